@@ -1,0 +1,139 @@
+// The binding over libgammu 1.42's public API.
+#include "phone/PhoneBinding.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+// libgammu frees the configuration's text fields with the state machine, so they are malloc'ed.
+char* Duplicate(const std::string& text) { return strdup(text.c_str()); }
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+} // namespace
+
+bool IsProxyConnection(const std::string& connection) { return Lower(connection).rfind("proxy", 0) == 0; }
+
+std::string MapPortToDevice(const std::string& port) {
+    const std::string lower = Lower(port);
+    if (lower.size() == 5 && lower.rfind("com", 0) == 0 && lower[4] == ':' && lower[3] >= '1' && lower[3] <= '4')
+        return std::string("/dev/ttyS") + static_cast<char>('0' + (lower[3] - '1'));
+    return port;
+}
+
+GammuBinding::GammuBinding() : m_state(GSM_AllocStateMachine()) {}
+
+GammuBinding::~GammuBinding() {
+    if (m_state) {
+        if (GSM_IsConnected(m_state))
+            GSM_TerminateConnection(m_state);
+        GSM_FreeStateMachine(m_state);
+    }
+}
+
+void GammuBinding::Configure(const PhoneConfig& config) {
+    m_config = config;
+    GSM_Config* cfg = GSM_GetConfig(m_state, 0);
+    std::free(cfg->Device);
+    std::free(cfg->Connection);
+    std::free(cfg->DebugFile);
+    std::memset(cfg, 0, sizeof *cfg);
+    std::snprintf(cfg->Model, sizeof cfg->Model, "%s", config.model.c_str());
+    std::snprintf(cfg->DebugLevel, sizeof cfg->DebugLevel, "%s", config.logLevel.c_str());
+    cfg->Device = Duplicate(config.device);
+    cfg->Connection = Duplicate(config.connection);
+    cfg->DebugFile = Duplicate(config.logFile);
+    cfg->SyncTime = config.syncTime;
+    cfg->LockDevice = config.lockDevice;
+    cfg->StartInfo = false;
+    cfg->UseGlobalDebugFile = false;
+    GSM_SetConfigNum(m_state, 1);
+}
+
+GSM_Error GammuBinding::InitConnection(int replyAttempts) {
+    if (IsProxyConnection(m_config.connection))
+        return ERR_UNKNOWNCONNECTIONTYPESTRING;
+    const GSM_Error error = GSM_InitConnection(m_state, replyAttempts);
+    if (error == ERR_NONE)
+        m_hadOperations = true;
+    return error;
+}
+
+GSM_Error GammuBinding::TerminateConnection() {
+    // libgammu 1.42 closes the device itself when a connect fails and refuses to terminate a
+    // connection that is not open; there is nothing left to release then.
+    if (!GSM_IsConnected(m_state))
+        return ERR_NONE;
+    return GSM_TerminateConnection(m_state);
+}
+
+bool GammuBinding::IsConnected() { return GSM_IsConnected(m_state); }
+bool GammuBinding::HasOperationsTable() { return m_hadOperations; }
+
+GSM_Error GammuBinding::GetIMEI(char* value) { return GSM_GetIMEI(m_state, value); }
+GSM_Error GammuBinding::GetDateTime(GSM_DateTime* dateTime) { return GSM_GetDateTime(m_state, dateTime); }
+GSM_Error GammuBinding::GetMemory(GSM_MemoryEntry* entry) { return GSM_GetMemory(m_state, entry); }
+GSM_Error GammuBinding::GetMemoryStatus(GSM_MemoryStatus* status) { return GSM_GetMemoryStatus(m_state, status); }
+GSM_Error GammuBinding::GetSMSC(GSM_SMSC* smsc) { return GSM_GetSMSC(m_state, smsc); }
+GSM_Error GammuBinding::GetSMSFolders(GSM_SMSFolders* folders) { return GSM_GetSMSFolders(m_state, folders); }
+GSM_Error GammuBinding::GetManufacturer(char* value) { return GSM_GetManufacturer(m_state, value); }
+GSM_Error GammuBinding::GetNextSMS(GSM_MultiSMSMessage* sms, bool start) {
+    return GSM_GetNextSMS(m_state, sms, start);
+}
+GSM_Error GammuBinding::GetWAPBookmark(GSM_WAPBookmark* bookmark) { return GSM_GetWAPBookmark(m_state, bookmark); }
+GSM_Error GammuBinding::SetRingtone(GSM_Ringtone* ringtone, int* length) {
+    return GSM_SetRingtone(m_state, ringtone, length);
+}
+GSM_Error GammuBinding::SetDateTime(GSM_DateTime* dateTime) { return GSM_SetDateTime(m_state, dateTime); }
+GSM_Error GammuBinding::GetManufactureMonth(char* value) { return GSM_GetManufactureMonth(m_state, value); }
+GSM_Error GammuBinding::GetProductCode(char* value) { return GSM_GetProductCode(m_state, value); }
+GSM_Error GammuBinding::GetOriginalIMEI(char* value) { return GSM_GetOriginalIMEI(m_state, value); }
+GSM_Error GammuBinding::GetHardware(char* value) { return GSM_GetHardware(m_state, value); }
+GSM_Error GammuBinding::GetPPM(char* value) { return GSM_GetPPM(m_state, value); }
+GSM_Error GammuBinding::GetSIMIMSI(char* value) { return GSM_GetSIMIMSI(m_state, value); }
+
+std::string GammuBinding::ModelCode() {
+    char value[GSM_MAX_MODEL_LENGTH + 1] = {};
+    if (GSM_GetModel(m_state, value) != ERR_NONE)
+        return {};
+    return value;
+}
+
+std::string GammuBinding::FirmwareVersion() {
+    char value[GSM_MAX_VERSION_LENGTH + 1] = {};
+    char date[GSM_MAX_VERSION_LENGTH + 1] = {};
+    double number = 0;
+    if (GSM_GetFirmware(m_state, value, date, &number) != ERR_NONE)
+        return {};
+    return value;
+}
+
+std::string GammuBinding::FirmwareDate() {
+    char value[GSM_MAX_VERSION_LENGTH + 1] = {};
+    char date[GSM_MAX_VERSION_LENGTH + 1] = {};
+    double number = 0;
+    if (GSM_GetFirmware(m_state, value, date, &number) != ERR_NONE)
+        return {};
+    return date;
+}
+
+PhoneModelData GammuBinding::ModelData() {
+    PhoneModelData data;
+    if (const GSM_PhoneModel* model = GSM_GetModelInfo(m_state)) {
+        data.model = model->model ? model->model : "";
+        data.number = model->number ? model->number : "";
+    }
+    return data;
+}
+
+std::string GammuBinding::ErrorString(GSM_Error error) {
+    if (GSM_IsConnected(m_state))
+        GSM_LogError(m_state, "Telvane", error);
+    return PhoneBinding::ErrorString(error);
+}

@@ -1,0 +1,148 @@
+// The program's binding to libgammu: one call per library operation the program uses.
+#pragma once
+
+#include <gammu.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The configuration written into the phone state before every connect.
+struct PhoneConfig {
+    std::string model;      // empty: the library detects the model
+    std::string device;     // after the com1:..com4: mapping
+    std::string connection; // the library's connection type name
+    std::string logFile = "log.txt";
+    std::string logLevel = "textall";
+    bool syncTime = false;
+    bool lockDevice = false;
+};
+
+// What the library knows of the connected model.
+struct PhoneModelData {
+    std::string model;  // the model table's name, e.g. "3310"
+    std::string number; // the model code, e.g. "NHM-5"
+};
+
+// A handler of frames received during a raw send-and-wait: return ERR_NONE to end the wait.
+using RawReplyHandler = GSM_Error (*)(const std::uint8_t* body, std::size_t length, std::uint8_t msgType,
+                                      void* context);
+
+// One reply-handler table row: the handler runs for frames of msgType whose body byte at
+// byteIndex equals value (byteIndex < 0: any frame of that type), while requestId is awaited.
+struct RawReplyRow {
+    RawReplyHandler handler = nullptr;
+    std::uint8_t msgType = 0;
+    int byteIndex = -1;
+    std::uint8_t value = 0;
+    int requestId = 0;
+};
+
+class PhoneBinding {
+public:
+    virtual ~PhoneBinding() = default;
+
+    // Connection (the phone state).
+    virtual void Configure(const PhoneConfig& config) = 0;
+    virtual GSM_Error InitConnection(int replyAttempts) = 0;
+    virtual GSM_Error TerminateConnection() = 0;
+    virtual bool IsConnected() = 0;
+    // Whether a connect has ever got as far as the library choosing the phone's operations.
+    virtual bool HasOperationsTable() = 0;
+
+    // Operations of the connected phone.
+    virtual GSM_Error GetIMEI(char* value) = 0;
+    virtual GSM_Error GetDateTime(GSM_DateTime* dateTime) = 0;
+    virtual GSM_Error GetMemory(GSM_MemoryEntry* entry) = 0;
+    virtual GSM_Error GetMemoryStatus(GSM_MemoryStatus* status) = 0;
+    virtual GSM_Error GetSMSC(GSM_SMSC* smsc) = 0;
+    virtual GSM_Error GetSMSFolders(GSM_SMSFolders* folders) = 0;
+    virtual GSM_Error GetManufacturer(char* value) = 0;
+    virtual GSM_Error GetNextSMS(GSM_MultiSMSMessage* sms, bool start) = 0;
+    virtual GSM_Error GetWAPBookmark(GSM_WAPBookmark* bookmark) = 0;
+    virtual GSM_Error SetRingtone(GSM_Ringtone* ringtone, int* length) = 0;
+    virtual GSM_Error SetDateTime(GSM_DateTime* dateTime) = 0;
+    virtual GSM_Error GetManufactureMonth(char* value) = 0;
+    virtual GSM_Error GetProductCode(char* value) = 0;
+    virtual GSM_Error GetOriginalIMEI(char* value) = 0;
+    virtual GSM_Error GetHardware(char* value) = 0;
+    virtual GSM_Error GetPPM(char* value) = 0;
+    virtual GSM_Error GetSIMIMSI(char* value) = 0;
+
+    // Fields of the phone state set by connect.
+    virtual std::string ModelCode() = 0;
+    virtual std::string FirmwareVersion() = 0;
+    virtual std::string FirmwareDate() = 0;
+    virtual PhoneModelData ModelData() = 0;
+    virtual std::string ConnectionType() = 0; // the connection text of the last configuration
+
+    // Nokia test-mode services (type 0x40 messages), over the program's own bus link.
+    virtual GSM_Error EnableTestCommands(std::uint8_t switchValue);
+    virtual GSM_Error NetmonitorPage(int testNumber, char* buffer /* 100 bytes */);
+    virtual GSM_Error SendFrameAndWait(const std::vector<std::uint8_t>& frame, std::uint8_t msgType,
+                                       int timeoutSeconds, int requestId,
+                                       const std::vector<RawReplyRow>& handlers, void* context);
+    virtual GSM_Error WriteFrame(const std::vector<std::uint8_t>& frame, std::uint8_t msgType);
+
+    // Library functions called directly. They are pure, so the defaults call libgammu itself.
+    virtual std::string ErrorString(GSM_Error error);
+    virtual std::string DecodeUnicode(const unsigned char* text);
+    virtual void EncodeUnicode(unsigned char* dest, const char* src, std::size_t length);
+    virtual void GetCurrentDateTime(GSM_DateTime* dateTime);
+    virtual std::string DateTimeText(const GSM_DateTime& dateTime, bool withTimeZone);
+    virtual GSM_Error RingtoneConvert(GSM_Ringtone* dest, GSM_Ringtone* src, GSM_RingtoneFormat format);
+    virtual GSM_Error SaveRingtoneFile(const std::string& fileName, GSM_Ringtone* ringtone);
+    virtual bool DecodeMultiPartSMS(GSM_MultiSMSMessage* sms);
+};
+
+// The real binding: one GSM_StateMachine for the binding's life.
+class GammuBinding : public PhoneBinding {
+public:
+    GammuBinding();
+    ~GammuBinding() override;
+    GammuBinding(const GammuBinding&) = delete;
+    GammuBinding& operator=(const GammuBinding&) = delete;
+
+    void Configure(const PhoneConfig& config) override;
+    GSM_Error InitConnection(int replyAttempts) override;
+    GSM_Error TerminateConnection() override;
+    bool IsConnected() override;
+    bool HasOperationsTable() override;
+
+    GSM_Error GetIMEI(char* value) override;
+    GSM_Error GetDateTime(GSM_DateTime* dateTime) override;
+    GSM_Error GetMemory(GSM_MemoryEntry* entry) override;
+    GSM_Error GetMemoryStatus(GSM_MemoryStatus* status) override;
+    GSM_Error GetSMSC(GSM_SMSC* smsc) override;
+    GSM_Error GetSMSFolders(GSM_SMSFolders* folders) override;
+    GSM_Error GetManufacturer(char* value) override;
+    GSM_Error GetNextSMS(GSM_MultiSMSMessage* sms, bool start) override;
+    GSM_Error GetWAPBookmark(GSM_WAPBookmark* bookmark) override;
+    GSM_Error SetRingtone(GSM_Ringtone* ringtone, int* length) override;
+    GSM_Error SetDateTime(GSM_DateTime* dateTime) override;
+    GSM_Error GetManufactureMonth(char* value) override;
+    GSM_Error GetProductCode(char* value) override;
+    GSM_Error GetOriginalIMEI(char* value) override;
+    GSM_Error GetHardware(char* value) override;
+    GSM_Error GetPPM(char* value) override;
+    GSM_Error GetSIMIMSI(char* value) override;
+
+    std::string ModelCode() override;
+    std::string FirmwareVersion() override;
+    std::string FirmwareDate() override;
+    PhoneModelData ModelData() override;
+    std::string ConnectionType() override { return m_config.connection; }
+
+    std::string ErrorString(GSM_Error error) override;
+
+private:
+    GSM_StateMachine* m_state = nullptr;
+    PhoneConfig m_config;
+    bool m_hadOperations = false;
+};
+
+// Connection types that make the library run a program: never handed to it.
+bool IsProxyConnection(const std::string& connection);
+// "com1:".."com4:" (any case) become /dev/ttyS0../dev/ttyS3; other texts pass unchanged.
+std::string MapPortToDevice(const std::string& port);

@@ -1,0 +1,50 @@
+// ConnectPhone, DisconnectPhone and CheckPhoneResult.
+#include "phone/PhoneConnection.h"
+
+#include "phone/LastPhoneResult.h"
+
+GSM_Error g_lastPhoneResult = ERR_NONE;
+
+namespace {
+constexpr int kReplyAttempts = 3;
+}
+
+PhoneConnection::PhoneConnection(PhoneBinding& binding, const ProgramOptions& options, IPrompts& prompts)
+    : m_binding(binding), m_options(options), m_prompts(prompts) {}
+
+PhoneConfig PhoneConnection::CurrentConfig() const {
+    PhoneConfig config;
+    config.device = MapPortToDevice(m_options.Port());
+    config.connection = m_options.Connection();
+    return config;
+}
+
+bool PhoneConnection::ConnectPhone(bool reportErrors) {
+    m_binding.Configure(CurrentConfig());
+    g_lastPhoneResult = m_binding.InitConnection(kReplyAttempts);
+    if (!reportErrors)
+        return true;
+    return CheckPhoneResult(g_lastPhoneResult);
+}
+
+bool PhoneConnection::DisconnectPhone() {
+    if (!m_binding.HasOperationsTable())
+        return true;
+    g_lastPhoneResult = m_binding.TerminateConnection();
+    return CheckPhoneResult(g_lastPhoneResult);
+}
+
+bool PhoneConnection::CheckPhoneResult(GSM_Error result) {
+    if (result == ERR_NONE)
+        return true;
+    std::string text = m_binding.ErrorString(result) + "\n";
+    if (m_diagnose) {
+        const std::string extra = m_diagnose(result, CurrentConfig());
+        if (!extra.empty())
+            text += extra + "\n";
+    }
+    m_prompts.MessageBox(text, MessageButtons::Ok, MessageIcon::None);
+    if (m_binding.IsConnected())
+        m_binding.TerminateConnection();
+    return false;
+}

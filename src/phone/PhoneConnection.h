@@ -1,0 +1,36 @@
+// Opening and closing the link to the phone, and judging library results.
+#pragma once
+
+#include "phone/PhoneBinding.h"
+#include "platform/Prompts.h"
+#include "settings/ProgramOptions.h"
+
+#include <functional>
+
+class PhoneConnection {
+public:
+    PhoneConnection(PhoneBinding& binding, const ProgramOptions& options, IPrompts& prompts);
+
+    // Writes the configuration from the options and connects with 3 attempts per request.
+    // With reportErrors false it returns true whatever happened (see g_lastPhoneResult).
+    bool ConnectPhone(bool reportErrors);
+    bool DisconnectPhone();
+    // ERR_NONE: true. Anything else: the library's text in a message box ("%s\n"), the
+    // connection closed when open, false. g_lastPhoneResult is not changed.
+    bool CheckPhoneResult(GSM_Error result);
+
+    PhoneBinding& Binding() { return m_binding; }
+    const ProgramOptions& Options() const { return m_options; }
+    // The configuration the next connect writes.
+    PhoneConfig CurrentConfig() const;
+
+    // An optional extra line after the library's text (connection diagnostics).
+    using Diagnose = std::function<std::string(GSM_Error, const PhoneConfig&)>;
+    void SetDiagnostics(Diagnose diagnose) { m_diagnose = std::move(diagnose); }
+
+private:
+    PhoneBinding& m_binding;
+    const ProgramOptions& m_options;
+    IPrompts& m_prompts;
+    Diagnose m_diagnose;
+};

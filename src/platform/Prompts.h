@@ -1,0 +1,35 @@
+// User prompts: message boxes, the one-field input dialog and the open/save file dialogs.
+#pragma once
+
+#include <optional>
+#include <string>
+
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MessageIcon { None, Information, Warning, Error, Question };
+enum class MessageAnswer { Ok, Cancel, Yes, No };
+
+// A file dialog request. The filter is in the "Name (*.ext) |*.ext|...||" form; front ends
+// convert it (see ConvertFileFilter).
+struct FileDialogRequest {
+    std::string title;
+    std::string filter;
+    std::string initialName;
+    std::string defaultExtension;
+    bool pathMustExist = false;
+    bool fileMustExist = false;
+    bool hideReadOnly = false;
+    bool noChangeDirectory = false;
+    bool overwritePrompt = false;
+};
+
+class IPrompts {
+public:
+    virtual ~IPrompts() = default;
+    virtual MessageAnswer MessageBox(const std::string& text, MessageButtons buttons = MessageButtons::Ok,
+                                     MessageIcon icon = MessageIcon::None) = 0;
+    // The "Input" dialog: shows initial in its field; the typed text unchanged after OK,
+    // nothing after Cancel.
+    virtual std::optional<std::string> InputText(const std::string& initial) = 0;
+    virtual std::optional<std::string> OpenFileName(const FileDialogRequest& request) = 0;
+    virtual std::optional<std::string> SaveFileName(const FileDialogRequest& request) = 0;
+};

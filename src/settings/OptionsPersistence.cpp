@@ -1,0 +1,83 @@
+// Options load/save over the settings store.
+#include "settings/OptionsPersistence.h"
+
+#include <clocale>
+#include <cstring>
+
+char LocaleListSeparator() {
+    // The numeric locale of the environment, without disturbing the program's own.
+    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = previous ? previous : "C";
+    std::setlocale(LC_NUMERIC, "");
+    const std::lconv* conv = std::localeconv();
+    const bool commaDecimal = conv && conv->decimal_point && std::strcmp(conv->decimal_point, ",") == 0;
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    return commaDecimal ? ';' : ',';
+}
+
+namespace {
+// The separator from the regional key: the store's value when the key exists, else the locale's.
+char RegionalSeparator(ISettingsStore& store, IPrompts& prompts, const std::function<char()>& localeSeparator) {
+    const KeyOpenResult opened = store.CreateKey(kRegionalKey);
+    if (opened == KeyOpenResult::Failed) {
+        prompts.MessageBox("Error during RegCreateKeyEx");
+        return ',';
+    }
+    const auto value = store.ReadValue(kRegionalKey, kRegionalValue);
+    if (opened == KeyOpenResult::Created || !value)
+        return localeSeparator ? localeSeparator() : ',';
+    // The value is read into a 4-byte buffer: up to three characters and the terminator.
+    std::size_t length = 0;
+    while (length < value->data.size() && value->data[length] != 0)
+        ++length;
+    if (length > 3)
+        return ',';
+    if (length == 0) {
+        prompts.MessageBox("Registry value inconsistent");
+        return ',';
+    }
+    return static_cast<char>(value->data[0]);
+}
+
+template <std::size_t N> void Terminate(char (&field)[N]) {
+    field[N - 1] = 0;
+    const std::size_t used = strnlen(field, N);
+    std::memset(field + used, 0, N - used);
+}
+} // namespace
+
+bool LoadProgramOptions(ProgramOptions& options, ISettingsStore& store, IPrompts& prompts,
+                        const std::function<char()>& localeSeparator) {
+    ProgramOptions defaults;
+    defaults.listSeparator = RegionalSeparator(store, prompts, localeSeparator);
+    options = defaults;
+
+    if (store.CreateKey(kOptionsKey) == KeyOpenResult::Failed)
+        return true;
+    const auto stored = store.ReadValue(kOptionsKey, kOptionsValue);
+    // A block of any other size is not ours: the defaults stay.
+    if (stored && stored->data.size() == kProgramOptionsSize) {
+        std::memcpy(&options, stored->data.data(), kProgramOptionsSize);
+        Terminate(options.port);
+        Terminate(options.connection);
+    }
+    return true;
+}
+
+void SaveProgramOptions(const ProgramOptions& options, ISettingsStore& store, IPrompts& prompts) {
+    if (prompts.MessageBox("Save the program options?", MessageButtons::YesNo, MessageIcon::Question) !=
+        MessageAnswer::Yes)
+        return;
+    StoreValue value;
+    value.type = StoreValueType::Binary;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&options);
+    value.data.assign(bytes, bytes + kProgramOptionsSize);
+    std::string reason;
+    if (store.CreateKey(kOptionsKey) == KeyOpenResult::Failed ||
+        !store.WriteValue(kOptionsKey, kOptionsValue, value, &reason)) {
+        std::string text = "The program options could not be saved";
+        if (!reason.empty())
+            text += ": " + reason;
+        prompts.MessageBox(text, MessageButtons::Ok, MessageIcon::Error);
+    }
+}

@@ -1,0 +1,55 @@
+// Front-end doubles: a status recorder, scripted prompts and a text pane.
+#pragma once
+
+#include "platform/Prompts.h"
+#include "platform/StatusSink.h"
+#include "platform/TextPane.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+class RecordingStatus : public IStatusSink {
+public:
+    struct Progress {
+        int position;
+        int range;
+        bool operator==(const Progress&) const = default;
+    };
+    std::vector<Progress> progress;
+    std::vector<std::string> messages; // pane 0 texts in order
+    // Every event as text: "P 0 100", "M Connecting...".
+    std::vector<std::string> events;
+
+    void SetProgress(int position, int range) override;
+    void SetMessageText(const std::string& text, int pane) override;
+    std::string LastMessage() const { return messages.empty() ? std::string() : messages.back(); }
+};
+
+class ScriptedPrompts : public IPrompts {
+public:
+    struct Box {
+        std::string text;
+        MessageButtons buttons;
+        MessageIcon icon;
+    };
+    std::vector<Box> boxes;
+    std::deque<MessageAnswer> answers;          // for boxes with a choice; default Ok / Yes
+    std::deque<std::optional<std::string>> inputs; // InputText answers; default cancel
+    std::vector<std::string> inputInitials;
+    std::deque<std::optional<std::string>> fileNames; // open/save answers; default cancel
+    std::vector<FileDialogRequest> fileRequests;
+
+    MessageAnswer MessageBox(const std::string& text, MessageButtons buttons, MessageIcon icon) override;
+    std::optional<std::string> InputText(const std::string& initial) override;
+    std::optional<std::string> OpenFileName(const FileDialogRequest& request) override;
+    std::optional<std::string> SaveFileName(const FileDialogRequest& request) override;
+    std::vector<std::string> Texts() const;
+};
+
+class RecordingTextPane : public ITextPane {
+public:
+    std::string text;
+    void AppendText(const std::string& t) override { text += WithCarriageReturns(t); }
+    std::string WholeText() const override { return text; }
+};
