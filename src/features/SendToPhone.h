@@ -1,0 +1,9 @@
+// The "Send to Phone" dispatcher: the clock, the ringtone, the netmonitor and the tests by node.
+#pragma once
+
+#include "features/FeatureContext.h"
+#include "views/TelvaneViewData.h"
+
+#include <string>
+
+void SendToPhone(FeatureContext& ctx, CTelvaneViewData& view, const std::string& node);

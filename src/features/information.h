@@ -1,0 +1,7 @@
+// Reading the phone's identification data.
+#pragma once
+
+#include "features/FeatureContext.h"
+#include "views/Records.h"
+
+void ReadInformation(FeatureContext& ctx, CInformation& information);
