@@ -4,4 +4,16 @@
 #include "features/FeatureContext.h"
 #include "views/Records.h"
 
+#include <string>
+
 void ReadSMS(FeatureContext& ctx, RecordArray<CSMS>& records);
+
+// Fills record from one message group: every part in turn, the text shown only when the
+// library does not take the group for one of its multi-part contents (long text, ringtone,
+// logos). The location and the folder are the caller's.
+void DecodeSMSGroup(PhoneBinding& phone, const GSM_MultiSMSMessage& group, CSMS& record);
+// Applies one part of a group to record; showText says whether the part's text is shown.
+void DecodeSMSPart(PhoneBinding& phone, const GSM_SMSMessage& part, bool showText, CSMS& record);
+
+// The "Details" text a status report's TP-Status byte appends (no error-class prefix).
+std::string TPStatusText(unsigned char status);

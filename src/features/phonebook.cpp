@@ -1,0 +1,152 @@
+// Reading the phonebook memories and the call registers, location by location.
+#include "features/phonebook.h"
+
+#include "features/OperationSteps.h"
+#include "phone/LastPhoneResult.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+namespace {
+
+// Whether the memory's size is asked before reading.
+enum class StatusQuery {
+    None,     // call registers: a fixed number of locations
+    Optional, // asked; a phone that gives no status gets the fixed number
+    Required, // asked; a refusal ends the read
+};
+
+struct MemorySelection {
+    std::string_view node;
+    GSM_MemoryType memory;
+    StatusQuery status;
+};
+
+constexpr std::array kMemories{
+    MemorySelection{"Phone Memory", MEM_ME, StatusQuery::Optional},
+    MemorySelection{"SIM", MEM_SM, StatusQuery::Required},
+    MemorySelection{"Own", MEM_ON, StatusQuery::Required},
+    MemorySelection{"Dialed", MEM_DC, StatusQuery::None},
+    MemorySelection{"Received", MEM_RC, StatusQuery::None},
+    MemorySelection{"Missing", MEM_MC, StatusQuery::None},
+};
+
+constexpr int kFixedLocations = 100;
+
+enum class SubEntryValue { Text, DateTime };
+
+struct SubEntryField {
+    GSM_EntryType kind;
+    std::string CPhoneBook::*field;
+    SubEntryValue value;
+};
+
+constexpr std::array kSubEntryFields{
+    SubEntryField{PBK_Number_General, &CPhoneBook::m_strNumber, SubEntryValue::Text},
+    SubEntryField{PBK_Text_Name, &CPhoneBook::m_strName, SubEntryValue::Text},
+    SubEntryField{PBK_Date, &CPhoneBook::m_strDateTime, SubEntryValue::DateTime},
+};
+
+const MemorySelection* FindMemory(std::string_view node) {
+    const auto it = std::find_if(kMemories.begin(), kMemories.end(),
+                                 [node](const MemorySelection& m) { return m.node == node; });
+    return it == kMemories.end() ? nullptr : &*it;
+}
+
+// The locations to read and how many entries the phone holds among them (none: unknown).
+struct ReadBounds {
+    int highest = kFixedLocations;
+    std::optional<int> used;
+};
+
+// Asks the memory's status where the memory wants it; false when the read has to end.
+bool FindBounds(FeatureContext& ctx, const MemorySelection& selection, ReadBounds& bounds) {
+    if (selection.status == StatusQuery::None)
+        return true;
+    GSM_MemoryStatus status;
+    std::memset(&status, 0, sizeof status);
+    status.MemoryType = selection.memory;
+    const GSM_Error result = ctx.phone().GetMemoryStatus(&status);
+    if (selection.status == StatusQuery::Required) {
+        if (!AcceptResult(ctx, result))
+            return false;
+    } else {
+        g_lastPhoneResult = result;
+        if (result != ERR_NONE)
+            return true;
+    }
+    // Entries may sit after gaps, so the whole memory is the bound, not the used count.
+    bounds.used = std::max(status.MemoryUsed, 0);
+    bounds.highest = std::max(status.MemoryUsed + status.MemoryFree, *bounds.used);
+    return true;
+}
+
+std::unique_ptr<CPhoneBook> MakeRecord(PhoneBinding& phone, const GSM_MemoryEntry& entry,
+                                       int location, const std::string& node) {
+    auto record = std::make_unique<CPhoneBook>();
+    record->m_nLocation = location;
+    record->m_strMemory = node;
+    bool hasName = false;
+    for (int i = 0; i < entry.EntriesNum; ++i) {
+        const GSM_SubMemoryEntry& sub = entry.Entries[i];
+        for (const SubEntryField& f : kSubEntryFields) {
+            if (f.kind != sub.EntryType)
+                continue;
+            (*record).*f.field = f.value == SubEntryValue::Text
+                                     ? phone.DecodeUnicode(sub.Text)
+                                     : phone.DateTimeText(sub.Date, false);
+            hasName = hasName || f.kind == PBK_Text_Name;
+        }
+    }
+    // An entry kept as first and last name gets the library's composed name.
+    if (!hasName) {
+        if (const unsigned char* composed = GSM_PhonebookGetEntryName(&entry))
+            record->m_strName = phone.DecodeUnicode(composed);
+    }
+    return record;
+}
+
+} // namespace
+
+void ReadPhonebook(FeatureContext& ctx, const std::string& node, RecordArray<CPhoneBook>& records) {
+    const MemorySelection* selection = FindMemory(node);
+    if (!selection) {
+        ctx.prompts.MessageBox("Phonebook error: Unknown memory type.", MessageButtons::Ok,
+                               MessageIcon::None);
+        return;
+    }
+    if (!BeginPhoneOperation(ctx))
+        return;
+    ctx.status.SetMessageText("Reading...", 0);
+
+    ReadBounds bounds;
+    if (!FindBounds(ctx, *selection, bounds))
+        return;
+
+    auto entry = std::make_unique<GSM_MemoryEntry>();
+    int found = 0;
+    for (int location = 1; location <= bounds.highest; ++location) {
+        if (bounds.used && found >= *bounds.used)
+            break;
+        std::memset(entry.get(), 0, sizeof *entry);
+        entry->MemoryType = selection->memory;
+        entry->Location = location;
+        const GSM_Error result = ctx.phone().GetMemory(entry.get());
+        if (result == ERR_EMPTY) {
+            g_lastPhoneResult = result;
+        } else {
+            if (!AcceptResult(ctx, result))
+                return;
+            ++found;
+            if (entry->EntriesNum > 0)
+                records.push_back(MakeRecord(ctx.phone(), *entry, location, node));
+            GSM_FreeMemoryEntry(entry.get());
+        }
+        ReportProgress(ctx, location, bounds.highest);
+    }
+    EndPhoneOperation(ctx);
+}
