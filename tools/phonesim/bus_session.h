@@ -1,0 +1,65 @@
+// The phone's side of the cable: FBUS v2 (plain or after the DLR-3 AT switch) or MBUS v2
+// framing around the simulated phone, with the fault switches applied.
+#pragma once
+
+#include "phone/nokia_frames.h"
+#include "record_log.h"
+#include "simulated_phone.h"
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace phonesim {
+
+enum class Protocol { Fbus, Dlr3, Mbus };
+
+class BusSession {
+public:
+    using TimePoint = std::chrono::steady_clock::time_point;
+
+    BusSession(Protocol protocol, SimulatedPhone& phone, RecordLog& record);
+
+    // Bytes the PC wrote to the line.
+    void receive(telvane::nokia::ByteView bytes, TimePoint now);
+    // Output whose time has come; removed from the queue.
+    telvane::nokia::Bytes takeDue(TimePoint now);
+    std::optional<TimePoint> nextDue() const;
+
+private:
+    void feedFrames(telvane::nokia::ByteView bytes, TimePoint now);
+    void handleFbusFrame(const telvane::nokia::FbusFrame& frame, TimePoint now);
+    void handleMbusFrame(const telvane::nokia::MbusFrame& frame, TimePoint now);
+    void handleMessage(const Message& request, TimePoint now);
+    void scanAtCommands(const telvane::nokia::Bytes& skipped, TimePoint now);
+    void startConnection();
+    bool deaf(TimePoint now) const;
+    std::chrono::milliseconds delayFor(std::uint8_t type,
+                                       const std::vector<std::uint8_t>& payload) const;
+    telvane::nokia::Bytes encodeReply(const Message& reply);
+    void schedule(TimePoint when, telvane::nokia::Bytes bytes);
+
+    Protocol m_protocol;
+    SimulatedPhone& m_phone;
+    RecordLog& m_record;
+    const Faults& m_faults;
+
+    telvane::nokia::FbusDecoder m_fbusDecoder;
+    telvane::nokia::FbusMessageAssembler m_assembler;
+    telvane::nokia::FbusSequenceCounter m_fbusSequence;
+    telvane::nokia::MbusDecoder m_mbusDecoder;
+    telvane::nokia::MbusSequenceCounter m_mbusSequence;
+
+    std::multimap<TimePoint, telvane::nokia::Bytes> m_outbox;
+    std::optional<TimePoint> m_lastInput;
+    int m_syncRun = 0; // consecutive 0x55 bytes: a connect's sync burst
+    std::string m_atLine;
+    int m_requestsThisConnection = 0;
+    int m_badChecksumsLeft;
+    int m_shortRepliesLeft;
+    std::optional<TimePoint> m_poweredOffUntil;
+};
+
+} // namespace phonesim

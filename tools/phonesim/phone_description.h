@@ -1,0 +1,138 @@
+// The simulated phone's contents and fault switches, as read from a description file.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace phonesim {
+
+struct DateTime {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int timezoneQuarters = 0; // offset from UTC in quarters of an hour (SMS timestamps only)
+};
+
+struct PhonebookEntry {
+    int location = 0;
+    std::string name;   // UTF-8
+    std::string number; // digits, optionally with a leading '+'
+    std::optional<DateTime> date;
+    int group = 5; // caller group byte; 5 = none
+};
+
+struct Memory {
+    int size = 0;
+    std::vector<PhonebookEntry> entries;
+};
+
+enum class SmsKind { Deliver, Submit, StatusReport };
+enum class SmsCoding { Default, Ucs2, EightBit };
+enum class SmsState { Read, Unread, Sent, Unsent };
+
+struct ConcatInfo {
+    int reference = 0;
+    int total = 0;
+    int part = 0;
+};
+
+struct SmsMessage {
+    int location = 0;
+    SmsKind kind = SmsKind::Deliver;
+    SmsState state = SmsState::Read;
+    SmsCoding coding = SmsCoding::Default;
+    std::string text;               // UTF-8 (default alphabet or UCS-2)
+    std::vector<std::uint8_t> data; // 8-bit user data
+    std::string number;             // sender (deliver) or recipient (submit, report)
+    std::string smsc;
+    DateTime timestamp;               // deliver: SCTS; report: SCTS of the original
+    DateTime discharge;               // report only
+    std::optional<ConcatInfo> concat; // adds a concatenation UDH
+    int messageReference = 0;         // submit, report
+    int status = 0;                   // report: TP-Status
+    int validity = 167;               // submit: relative TP-VP
+    int pid = 0;
+};
+
+struct SmsStore {
+    int size = 0;
+    std::vector<SmsMessage> messages;
+};
+
+enum class SmscFormat { Text, Fax, Pager, Email };
+
+struct SmsCentre {
+    int location = 0;
+    std::string name;
+    std::string number;
+    std::string defaultRecipient;
+    SmscFormat format = SmscFormat::Text;
+    int validity = 167;
+};
+
+struct WapBookmark {
+    std::string title;
+    std::string address;
+};
+
+// A request filter: message type, and optionally the payload bytes from offset 2 onwards
+// (after the 00 01 header), e.g. "03:0001" (phonebook read) or "40:66" (IMEI).
+struct RequestMatch {
+    std::optional<std::uint8_t> type; // empty: every request
+    std::vector<std::uint8_t> prefix;
+
+    bool matches(std::uint8_t messageType, const std::vector<std::uint8_t>& payload) const;
+};
+
+struct CountedFault {
+    RequestMatch match;
+    int count = 0; // how many matching replies are affected; negative: all of them
+};
+
+struct Faults {
+    bool silent = false;
+    int lateReplyMs = 0;
+    RequestMatch lateReplyMatch;
+    std::optional<CountedFault> badChecksum;
+    std::optional<CountedFault> shortReply;
+    int shortReplyLength = 2;
+    int stopAfterRequests = -1; // per connection; negative: never
+    double powerCycleSeconds = 2.0;
+};
+
+struct PhoneDescription {
+    std::string modelCode; // e.g. "NHM-6"
+    std::string firmwareVersion;
+    std::string firmwareDate;
+    std::string imei;
+    std::string originalImei;
+    std::string hardware;
+    std::string productCode;
+    std::string manufactureMonth;
+    std::string ppm;
+    std::string mcuChecksum;
+    std::string dspRom;
+    std::uint8_t language = 0x21;
+    bool wap = false;
+    std::map<std::string, Memory> memories; // ME, SM, ON, DC, RC, MC
+    SmsStore sms;
+    std::vector<SmsCentre> smsCentres;
+    std::vector<WapBookmark> bookmarks;
+    std::optional<DateTime> clock;
+    std::map<int, std::string> netmonitorPages;
+    std::vector<std::uint8_t> selfTestResults;
+    Faults faults;
+};
+
+// Throws std::runtime_error with the file name and the reason.
+PhoneDescription loadPhoneDescription(const std::filesystem::path& file);
+PhoneDescription parsePhoneDescription(const std::string& jsonText);
+
+} // namespace phonesim

@@ -1,0 +1,52 @@
+// The phone behind the bus: answers N6110 requests (message type + payload) from its state.
+#pragma once
+
+#include "phone_description.h"
+#include "record_log.h"
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace phonesim {
+
+struct Message {
+    std::uint8_t type = 0;
+    std::vector<std::uint8_t> payload;
+};
+
+struct PhoneAnswer {
+    std::vector<Message> replies;  // empty: the phone sends nothing back (besides the link ack)
+    bool startsPowerCycle = false; // the self-test command: the phone restarts
+};
+
+class SimulatedPhone {
+public:
+    using Clock = std::chrono::system_clock;
+
+    SimulatedPhone(PhoneDescription description, RecordLog& record);
+
+    PhoneAnswer handle(const Message& request);
+    const PhoneDescription& description() const { return m_description; }
+
+private:
+    PhoneAnswer identification(const Message& request);
+    PhoneAnswer phonebook(const Message& request);
+    PhoneAnswer smsMessages(const Message& request);
+    PhoneAnswer smsCentre(const Message& request);
+    PhoneAnswer clock(const Message& request);
+    PhoneAnswer settings(const Message& request);
+    PhoneAnswer wap(const Message& request);
+    PhoneAnswer testMode(const Message& request);
+
+    std::optional<DateTime> now() const;
+
+    PhoneDescription m_description;
+    RecordLog& m_record;
+    // The phone's clock runs from a set moment: its time = set value + host time elapsed since.
+    std::optional<std::chrono::sys_seconds> m_clockSetTo;
+    Clock::time_point m_clockSetAt;
+};
+
+} // namespace phonesim
