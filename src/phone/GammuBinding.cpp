@@ -9,7 +9,9 @@
 
 namespace {
 // libgammu frees the configuration's text fields with the state machine, so they are malloc'ed.
-char* Duplicate(const std::string& text) { return strdup(text.c_str()); }
+char* Duplicate(const std::string& text) {
+    return strdup(text.c_str());
+}
 
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -18,11 +20,14 @@ std::string Lower(std::string text) {
 }
 } // namespace
 
-bool IsProxyConnection(const std::string& connection) { return Lower(connection).rfind("proxy", 0) == 0; }
+bool IsProxyConnection(const std::string& connection) {
+    return Lower(connection).rfind("proxy", 0) == 0;
+}
 
 std::string MapPortToDevice(const std::string& port) {
     const std::string lower = Lower(port);
-    if (lower.size() == 5 && lower.rfind("com", 0) == 0 && lower[4] == ':' && lower[3] >= '1' && lower[3] <= '4')
+    if (lower.size() == 5 && lower.rfind("com", 0) == 0 && lower[4] == ':' && lower[3] >= '1' &&
+        lower[3] <= '4')
         return std::string("/dev/ttyS") + static_cast<char>('0' + (lower[3] - '1'));
     return port;
 }
@@ -73,30 +78,64 @@ GSM_Error GammuBinding::TerminateConnection() {
     return GSM_TerminateConnection(m_state);
 }
 
-bool GammuBinding::IsConnected() { return GSM_IsConnected(m_state); }
-bool GammuBinding::HasOperationsTable() { return m_hadOperations; }
+bool GammuBinding::IsConnected() {
+    return GSM_IsConnected(m_state);
+}
+bool GammuBinding::HasOperationsTable() {
+    return m_hadOperations;
+}
 
-GSM_Error GammuBinding::GetIMEI(char* value) { return GSM_GetIMEI(m_state, value); }
-GSM_Error GammuBinding::GetDateTime(GSM_DateTime* dateTime) { return GSM_GetDateTime(m_state, dateTime); }
-GSM_Error GammuBinding::GetMemory(GSM_MemoryEntry* entry) { return GSM_GetMemory(m_state, entry); }
-GSM_Error GammuBinding::GetMemoryStatus(GSM_MemoryStatus* status) { return GSM_GetMemoryStatus(m_state, status); }
-GSM_Error GammuBinding::GetSMSC(GSM_SMSC* smsc) { return GSM_GetSMSC(m_state, smsc); }
-GSM_Error GammuBinding::GetSMSFolders(GSM_SMSFolders* folders) { return GSM_GetSMSFolders(m_state, folders); }
-GSM_Error GammuBinding::GetManufacturer(char* value) { return GSM_GetManufacturer(m_state, value); }
+GSM_Error GammuBinding::GetIMEI(char* value) {
+    return GSM_GetIMEI(m_state, value);
+}
+GSM_Error GammuBinding::GetDateTime(GSM_DateTime* dateTime) {
+    return GSM_GetDateTime(m_state, dateTime);
+}
+GSM_Error GammuBinding::GetMemory(GSM_MemoryEntry* entry) {
+    return GSM_GetMemory(m_state, entry);
+}
+GSM_Error GammuBinding::GetMemoryStatus(GSM_MemoryStatus* status) {
+    return GSM_GetMemoryStatus(m_state, status);
+}
+GSM_Error GammuBinding::GetSMSC(GSM_SMSC* smsc) {
+    return GSM_GetSMSC(m_state, smsc);
+}
+GSM_Error GammuBinding::GetSMSFolders(GSM_SMSFolders* folders) {
+    return GSM_GetSMSFolders(m_state, folders);
+}
+GSM_Error GammuBinding::GetManufacturer(char* value) {
+    return GSM_GetManufacturer(m_state, value);
+}
 GSM_Error GammuBinding::GetNextSMS(GSM_MultiSMSMessage* sms, bool start) {
     return GSM_GetNextSMS(m_state, sms, start);
 }
-GSM_Error GammuBinding::GetWAPBookmark(GSM_WAPBookmark* bookmark) { return GSM_GetWAPBookmark(m_state, bookmark); }
+GSM_Error GammuBinding::GetWAPBookmark(GSM_WAPBookmark* bookmark) {
+    return GSM_GetWAPBookmark(m_state, bookmark);
+}
 GSM_Error GammuBinding::SetRingtone(GSM_Ringtone* ringtone, int* length) {
     return GSM_SetRingtone(m_state, ringtone, length);
 }
-GSM_Error GammuBinding::SetDateTime(GSM_DateTime* dateTime) { return GSM_SetDateTime(m_state, dateTime); }
-GSM_Error GammuBinding::GetManufactureMonth(char* value) { return GSM_GetManufactureMonth(m_state, value); }
-GSM_Error GammuBinding::GetProductCode(char* value) { return GSM_GetProductCode(m_state, value); }
-GSM_Error GammuBinding::GetOriginalIMEI(char* value) { return GSM_GetOriginalIMEI(m_state, value); }
-GSM_Error GammuBinding::GetHardware(char* value) { return GSM_GetHardware(m_state, value); }
-GSM_Error GammuBinding::GetPPM(char* value) { return GSM_GetPPM(m_state, value); }
-GSM_Error GammuBinding::GetSIMIMSI(char* value) { return GSM_GetSIMIMSI(m_state, value); }
+GSM_Error GammuBinding::SetDateTime(GSM_DateTime* dateTime) {
+    return GSM_SetDateTime(m_state, dateTime);
+}
+GSM_Error GammuBinding::GetManufactureMonth(char* value) {
+    return GSM_GetManufactureMonth(m_state, value);
+}
+GSM_Error GammuBinding::GetProductCode(char* value) {
+    return GSM_GetProductCode(m_state, value);
+}
+GSM_Error GammuBinding::GetOriginalIMEI(char* value) {
+    return GSM_GetOriginalIMEI(m_state, value);
+}
+GSM_Error GammuBinding::GetHardware(char* value) {
+    return GSM_GetHardware(m_state, value);
+}
+GSM_Error GammuBinding::GetPPM(char* value) {
+    return GSM_GetPPM(m_state, value);
+}
+GSM_Error GammuBinding::GetSIMIMSI(char* value) {
+    return GSM_GetSIMIMSI(m_state, value);
+}
 
 std::string GammuBinding::ModelCode() {
     char value[GSM_MAX_MODEL_LENGTH + 1] = {};

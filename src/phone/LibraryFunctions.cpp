@@ -5,13 +5,19 @@
 #include <cstring>
 #include <vector>
 
-GSM_Error PhoneBinding::EnableTestCommands(std::uint8_t) { return ERR_NOTSUPPORTED; }
-GSM_Error PhoneBinding::NetmonitorPage(int, char*) { return ERR_NOTSUPPORTED; }
+GSM_Error PhoneBinding::EnableTestCommands(std::uint8_t) {
+    return ERR_NOTSUPPORTED;
+}
+GSM_Error PhoneBinding::NetmonitorPage(int, char*) {
+    return ERR_NOTSUPPORTED;
+}
 GSM_Error PhoneBinding::SendFrameAndWait(const std::vector<std::uint8_t>&, std::uint8_t, int, int,
                                          const std::vector<RawReplyRow>&, void*) {
     return ERR_NOTSUPPORTED;
 }
-GSM_Error PhoneBinding::WriteFrame(const std::vector<std::uint8_t>&, std::uint8_t) { return ERR_NOTSUPPORTED; }
+GSM_Error PhoneBinding::WriteFrame(const std::vector<std::uint8_t>&, std::uint8_t) {
+    return ERR_NOTSUPPORTED;
+}
 
 std::string PhoneBinding::ErrorString(GSM_Error error) {
     const char* text = GSM_ErrorString(error);
@@ -27,14 +33,17 @@ void PhoneBinding::EncodeUnicode(unsigned char* dest, const char* src, std::size
     ::EncodeUnicode(dest, src, length);
 }
 
-void PhoneBinding::GetCurrentDateTime(GSM_DateTime* dateTime) { GSM_GetCurrentDateTime(dateTime); }
+void PhoneBinding::GetCurrentDateTime(GSM_DateTime* dateTime) {
+    GSM_GetCurrentDateTime(dateTime);
+}
 
 std::string PhoneBinding::DateTimeText(const GSM_DateTime& dateTime, bool withTimeZone) {
     const char* text = OSDateTime(dateTime, withTimeZone);
     return text ? text : "";
 }
 
-GSM_Error PhoneBinding::RingtoneConvert(GSM_Ringtone* dest, GSM_Ringtone* src, GSM_RingtoneFormat format) {
+GSM_Error PhoneBinding::RingtoneConvert(GSM_Ringtone* dest, GSM_Ringtone* src,
+                                        GSM_RingtoneFormat format) {
     return GSM_RingtoneConvert(dest, src, format);
 }
 

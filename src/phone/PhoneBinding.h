@@ -1,10 +1,9 @@
 // The program's binding to libgammu: one call per library operation the program uses.
 #pragma once
 
-#include <gammu.h>
-
 #include <cstddef>
 #include <cstdint>
+#include <gammu.h>
 #include <string>
 #include <vector>
 
@@ -26,8 +25,8 @@ struct PhoneModelData {
 };
 
 // A handler of frames received during a raw send-and-wait: return ERR_NONE to end the wait.
-using RawReplyHandler = GSM_Error (*)(const std::uint8_t* body, std::size_t length, std::uint8_t msgType,
-                                      void* context);
+using RawReplyHandler = GSM_Error (*)(const std::uint8_t* body, std::size_t length,
+                                      std::uint8_t msgType, void* context);
 
 // One reply-handler table row: the handler runs for frames of msgType whose body byte at
 // byteIndex equals value (byteIndex < 0: any frame of that type), while requestId is awaited.
@@ -91,7 +90,8 @@ public:
     virtual void EncodeUnicode(unsigned char* dest, const char* src, std::size_t length);
     virtual void GetCurrentDateTime(GSM_DateTime* dateTime);
     virtual std::string DateTimeText(const GSM_DateTime& dateTime, bool withTimeZone);
-    virtual GSM_Error RingtoneConvert(GSM_Ringtone* dest, GSM_Ringtone* src, GSM_RingtoneFormat format);
+    virtual GSM_Error RingtoneConvert(GSM_Ringtone* dest, GSM_Ringtone* src,
+                                      GSM_RingtoneFormat format);
     virtual GSM_Error SaveRingtoneFile(const std::string& fileName, GSM_Ringtone* ringtone);
     virtual bool DecodeMultiPartSMS(GSM_MultiSMSMessage* sms);
 };

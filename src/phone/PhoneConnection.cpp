@@ -9,7 +9,8 @@ namespace {
 constexpr int kReplyAttempts = 3;
 }
 
-PhoneConnection::PhoneConnection(PhoneBinding& binding, const ProgramOptions& options, IPrompts& prompts)
+PhoneConnection::PhoneConnection(PhoneBinding& binding, const ProgramOptions& options,
+                                 IPrompts& prompts)
     : m_binding(binding), m_options(options), m_prompts(prompts) {}
 
 PhoneConfig PhoneConnection::CurrentConfig() const {

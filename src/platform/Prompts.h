@@ -25,7 +25,8 @@ struct FileDialogRequest {
 class IPrompts {
 public:
     virtual ~IPrompts() = default;
-    virtual MessageAnswer MessageBox(const std::string& text, MessageButtons buttons = MessageButtons::Ok,
+    virtual MessageAnswer MessageBox(const std::string& text,
+                                     MessageButtons buttons = MessageButtons::Ok,
                                      MessageIcon icon = MessageIcon::None) = 0;
     // The "Input" dialog: shows initial in its field; the typed text unchanged after OK,
     // nothing after Cancel.

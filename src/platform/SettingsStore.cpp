@@ -150,7 +150,8 @@ bool FileSettingsStore::Save(std::string* reason) {
             if (value.type == StoreValueType::Text && Printable(value.data))
                 out << "text:" << std::string(value.data.begin(), value.data.end());
             else
-                out << (value.type == StoreValueType::Text ? "texthex:" : "hex:") << ToHex(value.data);
+                out << (value.type == StoreValueType::Text ? "texthex:" : "hex:")
+                    << ToHex(value.data);
             out << '\n';
         }
     }
@@ -193,7 +194,8 @@ KeyOpenResult FileSettingsStore::CreateKey(const std::string& path) {
     return KeyOpenResult::Created;
 }
 
-std::optional<StoreValue> FileSettingsStore::ReadValue(const std::string& path, const std::string& name) {
+std::optional<StoreValue> FileSettingsStore::ReadValue(const std::string& path,
+                                                       const std::string& name) {
     if (!Load())
         return std::nullopt;
     const auto key = m_keys.find(path);
@@ -205,11 +207,12 @@ std::optional<StoreValue> FileSettingsStore::ReadValue(const std::string& path, 
     return value->second;
 }
 
-bool FileSettingsStore::WriteValue(const std::string& path, const std::string& name, const StoreValue& value,
-                                   std::string* reason) {
+bool FileSettingsStore::WriteValue(const std::string& path, const std::string& name,
+                                   const StoreValue& value, std::string* reason) {
     if (!Load()) {
         if (reason)
-            *reason = "the settings file " + m_path + " cannot be read or is not a Telvane settings file";
+            *reason =
+                "the settings file " + m_path + " cannot be read or is not a Telvane settings file";
         return false;
     }
     m_keys[path][name] = value;

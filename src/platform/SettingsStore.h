@@ -21,10 +21,11 @@ public:
     virtual ~ISettingsStore() = default;
     // Opens a key, creating it (and its parents) when missing.
     virtual KeyOpenResult CreateKey(const std::string& path) = 0;
-    virtual std::optional<StoreValue> ReadValue(const std::string& path, const std::string& name) = 0;
+    virtual std::optional<StoreValue> ReadValue(const std::string& path,
+                                                const std::string& name) = 0;
     // Writes and persists a value; false with reason filled when the store could not be written.
-    virtual bool WriteValue(const std::string& path, const std::string& name, const StoreValue& value,
-                            std::string* reason) = 0;
+    virtual bool WriteValue(const std::string& path, const std::string& name,
+                            const StoreValue& value, std::string* reason) = 0;
 };
 
 // The store in a text file: one "[key path]" line per key, then "name=text:..." or

@@ -1,4 +1,5 @@
-// The status operations every phone operation reports through: progress indicator and message panes.
+// The status operations every phone operation reports through: progress indicator and message
+// panes.
 #pragma once
 
 #include <string>

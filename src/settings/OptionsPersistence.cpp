@@ -10,14 +10,16 @@ char LocaleListSeparator() {
     const std::string saved = previous ? previous : "C";
     std::setlocale(LC_NUMERIC, "");
     const std::lconv* conv = std::localeconv();
-    const bool commaDecimal = conv && conv->decimal_point && std::strcmp(conv->decimal_point, ",") == 0;
+    const bool commaDecimal =
+        conv && conv->decimal_point && std::strcmp(conv->decimal_point, ",") == 0;
     std::setlocale(LC_NUMERIC, saved.c_str());
     return commaDecimal ? ';' : ',';
 }
 
 namespace {
 // The separator from the regional key: the store's value when the key exists, else the locale's.
-char RegionalSeparator(ISettingsStore& store, IPrompts& prompts, const std::function<char()>& localeSeparator) {
+char RegionalSeparator(ISettingsStore& store, IPrompts& prompts,
+                       const std::function<char()>& localeSeparator) {
     const KeyOpenResult opened = store.CreateKey(kRegionalKey);
     if (opened == KeyOpenResult::Failed) {
         prompts.MessageBox("Error during RegCreateKeyEx");
@@ -65,16 +67,15 @@ bool LoadProgramOptions(ProgramOptions& options, ISettingsStore& store, IPrompts
 }
 
 void SaveProgramOptions(const ProgramOptions& options, ISettingsStore& store, IPrompts& prompts) {
-    if (prompts.MessageBox("Save the program options?", MessageButtons::YesNo, MessageIcon::Question) !=
-        MessageAnswer::Yes)
+    if (prompts.MessageBox("Save the program options?", MessageButtons::YesNo,
+                           MessageIcon::Question) != MessageAnswer::Yes)
         return;
     StoreValue value;
     value.type = StoreValueType::Binary;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(&options);
     value.data.assign(bytes, bytes + kProgramOptionsSize);
     std::string reason;
-    if (store.CreateKey(kOptionsKey) == KeyOpenResult::Failed ||
-        !store.WriteValue(kOptionsKey, kOptionsValue, value, &reason)) {
+    if (!store.WriteValue(kOptionsKey, kOptionsValue, value, &reason)) {
         std::string text = "The program options could not be saved";
         if (!reason.empty())
             text += ": " + reason;

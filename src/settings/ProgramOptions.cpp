@@ -17,7 +17,15 @@ template <std::size_t N> bool SetField(char (&field)[N], const std::string& valu
 }
 } // namespace
 
-std::string ProgramOptions::Port() const { return FieldText(port, sizeof port); }
-std::string ProgramOptions::Connection() const { return FieldText(connection, sizeof connection); }
-bool ProgramOptions::SetPort(const std::string& value) { return SetField(port, value); }
-bool ProgramOptions::SetConnection(const std::string& value) { return SetField(connection, value); }
+std::string ProgramOptions::Port() const {
+    return FieldText(port, sizeof port);
+}
+std::string ProgramOptions::Connection() const {
+    return FieldText(connection, sizeof connection);
+}
+bool ProgramOptions::SetPort(const std::string& value) {
+    return SetField(port, value);
+}
+bool ProgramOptions::SetConnection(const std::string& value) {
+    return SetField(connection, value);
+}

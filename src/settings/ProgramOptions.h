@@ -18,7 +18,8 @@ struct ProgramOptions {
     bool SetConnection(const std::string& value);
 };
 
-static_assert(sizeof(ProgramOptions) == 50, "ProgramOptions must be exactly the 50-byte stored block");
+static_assert(sizeof(ProgramOptions) == 50,
+              "ProgramOptions must be exactly the 50-byte stored block");
 static_assert(offsetof(ProgramOptions, port) == 2 && offsetof(ProgramOptions, connection) == 18);
 
 constexpr std::size_t kProgramOptionsSize = sizeof(ProgramOptions);

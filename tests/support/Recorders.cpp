@@ -12,15 +12,17 @@ void RecordingStatus::SetMessageText(const std::string& text, int pane) {
     events.push_back("M " + text);
 }
 
-MessageAnswer ScriptedPrompts::MessageBox(const std::string& text, MessageButtons buttons, MessageIcon icon) {
+MessageAnswer ScriptedPrompts::MessageBox(const std::string& text, MessageButtons buttons,
+                                          MessageIcon icon) {
     boxes.push_back({text, buttons, icon});
     if (!answers.empty()) {
         const MessageAnswer answer = answers.front();
         answers.pop_front();
         return answer;
     }
-    return buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel ? MessageAnswer::Yes
-                                                                                      : MessageAnswer::Ok;
+    return buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel
+               ? MessageAnswer::Yes
+               : MessageAnswer::Ok;
 }
 
 std::optional<std::string> ScriptedPrompts::InputText(const std::string& initial) {

@@ -34,13 +34,14 @@ public:
         MessageIcon icon;
     };
     std::vector<Box> boxes;
-    std::deque<MessageAnswer> answers;          // for boxes with a choice; default Ok / Yes
+    std::deque<MessageAnswer> answers;             // for boxes with a choice; default Ok / Yes
     std::deque<std::optional<std::string>> inputs; // InputText answers; default cancel
     std::vector<std::string> inputInitials;
     std::deque<std::optional<std::string>> fileNames; // open/save answers; default cancel
     std::vector<FileDialogRequest> fileRequests;
 
-    MessageAnswer MessageBox(const std::string& text, MessageButtons buttons, MessageIcon icon) override;
+    MessageAnswer MessageBox(const std::string& text, MessageButtons buttons,
+                             MessageIcon icon) override;
     std::optional<std::string> InputText(const std::string& initial) override;
     std::optional<std::string> OpenFileName(const FileDialogRequest& request) override;
     std::optional<std::string> SaveFileName(const FileDialogRequest& request) override;

@@ -27,15 +27,16 @@ GSM_Error ScriptedBinding::TerminateConnection() {
     return terminateResult;
 }
 
-GSM_Error ScriptedBinding::Text(const char* name, const std::function<GSM_Error(char*)>& op, char* value) {
+GSM_Error ScriptedBinding::Text(const char* name, const std::function<GSM_Error(char*)>& op,
+                                char* value) {
     calls.push_back(name);
     return op ? op(value) : ERR_NOTSUPPORTED;
 }
 
-#define TELVANE_SCRIPTED(Name, member, Type)                                                               \
-    GSM_Error ScriptedBinding::Name(Type* value) {                                                         \
-        calls.push_back(#Name);                                                                            \
-        return member ? member(value) : ERR_NOTSUPPORTED;                                                  \
+#define TELVANE_SCRIPTED(Name, member, Type)                                                       \
+    GSM_Error ScriptedBinding::Name(Type* value) {                                                 \
+        calls.push_back(#Name);                                                                    \
+        return member ? member(value) : ERR_NOTSUPPORTED;                                          \
     }
 
 TELVANE_SCRIPTED(GetDateTime, getDateTime, GSM_DateTime)
@@ -47,14 +48,30 @@ TELVANE_SCRIPTED(GetSMSFolders, getSMSFolders, GSM_SMSFolders)
 TELVANE_SCRIPTED(GetWAPBookmark, getWAPBookmark, GSM_WAPBookmark)
 #undef TELVANE_SCRIPTED
 
-GSM_Error ScriptedBinding::GetIMEI(char* v) { return Text("GetIMEI", getIMEI, v); }
-GSM_Error ScriptedBinding::GetManufacturer(char* v) { return Text("GetManufacturer", getManufacturer, v); }
-GSM_Error ScriptedBinding::GetManufactureMonth(char* v) { return Text("GetManufactureMonth", getManufactureMonth, v); }
-GSM_Error ScriptedBinding::GetProductCode(char* v) { return Text("GetProductCode", getProductCode, v); }
-GSM_Error ScriptedBinding::GetOriginalIMEI(char* v) { return Text("GetOriginalIMEI", getOriginalIMEI, v); }
-GSM_Error ScriptedBinding::GetHardware(char* v) { return Text("GetHardware", getHardware, v); }
-GSM_Error ScriptedBinding::GetPPM(char* v) { return Text("GetPPM", getPPM, v); }
-GSM_Error ScriptedBinding::GetSIMIMSI(char* v) { return Text("GetSIMIMSI", getSIMIMSI, v); }
+GSM_Error ScriptedBinding::GetIMEI(char* v) {
+    return Text("GetIMEI", getIMEI, v);
+}
+GSM_Error ScriptedBinding::GetManufacturer(char* v) {
+    return Text("GetManufacturer", getManufacturer, v);
+}
+GSM_Error ScriptedBinding::GetManufactureMonth(char* v) {
+    return Text("GetManufactureMonth", getManufactureMonth, v);
+}
+GSM_Error ScriptedBinding::GetProductCode(char* v) {
+    return Text("GetProductCode", getProductCode, v);
+}
+GSM_Error ScriptedBinding::GetOriginalIMEI(char* v) {
+    return Text("GetOriginalIMEI", getOriginalIMEI, v);
+}
+GSM_Error ScriptedBinding::GetHardware(char* v) {
+    return Text("GetHardware", getHardware, v);
+}
+GSM_Error ScriptedBinding::GetPPM(char* v) {
+    return Text("GetPPM", getPPM, v);
+}
+GSM_Error ScriptedBinding::GetSIMIMSI(char* v) {
+    return Text("GetSIMIMSI", getSIMIMSI, v);
+}
 
 GSM_Error ScriptedBinding::GetNextSMS(GSM_MultiSMSMessage* sms, bool start) {
     calls.push_back("GetNextSMS");
@@ -76,15 +93,18 @@ GSM_Error ScriptedBinding::NetmonitorPage(int testNumber, char* buffer) {
     return netmonitorPage ? netmonitorPage(testNumber, buffer) : ERR_NOTSUPPORTED;
 }
 
-GSM_Error ScriptedBinding::SendFrameAndWait(const std::vector<std::uint8_t>& frame, std::uint8_t msgType,
-                                            int timeoutSeconds, int requestId,
-                                            const std::vector<RawReplyRow>& handlers, void* context) {
+GSM_Error ScriptedBinding::SendFrameAndWait(const std::vector<std::uint8_t>& frame,
+                                            std::uint8_t msgType, int timeoutSeconds, int requestId,
+                                            const std::vector<RawReplyRow>& handlers,
+                                            void* context) {
     calls.push_back("SendFrameAndWait");
-    return sendFrameAndWait ? sendFrameAndWait(frame, msgType, timeoutSeconds, requestId, handlers, context)
-                            : ERR_NOTSUPPORTED;
+    return sendFrameAndWait
+               ? sendFrameAndWait(frame, msgType, timeoutSeconds, requestId, handlers, context)
+               : ERR_NOTSUPPORTED;
 }
 
-GSM_Error ScriptedBinding::WriteFrame(const std::vector<std::uint8_t>& frame, std::uint8_t msgType) {
+GSM_Error ScriptedBinding::WriteFrame(const std::vector<std::uint8_t>& frame,
+                                      std::uint8_t msgType) {
     calls.push_back("WriteFrame");
     return writeFrame ? writeFrame(frame, msgType) : ERR_NOTSUPPORTED;
 }

@@ -74,12 +74,15 @@ public:
     std::string FirmwareVersion() override { return firmwareVersion; }
     std::string FirmwareDate() override { return firmwareDate; }
     PhoneModelData ModelData() override { return modelData; }
-    std::string ConnectionType() override { return configs.empty() ? std::string() : configs.back().connection; }
+    std::string ConnectionType() override {
+        return configs.empty() ? std::string() : configs.back().connection;
+    }
 
     GSM_Error EnableTestCommands(std::uint8_t switchValue) override;
     GSM_Error NetmonitorPage(int testNumber, char* buffer) override;
-    GSM_Error SendFrameAndWait(const std::vector<std::uint8_t>& frame, std::uint8_t msgType, int timeoutSeconds,
-                               int requestId, const std::vector<RawReplyRow>& handlers, void* context) override;
+    GSM_Error SendFrameAndWait(const std::vector<std::uint8_t>& frame, std::uint8_t msgType,
+                               int timeoutSeconds, int requestId,
+                               const std::vector<RawReplyRow>& handlers, void* context) override;
     GSM_Error WriteFrame(const std::vector<std::uint8_t>& frame, std::uint8_t msgType) override;
     void GetCurrentDateTime(GSM_DateTime* dateTime) override;
 

@@ -1,0 +1,36 @@
+// The list view without a window: its data, ShowNode and the feature commands on a node.
+#pragma once
+
+#include "features/FeatureContext.h"
+#include "views/ListContent.h"
+#include "views/NodeCommands.h"
+#include "views/TelvaneViewData.h"
+
+#include <string>
+
+class TelvaneViewCore {
+public:
+    TelvaneViewCore(const FeatureContext& ctx, IListControl& list);
+
+    // Rebuilds the list's columns and rows for node; with readFirst the node's feature is read
+    // from the phone first (its records replaced).
+    void ShowNode(const std::string& node, bool readFirst);
+    void SendToPhone(const std::string& node);
+    // Opens a ringtone file on "Ringtones" and shows the ringtone's name.
+    void OpenRingtoneFile(const std::string& node);
+    void SaveToFile(const std::string& node);
+
+    // Runs command on node when the node enables it; false (and nothing done) otherwise.
+    bool RunCommand(NodeCommand command, const std::string& node);
+
+    CTelvaneViewData& Data() { return m_data; }
+    const CTelvaneViewData& Data() const { return m_data; }
+    FeatureContext& Context() { return m_ctx; }
+
+private:
+    void ReadNode(const std::string& node);
+
+    FeatureContext m_ctx;
+    IListControl& m_list;
+    CTelvaneViewData m_data;
+};

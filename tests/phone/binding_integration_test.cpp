@@ -1,0 +1,180 @@
+// The real binding and connection against libgammu 1.42: missing devices, a silent terminal,
+// connection names, the debug log, and libgammu's dummy phone.
+#include "phone/LastPhoneResult.h"
+#include "phone/PhoneConnection.h"
+#include "support/DummyPhone.h"
+#include "support/Recorders.h"
+
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+namespace {
+std::string ErrorText(GSM_Error e) {
+    return std::string(GSM_ErrorString(e)) + "\n";
+}
+
+// Runs the test in a fresh working folder, where the library writes log.txt.
+struct InTempDir {
+    TempDir dir;
+    std::filesystem::path previous = std::filesystem::current_path();
+    InTempDir() { std::filesystem::current_path(dir.Path()); }
+    ~InTempDir() { std::filesystem::current_path(previous); }
+};
+
+struct RealLink : ::testing::Test {
+    InTempDir cwd;
+    GammuBinding phone;
+    ProgramOptions options;
+    ScriptedPrompts prompts;
+    PhoneConnection link{phone, options, prompts};
+
+    void Use(const std::string& port, const std::string& connection) {
+        ASSERT_TRUE(options.SetPort(port));
+        ASSERT_TRUE(options.SetConnection(connection));
+    }
+};
+
+// A pseudo-terminal nobody answers on.
+struct SilentTerminal {
+    int master = -1;
+    std::string slave;
+    SilentTerminal() {
+        master = posix_openpt(O_RDWR | O_NOCTTY);
+        grantpt(master);
+        unlockpt(master);
+        slave = ptsname(master);
+    }
+    ~SilentTerminal() { close(master); }
+};
+} // namespace
+
+TEST_F(RealLink, MissingDeviceShowsTheLibraryTextAndDisconnectCallsNothing) {
+    Use("/dev/ttyTV9", "fbus");
+    EXPECT_FALSE(link.ConnectPhone(true));
+    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{ErrorText(g_lastPhoneResult)});
+    EXPECT_EQ(g_lastPhoneResult, ERR_DEVICENOTEXIST);
+    EXPECT_TRUE(link.DisconnectPhone());
+    EXPECT_EQ(prompts.boxes.size(), 1u);
+}
+
+TEST_F(RealLink, ConnectWithoutReportingReturnsTrueWithTheRealResult) {
+    Use("/dev/ttyTV9", "fbus");
+    EXPECT_TRUE(link.ConnectPhone(false));
+    EXPECT_EQ(g_lastPhoneResult, ERR_DEVICENOTEXIST);
+    EXPECT_TRUE(prompts.boxes.empty());
+}
+
+TEST_F(RealLink, UnknownAndProxyConnectionTypesGiveTheUnknownConnectionText) {
+    for (const char* connection : {"carrier-pigeon", "proxyfbus", "PROXYat"}) {
+        SCOPED_TRACE(connection);
+        prompts.boxes.clear();
+        Use("/bin/true", connection);
+        EXPECT_FALSE(link.ConnectPhone(true));
+        EXPECT_EQ(g_lastPhoneResult, ERR_UNKNOWNCONNECTIONTYPESTRING);
+        EXPECT_EQ(prompts.Texts(),
+                  std::vector<std::string>{ErrorText(ERR_UNKNOWNCONNECTIONTYPESTRING)});
+    }
+}
+
+TEST_F(RealLink, SilentPhoneTimesOutAndLeavesTheDeviceFree) {
+    SilentTerminal pty;
+    Use(pty.slave, "fbus");
+    EXPECT_FALSE(link.ConnectPhone(true));
+    EXPECT_EQ(g_lastPhoneResult, ERR_TIMEOUT);
+    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{ErrorText(ERR_TIMEOUT)});
+    EXPECT_TRUE(link.DisconnectPhone());
+    // The device can be opened again: the second attempt gets as far as waiting for the phone.
+    EXPECT_TRUE(link.ConnectPhone(false));
+    EXPECT_EQ(g_lastPhoneResult, ERR_TIMEOUT);
+}
+
+TEST_F(RealLink, DummyPhoneAnswersEveryReadTheFeaturesUse) {
+    DummyPhoneFolder folder("dummy-basic");
+    Use(folder.Path(), "none");
+    ASSERT_TRUE(link.ConnectPhone(true)) << prompts.Texts().front();
+
+    GSM_MemoryEntry entry{};
+    entry.MemoryType = MEM_SM;
+    entry.Location = 1;
+    ASSERT_EQ(phone.GetMemory(&entry), ERR_NONE);
+    bool foundName = false;
+    for (int i = 0; i < entry.EntriesNum; ++i)
+        if (entry.Entries[i].EntryType == PBK_Text_Name)
+            foundName = phone.DecodeUnicode(entry.Entries[i].Text) == "Alice";
+    EXPECT_TRUE(foundName);
+    entry.Location = 2;
+    EXPECT_EQ(phone.GetMemory(&entry), ERR_EMPTY);
+
+    GSM_SMSFolders folders{};
+    ASSERT_EQ(phone.GetSMSFolders(&folders), ERR_NONE);
+    EXPECT_GE(folders.Number, 1);
+
+    GSM_MultiSMSMessage sms{};
+    ASSERT_EQ(phone.GetNextSMS(&sms, true), ERR_NONE);
+    EXPECT_EQ(phone.DecodeUnicode(sms.SMS[0].Text), "Hello world");
+    EXPECT_EQ(phone.DecodeUnicode(sms.SMS[0].Number), "555");
+    EXPECT_EQ(phone.GetNextSMS(&sms, false), ERR_EMPTY);
+
+    GSM_SMSC smsc{};
+    smsc.Location = 1;
+    ASSERT_EQ(phone.GetSMSC(&smsc), ERR_NONE);
+    EXPECT_FALSE(phone.DecodeUnicode(smsc.Name).empty());
+
+    GSM_WAPBookmark bookmark{};
+    bookmark.Location = 1;
+    ASSERT_EQ(phone.GetWAPBookmark(&bookmark), ERR_NONE);
+    EXPECT_FALSE(phone.DecodeUnicode(bookmark.Address).empty());
+
+    GSM_DateTime clock{};
+    ASSERT_EQ(phone.GetDateTime(&clock), ERR_NONE);
+    EXPECT_GE(clock.Year, 2000);
+    EXPECT_FALSE(phone.DateTimeText(clock, false).empty());
+
+    char text[GSM_MAX_INFO_LENGTH + 1] = {};
+    ASSERT_EQ(phone.GetManufacturer(text), ERR_NONE);
+    EXPECT_STREQ(text, "Gammu");
+    ASSERT_EQ(phone.GetIMEI(text), ERR_NONE);
+    EXPECT_STREQ(text, "999999999999999");
+    for (auto read :
+         {&PhoneBinding::GetOriginalIMEI, &PhoneBinding::GetHardware, &PhoneBinding::GetProductCode,
+          &PhoneBinding::GetManufactureMonth, &PhoneBinding::GetSIMIMSI}) {
+        std::memset(text, 0, sizeof text);
+        EXPECT_EQ((phone.*read)(text), ERR_NONE);
+        EXPECT_GT(std::strlen(text), 0u);
+    }
+    EXPECT_FALSE(phone.FirmwareVersion().empty());
+    EXPECT_FALSE(phone.ModelCode().empty());
+
+    EXPECT_TRUE(link.DisconnectPhone());
+    EXPECT_FALSE(phone.IsConnected());
+    EXPECT_EQ(prompts.boxes.size(), 0u);
+}
+
+TEST_F(RealLink, DebugLogHoldsOnlyTheLastConnection) {
+    DummyPhoneFolder first("dummy-basic");
+    DummyPhoneFolder second("dummy-basic");
+    Use(first.Path(), "none");
+    ASSERT_TRUE(link.ConnectPhone(true));
+    link.DisconnectPhone();
+    Use(second.Path(), "none");
+    ASSERT_TRUE(link.ConnectPhone(true));
+    link.DisconnectPhone();
+    const std::string log = ReadFileBytes("log.txt");
+    EXPECT_NE(log.find(second.Path()), std::string::npos);
+    EXPECT_EQ(log.find(first.Path()), std::string::npos);
+}
+
+TEST_F(RealLink, FailedConnectAfterASuccessfulOneReportsNothingSpurious) {
+    DummyPhoneFolder folder("dummy-basic");
+    Use(folder.Path(), "none");
+    ASSERT_TRUE(link.ConnectPhone(true));
+    ASSERT_TRUE(link.DisconnectPhone());
+    Use("/dev/ttyTV9", "fbus");
+    EXPECT_FALSE(link.ConnectPhone(true));
+    EXPECT_TRUE(link.DisconnectPhone());
+    EXPECT_EQ(prompts.boxes.size(), 1u);
+}

@@ -1,0 +1,168 @@
+// Loading and saving the program options over the file-backed store.
+#include "settings/OptionsPersistence.h"
+#include "support/DummyPhone.h"
+#include "support/Recorders.h"
+
+#include <cstring>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+StoreValue Text(const std::string& text) {
+    return {StoreValueType::Text, std::vector<std::uint8_t>(text.begin(), text.end())};
+}
+
+std::vector<std::uint8_t> Bytes(const ProgramOptions& options) {
+    const auto* p = reinterpret_cast<const std::uint8_t*>(&options);
+    return {p, p + sizeof options};
+}
+
+struct OptionsFixture : ::testing::Test {
+    TempDir dir;
+    std::string path = dir.File("telvane/settings.ini");
+    ScriptedPrompts prompts;
+
+    ProgramOptions Load(char locale = ',') {
+        FileSettingsStore store(path);
+        ProgramOptions options;
+        LoadProgramOptions(options, store, prompts, [locale] { return locale; });
+        return options;
+    }
+    void SetRegional(const std::string& value) {
+        FileSettingsStore store(path);
+        ASSERT_TRUE(store.WriteValue(kRegionalKey, kRegionalValue, Text(value), nullptr));
+    }
+};
+} // namespace
+
+TEST_F(OptionsFixture, FirstStartGivesDefaultsAndTheLocaleSeparator) {
+    const ProgramOptions options = Load(';');
+    EXPECT_EQ(options.listSeparator, ';');
+    EXPECT_EQ(options.reserved, 0);
+    EXPECT_EQ(options.Port(), "com1:");
+    EXPECT_EQ(options.Connection(), "fbus");
+    EXPECT_TRUE(prompts.boxes.empty());
+}
+
+TEST_F(OptionsFixture, RegionalValueDecidesTheSeparator) {
+    struct Case {
+        std::string value;
+        char separator;
+        std::vector<std::string> boxes;
+    };
+    const Case cases[] = {
+        {";", ';', {}},
+        {"|ab", '|', {}},
+        {"abcd", ',', {}}, // longer than three characters: the read fails
+        {"", ',', {"Registry value inconsistent"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        prompts.boxes.clear();
+        SetRegional(c.value);
+        EXPECT_EQ(Load(';').listSeparator, c.separator);
+        EXPECT_EQ(prompts.Texts(), c.boxes);
+    }
+}
+
+TEST_F(OptionsFixture, SavedBlockWinsOverTheRegionalSeparatorAndIsExactly50Bytes) {
+    SetRegional(";");
+    ProgramOptions options = Load();
+    ASSERT_TRUE(options.SetPort("/dev/ttyUSB0"));
+    ASSERT_TRUE(options.SetConnection("dlr3"));
+    {
+        FileSettingsStore store(path);
+        SaveProgramOptions(options, store, prompts);
+    }
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_EQ(prompts.boxes[0].text, "Save the program options?");
+    EXPECT_EQ(prompts.boxes[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(prompts.boxes[0].icon, MessageIcon::Question);
+
+    FileSettingsStore reread(path);
+    const auto stored = reread.ReadValue(kOptionsKey, kOptionsValue);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->type, StoreValueType::Binary);
+    EXPECT_EQ(stored->data, Bytes(options));
+    EXPECT_EQ(stored->data.size(), 50u);
+    EXPECT_EQ(stored->data[2 + 12], 0); // port text terminated and zero-filled inside its field
+
+    SetRegional(",");
+    const ProgramOptions next = Load();
+    EXPECT_EQ(next.listSeparator, ';');
+    EXPECT_EQ(next.Port(), "/dev/ttyUSB0");
+    EXPECT_EQ(next.Connection(), "dlr3");
+}
+
+TEST_F(OptionsFixture, AnsweringNoLeavesTheStoredValueUntouched) {
+    ProgramOptions options = Load();
+    options.SetPort("com2:");
+    {
+        FileSettingsStore store(path);
+        SaveProgramOptions(options, store, prompts);
+    }
+    const std::string before = ReadFileBytes(path);
+    options.SetPort("com3:");
+    prompts.answers.push_back(MessageAnswer::No);
+    FileSettingsStore store(path);
+    SaveProgramOptions(options, store, prompts);
+    EXPECT_EQ(ReadFileBytes(path), before);
+    EXPECT_EQ(Load().Port(), "com2:");
+}
+
+TEST_F(OptionsFixture, StoredBlockOfAnotherSizeIsIgnoredAndTextsAreAlwaysTerminated) {
+    {
+        FileSettingsStore store(path);
+        ASSERT_TRUE(store.WriteValue(kOptionsKey, kOptionsValue,
+                                     {StoreValueType::Binary, std::vector<std::uint8_t>(49, 'x')},
+                                     nullptr));
+    }
+    EXPECT_EQ(Load().Port(), "com1:");
+
+    std::vector<std::uint8_t> unterminated(50, 'A');
+    {
+        FileSettingsStore store(path);
+        ASSERT_TRUE(store.WriteValue(kOptionsKey, kOptionsValue,
+                                     {StoreValueType::Binary, unterminated}, nullptr));
+    }
+    const ProgramOptions options = Load();
+    EXPECT_EQ(options.Port(), std::string(15, 'A'));
+    EXPECT_EQ(options.Connection(), std::string(31, 'A'));
+}
+
+TEST_F(OptionsFixture, SettingsFileThatIsNotOursIsReportedAndNeverOverwritten) {
+    std::filesystem::create_directories(dir.File("telvane"));
+    WriteFileBytes(path, "something else entirely\n");
+    const ProgramOptions options = Load(';');
+    EXPECT_EQ(options.listSeparator, ',');
+    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Error during RegCreateKeyEx"});
+
+    prompts.boxes.clear();
+    FileSettingsStore store(path);
+    SaveProgramOptions(options, store, prompts);
+    ASSERT_EQ(prompts.boxes.size(), 2u);
+    EXPECT_NE(prompts.boxes[1].text.find("could not be saved"), std::string::npos);
+    EXPECT_NE(prompts.boxes[1].text.find(path), std::string::npos);
+    EXPECT_EQ(ReadFileBytes(path), "something else entirely\n");
+}
+
+TEST_F(OptionsFixture, FailureToStoreIsReportedWithThePath) {
+    std::filesystem::create_directories(dir.File("telvane"));
+    std::filesystem::create_directories(
+        dir.File("telvane/settings.ini.tmp")); // the temporary name is a folder
+    ProgramOptions options = Load();
+    FileSettingsStore store(path);
+    SaveProgramOptions(options, store, prompts);
+    ASSERT_EQ(prompts.boxes.size(), 2u);
+    EXPECT_EQ(prompts.boxes[1].text.rfind("The program options could not be saved: ", 0), 0u);
+    EXPECT_NE(prompts.boxes[1].text.find("settings.ini"), std::string::npos);
+}
+
+TEST(ProgramOptionsFields, TextsThatDoNotFitAreRefused) {
+    ProgramOptions options;
+    EXPECT_FALSE(options.SetPort(std::string(16, 'p')));
+    EXPECT_EQ(options.Port(), "com1:");
+    EXPECT_TRUE(options.SetPort(std::string(15, 'p')));
+    EXPECT_FALSE(options.SetConnection(std::string(32, 'c')));
+    EXPECT_TRUE(options.SetConnection(std::string(31, 'c')));
+}
