@@ -1,0 +1,143 @@
+// The CSV forms of the lists and the "Save to file..." command.
+#include "export/CsvExport.h"
+
+#include "features/ringtones.h"
+
+#include <array>
+#include <string_view>
+
+namespace {
+
+constexpr const char* kSaveTitle = "Save File As";
+constexpr const char* kCsvFilter = "CSV Files (*.csv) |*.csv|All Files (*.*) |*.*||";
+constexpr const char* kRingtoneFilter =
+    "RTTL Files (*.rtx) |*.rtx|MIDI Files (*.mid) |*.mid|WAV Files (*.wav) |*.wav|All Files (*.*) "
+    "|*.*||";
+constexpr std::string_view kRingtonesNode = "Ringtones";
+
+using Rows = std::vector<std::vector<std::string>>;
+
+template <typename Record, typename Fields>
+Rows RowsOf(const RecordArray<Record>& records, Fields fields) {
+    Rows rows;
+    for (const auto& record : records)
+        rows.push_back(fields(*record));
+    return rows;
+}
+
+Rows BookmarkRows(const CTelvaneViewData& view) {
+    return RowsOf(view.m_arrBookmarks, [](const CWAPbookmarks& r) {
+        return std::vector<std::string>{std::to_string(r.m_nLocation), r.m_strName, r.m_strAddress};
+    });
+}
+
+// Whatever the shared array holds, call registers included; neither memory nor date is written.
+Rows PhoneBookRows(const CTelvaneViewData& view) {
+    return RowsOf(view.m_arrPhoneBook, [](const CPhoneBook& r) {
+        return std::vector<std::string>{std::to_string(r.m_nLocation), r.m_strName, r.m_strNumber};
+    });
+}
+
+Rows SMSCRows(const CTelvaneViewData& view) {
+    return RowsOf(view.m_arrSMSC, [](const CSMSC& r) {
+        return std::vector<std::string>{
+            std::to_string(r.m_nLocation), r.m_strSetName, r.m_strNumber,
+            r.m_strDefaultNumber,          r.m_strFormat,  r.m_strValidity};
+    });
+}
+
+// Field order, not the list's column order: the folder comes fifth.
+Rows SMSRows(const CTelvaneViewData& view) {
+    return RowsOf(view.m_arrSMS, [](const CSMS& r) {
+        return std::vector<std::string>{std::to_string(r.m_nLocation),
+                                        r.m_strCoding,
+                                        r.m_strStatus,
+                                        r.m_strRemoteNumber,
+                                        r.m_strFolder,
+                                        r.m_strSentDate,
+                                        r.m_strSMSCNumber,
+                                        r.m_strSMSCResponse,
+                                        r.m_strDeliveryStatus,
+                                        r.m_strDetails,
+                                        r.m_strText};
+    });
+}
+
+struct CsvNode {
+    std::string_view node;
+    Rows (*rows)(const CTelvaneViewData&);
+};
+
+constexpr std::array<CsvNode, 6> kCsvNodes = {{
+    {"Bookmarks", BookmarkRows},
+    {"SIM", PhoneBookRows},
+    {"Phone Memory", PhoneBookRows},
+    {"Own", PhoneBookRows},
+    {"SMSC Settings", SMSCRows},
+    {"SMS Messages", SMSRows},
+}};
+
+FileDialogRequest SaveRequest(const char* filter) {
+    FileDialogRequest request;
+    request.title = kSaveTitle;
+    request.filter = filter;
+    request.pathMustExist = true;
+    request.hideReadOnly = true;
+    request.noChangeDirectory = true;
+    request.overwritePrompt = true;
+    return request;
+}
+
+bool WriteLines(const std::string& path, const std::vector<std::string>& lines, IFileOutput& output,
+                std::string& error) {
+    ReplacingFileWriter writer(path, output);
+    bool ok = writer.Open();
+    for (std::size_t i = 0; ok && i < lines.size(); ++i)
+        ok = writer.Write(lines[i]);
+    ok = ok && writer.Commit();
+    error = writer.Error();
+    return ok;
+}
+
+void SaveRingtone(FeatureContext& ctx) {
+    if (ctx.textPane == nullptr)
+        return;
+    const std::string text = ctx.textPane->WholeText();
+    if (text.empty())
+        return;
+    if (const auto path = ctx.prompts.SaveFileName(SaveRequest(kRingtoneFilter)))
+        SaveRingtoneFile(ctx, *path, text);
+}
+
+} // namespace
+
+std::vector<std::string> CsvLinesFor(const CTelvaneViewData& view, const std::string& node,
+                                     char separator) {
+    std::vector<std::string> lines;
+    for (const CsvNode& csv : kCsvNodes)
+        if (csv.node == node)
+            for (const auto& fields : csv.rows(view))
+                lines.push_back(CsvLine(fields, separator));
+    return lines;
+}
+
+void SaveToFile(FeatureContext& ctx, const CTelvaneViewData& view, const std::string& node) {
+    SaveToFile(ctx, view, node, SystemFileOutput());
+}
+
+void SaveToFile(FeatureContext& ctx, const CTelvaneViewData& view, const std::string& node,
+                IFileOutput& output) {
+    if (node == kRingtonesNode) {
+        SaveRingtone(ctx);
+        return;
+    }
+    const std::vector<std::string> lines = CsvLinesFor(view, node, ctx.options.listSeparator);
+    if (lines.empty())
+        return;
+    const auto path = ctx.prompts.SaveFileName(SaveRequest(kCsvFilter));
+    if (!path)
+        return;
+    std::string error;
+    if (!WriteLines(*path, lines, output, error))
+        ctx.prompts.MessageBox("Cannot save " + *path + ": " + error);
+}
