@@ -1,0 +1,118 @@
+// Message boxes with the program's title, the input dialog and the file dialogs, each shown with
+// the normal cursor even while a command holds the wait cursor.
+#include "app/QtPrompts.h"
+
+#include "platform/FileFilter.h"
+
+#include <QCursor>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+
+namespace {
+// The arrow over a dialog that a command opens under the wait cursor.
+class NormalCursor {
+public:
+    NormalCursor() : m_active(QGuiApplication::overrideCursor() != nullptr) {
+        if (m_active)
+            QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    ~NormalCursor() {
+        if (m_active)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    NormalCursor(const NormalCursor&) = delete;
+    NormalCursor& operator=(const NormalCursor&) = delete;
+
+private:
+    bool m_active;
+};
+
+QMessageBox::StandardButtons ButtonsOf(MessageButtons buttons) {
+    switch (buttons) {
+    case MessageButtons::Ok:
+        return QMessageBox::Ok;
+    case MessageButtons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case MessageButtons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case MessageButtons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon IconOf(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::None:
+        return QMessageBox::NoIcon;
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::Warning:
+        return QMessageBox::Warning;
+    case MessageIcon::Error:
+        return QMessageBox::Critical;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+MessageAnswer AnswerOf(int button, MessageButtons buttons) {
+    switch (button) {
+    case QMessageBox::Yes:
+        return MessageAnswer::Yes;
+    case QMessageBox::No:
+        return MessageAnswer::No;
+    case QMessageBox::Cancel:
+        return MessageAnswer::Cancel;
+    case QMessageBox::Ok:
+        return MessageAnswer::Ok;
+    default: // closed without a button: the box's cancelling answer
+        return buttons == MessageButtons::Ok      ? MessageAnswer::Ok
+               : buttons == MessageButtons::YesNo ? MessageAnswer::No
+                                                  : MessageAnswer::Cancel;
+    }
+}
+} // namespace
+
+MessageAnswer QtPrompts::MessageBox(const std::string& text, MessageButtons buttons,
+                                    MessageIcon icon) {
+    NormalCursor cursor;
+    QMessageBox box(IconOf(icon), QStringLiteral("Telvane"), QString::fromLocal8Bit(text),
+                    ButtonsOf(buttons), m_parent);
+    box.setObjectName(QStringLiteral("MessageBox"));
+    return AnswerOf(box.exec(), buttons);
+}
+
+std::optional<std::string> QtPrompts::InputText(const std::string&) {
+    return std::nullopt;
+}
+
+std::optional<std::string> QtPrompts::FileName(const FileDialogRequest& request, bool save) {
+    NormalCursor cursor;
+    QFileDialog dialog(m_parent, QString::fromLocal8Bit(request.title));
+    dialog.setObjectName(QStringLiteral("FileDialog"));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save || !request.fileMustExist ? QFileDialog::AnyFile
+                                                      : QFileDialog::ExistingFile);
+    const std::string filter = ConvertFileFilter(request.filter);
+    if (!filter.empty())
+        dialog.setNameFilter(QString::fromLocal8Bit(filter));
+    if (!request.defaultExtension.empty())
+        dialog.setDefaultSuffix(QString::fromLocal8Bit(request.defaultExtension));
+    if (!request.initialName.empty())
+        dialog.selectFile(QString::fromLocal8Bit(request.initialName));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst().toLocal8Bit().toStdString();
+}
+
+std::optional<std::string> QtPrompts::OpenFileName(const FileDialogRequest& request) {
+    return FileName(request, false);
+}
+
+std::optional<std::string> QtPrompts::SaveFileName(const FileDialogRequest& request) {
+    return FileName(request, true);
+}

@@ -1,0 +1,6 @@
+# The Qt widgets of the views folder: the command router, the feature tree and the list view.
+foreach(name CommandRouter FeatureTreeCtrl LeftView TelvaneView)
+  if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/${name}.cpp)
+    target_sources(telvane_gui PRIVATE ${CMAKE_CURRENT_LIST_DIR}/${name}.cpp)
+  endif()
+endforeach()
