@@ -1,0 +1,88 @@
+// What the reader tests drive a feature with: a binding, recorders for status and prompts, options.
+#pragma once
+
+#include "features/FeatureContext.h"
+#include "phone/LastPhoneResult.h"
+#include "support/DummyPhone.h"
+#include "support/Recorders.h"
+#include "support/ScriptedBinding.h"
+
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+// A scripted phone whose date texts show their fields and whether the time zone was asked for,
+// and whose multi-part verdict can be chosen.
+class ReaderBinding : public ScriptedBinding {
+public:
+    std::optional<bool> multiPartVerdict; // unset: the library decides
+
+    std::string DateTimeText(const GSM_DateTime& dt, bool withTimeZone) override {
+        char text[64];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", dt.Year, dt.Month, dt.Day,
+                      dt.Hour, dt.Minute, dt.Second);
+        return withTimeZone ? std::string(text) + " tz" + std::to_string(dt.Timezone) : text;
+    }
+    bool DecodeMultiPartSMS(GSM_MultiSMSMessage* sms) override {
+        return multiPartVerdict ? *multiPartVerdict : ScriptedBinding::DecodeMultiPartSMS(sms);
+    }
+};
+
+template <typename Binding> struct FeatureHarness {
+    Binding phone;
+    ProgramOptions options;
+    ScriptedPrompts prompts;
+    RecordingStatus status;
+    PhoneConnection link{phone, options, prompts};
+    FeatureContext ctx{link, status, prompts, options};
+
+    FeatureHarness() { g_lastPhoneResult = ERR_NONE; }
+    // The message box CheckPhoneResult shows for result.
+    std::string BoxFor(GSM_Error result) { return phone.ErrorString(result) + "\n"; }
+    std::vector<std::string> BoxTexts() const { return prompts.Texts(); }
+};
+
+using ScriptedHarness = FeatureHarness<ReaderBinding>;
+
+// The status events of an operation that connected, read and ended with "Ready".
+inline std::vector<std::string> ReadyEvents(const std::vector<std::string>& between) {
+    std::vector<std::string> events{"P 0 100", "M Connecting..."};
+    events.insert(events.end(), between.begin(), between.end());
+    events.insert(events.end(), {"P -1 -1", "M Ready"});
+    return events;
+}
+
+// The status events of an operation that connected and then had a result rejected.
+inline std::vector<std::string> FailedEvents(const std::vector<std::string>& between) {
+    std::vector<std::string> events{"P 0 100", "M Connecting..."};
+    events.insert(events.end(), between.begin(), between.end());
+    events.insert(events.end(), {"P -1 -1", "M Query failed"});
+    return events;
+}
+
+inline const std::vector<std::string> kConnectionFailedEvents{"P 0 100", "M Connecting...",
+                                                              "P -1 -1", "M Connection failed"};
+
+// libgammu's dummy phone on a fresh copy of the readers' fixture folder; the library's debug
+// log goes to a temporary working folder.
+struct DummyPhoneHarness : FeatureHarness<GammuBinding> {
+    DummyPhoneFolder folder{"dummy-readers"};
+    TempDir workDir;
+    std::string previousDir;
+
+    DummyPhoneHarness() {
+        EXPECT_TRUE(options.SetPort(folder.Path()));
+        EXPECT_TRUE(options.SetConnection("none"));
+        char cwd[4096];
+        if (getcwd(cwd, sizeof cwd))
+            previousDir = cwd;
+        EXPECT_EQ(chdir(workDir.Path().c_str()), 0);
+    }
+    ~DummyPhoneHarness() {
+        if (!previousDir.empty() && chdir(previousDir.c_str()) != 0)
+            ADD_FAILURE() << "could not return to " << previousDir;
+    }
+};

@@ -1,0 +1,218 @@
+// ReadInformation against the scripted phone: model text, accepted and skipped answers, stops.
+#include "ReaderHarness.h"
+#include "features/information.h"
+
+#include <cstring>
+#include <functional>
+#include <gmock/gmock.h>
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+std::function<GSM_Error(char*)> Answer(const std::string& text) {
+    return [text](char* value) {
+        std::strcpy(value, text.c_str());
+        return ERR_NONE;
+    };
+}
+
+std::function<GSM_Error(char*)> Refuse(GSM_Error result) {
+    return [result](char*) { return result; };
+}
+
+// A Nokia 3310 that answers every item but the SIM IMSI, as the library's Nokia tables do.
+void NokiaPhone(ReaderBinding& phone) {
+    phone.getManufacturer = Answer("Nokia");
+    phone.getPPM = Answer("A");
+    phone.getHardware = Answer("HW 1234");
+    phone.getIMEI = Answer("350000000000001");
+    phone.getOriginalIMEI = Answer("350000000000002");
+    phone.getManufactureMonth = Answer("05/2002");
+    phone.getProductCode = Answer("0501234");
+}
+
+using ItemMember = std::function<GSM_Error(char*)> ScriptedBinding::*;
+
+TEST(ReadInformation, ANokiaPhoneFillsEveryFieldButTheSimImsi) {
+    ScriptedHarness h;
+    NokiaPhone(h.phone);
+    CInformation info;
+    ReadInformation(h.ctx, info);
+    EXPECT_EQ(info.m_strModel, "Nokia3310 (NHM-5)");
+    EXPECT_EQ(info.m_strFirmware, "V 06.39 A");
+    EXPECT_EQ(info.m_strFirmwareDate, "20-05-02");
+    EXPECT_EQ(info.m_strHardware, "HW 1234");
+    EXPECT_EQ(info.m_strIMEI, "350000000000001");
+    EXPECT_EQ(info.m_strOriginalIMEI, "350000000000002");
+    EXPECT_EQ(info.m_strManufactured, "05/2002");
+    EXPECT_EQ(info.m_strProductCode, "0501234");
+    EXPECT_EQ(info.m_strSIMIMSI, "");
+    EXPECT_EQ(h.status.events, ReadyEvents({}));
+    EXPECT_THAT(h.BoxTexts(), IsEmpty());
+    EXPECT_THAT(h.phone.calls,
+                ElementsAre("Configure", "InitConnection", "GetManufacturer", "GetPPM",
+                            "GetHardware", "GetIMEI", "GetOriginalIMEI", "GetManufactureMonth",
+                            "GetProductCode", "GetSIMIMSI", "TerminateConnection"));
+}
+
+TEST(ReadInformation, ModelTextJoinsManufacturerTableNameAndCode) {
+    struct Row {
+        std::string manufacturer, tableName, code, expected;
+    };
+    const Row rows[] = {
+        {"Nokia", "3310", "NHM-5", "Nokia3310 (NHM-5)"},
+        {"Nokia", "", "NHM-99", "Nokia (NHM-99)"}, // a code the model table lacks
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.code);
+        ScriptedHarness h;
+        h.phone.getManufacturer = Answer(row.manufacturer);
+        h.phone.modelData = {row.tableName, row.code};
+        h.phone.modelCode = row.code;
+        CInformation info;
+        ReadInformation(h.ctx, info);
+        EXPECT_EQ(info.m_strModel, row.expected);
+    }
+}
+
+TEST(ReadInformation, AnAtPhoneShowsOnlyWhatItAnswers) {
+    ScriptedHarness h;
+    h.phone.getManufacturer = Answer("Generic");
+    h.phone.getIMEI = Answer("123456789012345");
+    h.phone.getSIMIMSI = Answer("228011234567890");
+    h.phone.firmwareDate = "";
+    h.phone.modelData = {"", "AT"};
+    h.phone.modelCode = "AT";
+    CInformation info;
+    ReadInformation(h.ctx, info);
+    EXPECT_EQ(info.m_strModel, "Generic (AT)");
+    EXPECT_EQ(info.m_strFirmware, "V 06.39");
+    EXPECT_EQ(info.m_strFirmwareDate, "");
+    EXPECT_EQ(info.m_strIMEI, "123456789012345");
+    EXPECT_EQ(info.m_strSIMIMSI, "228011234567890");
+    EXPECT_EQ(info.m_strHardware + info.m_strOriginalIMEI + info.m_strManufactured +
+                  info.m_strProductCode,
+              "");
+    EXPECT_EQ(h.status.LastMessage(), "Ready");
+    EXPECT_THAT(h.BoxTexts(), IsEmpty());
+}
+
+TEST(ReadInformation, EachItemSkipsOrStopsOnItsOwnSetOfAnswers) {
+    struct Row {
+        ItemMember item;
+        const char* name;
+        GSM_Error result;
+        bool stops;
+    };
+    const Row rows[] = {
+        {&ScriptedBinding::getPPM, "GetPPM", ERR_NOTSUPPORTED, false},
+        {&ScriptedBinding::getPPM, "GetPPM", ERR_NOTIMPLEMENTED, false},
+        {&ScriptedBinding::getPPM, "GetPPM", ERR_SECURITYERROR, true},
+        {&ScriptedBinding::getHardware, "GetHardware", ERR_NOTIMPLEMENTED, false},
+        {&ScriptedBinding::getHardware, "GetHardware", ERR_SECURITYERROR, true},
+        {&ScriptedBinding::getIMEI, "GetIMEI", ERR_NOTIMPLEMENTED, false},
+        {&ScriptedBinding::getIMEI, "GetIMEI", ERR_SECURITYERROR, true},
+        {&ScriptedBinding::getOriginalIMEI, "GetOriginalIMEI", ERR_SECURITYERROR, false},
+        {&ScriptedBinding::getOriginalIMEI, "GetOriginalIMEI", ERR_TIMEOUT, true},
+        {&ScriptedBinding::getManufactureMonth, "GetManufactureMonth", ERR_SECURITYERROR, false},
+        {&ScriptedBinding::getManufactureMonth, "GetManufactureMonth", ERR_NOTSUPPORTED, false},
+        {&ScriptedBinding::getProductCode, "GetProductCode", ERR_NOTSUPPORTED, false},
+        {&ScriptedBinding::getProductCode, "GetProductCode", ERR_SECURITYERROR, true},
+        {&ScriptedBinding::getSIMIMSI, "GetSIMIMSI", ERR_SECURITYERROR, false},
+        {&ScriptedBinding::getSIMIMSI, "GetSIMIMSI", ERR_UNKNOWN, true},
+        {&ScriptedBinding::getManufacturer, "GetManufacturer", ERR_NOTSUPPORTED, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.name) + " answering " + std::to_string(row.result));
+        ScriptedHarness h;
+        NokiaPhone(h.phone);
+        h.phone.getSIMIMSI = Answer("228");
+        h.phone.*row.item = Refuse(row.result);
+        CInformation info;
+        ReadInformation(h.ctx, info);
+        EXPECT_EQ(g_lastPhoneResult, row.stops ? row.result : ERR_NONE);
+        if (row.stops) {
+            EXPECT_THAT(h.BoxTexts(), ElementsAre(h.BoxFor(row.result)));
+            EXPECT_EQ(h.status.events, FailedEvents({}));
+            EXPECT_EQ(h.phone.calls.back(), "TerminateConnection");
+            EXPECT_EQ(h.phone.calls[h.phone.calls.size() - 2], row.name);
+        } else {
+            EXPECT_THAT(h.BoxTexts(), IsEmpty());
+            EXPECT_EQ(h.status.events, ReadyEvents({}));
+            EXPECT_EQ(h.phone.CountCalls("GetSIMIMSI"), 1);
+        }
+    }
+}
+
+TEST(ReadInformation, AnImeiNotSupportedSkipsTheOriginalImeiToo) {
+    struct Row {
+        GSM_Error imei;
+        int originalImeiReads;
+    };
+    for (const Row row : {Row{ERR_NOTSUPPORTED, 0}, Row{ERR_NOTIMPLEMENTED, 1}, Row{ERR_NONE, 1}}) {
+        SCOPED_TRACE(row.imei);
+        ScriptedHarness h;
+        NokiaPhone(h.phone);
+        if (row.imei != ERR_NONE)
+            h.phone.getIMEI = Refuse(row.imei);
+        CInformation info;
+        ReadInformation(h.ctx, info);
+        EXPECT_EQ(h.phone.CountCalls("GetOriginalIMEI"), row.originalImeiReads);
+        EXPECT_EQ(info.m_strOriginalIMEI, row.originalImeiReads ? "350000000000002" : "");
+        EXPECT_EQ(h.phone.CountCalls("GetManufactureMonth"), 1);
+        EXPECT_EQ(h.status.LastMessage(), "Ready");
+    }
+}
+
+TEST(ReadInformation, ASecondPhoneLackingAnItemKeepsTheFirstPhonesValue) {
+    CInformation info;
+    {
+        ScriptedHarness first;
+        NokiaPhone(first.phone);
+        ReadInformation(first.ctx, info);
+    }
+    ScriptedHarness second;
+    second.phone.getManufacturer = Answer("Nokia");
+    second.phone.getIMEI = Answer("999");
+    second.phone.modelData = {"3330", "NHM-6"};
+    second.phone.modelCode = "NHM-6";
+    second.phone.firmwareVersion = "V 04.45";
+    second.phone.firmwareDate = "";
+    ReadInformation(second.ctx, info);
+    EXPECT_EQ(info.m_strModel, "Nokia3330 (NHM-6)");
+    EXPECT_EQ(info.m_strFirmware, "V 04.45");
+    EXPECT_EQ(info.m_strFirmwareDate, "20-05-02");
+    EXPECT_EQ(info.m_strIMEI, "999");
+    EXPECT_EQ(info.m_strHardware, "HW 1234");
+    EXPECT_EQ(info.m_strOriginalIMEI, "350000000000002");
+    EXPECT_EQ(info.m_strProductCode, "0501234");
+}
+
+TEST(ReadInformation, AFailureKeepsWhatWasReadBeforeIt) {
+    ScriptedHarness h;
+    NokiaPhone(h.phone);
+    h.phone.getOriginalIMEI = Refuse(ERR_TIMEOUT);
+    CInformation info;
+    info.m_strManufactured = "old";
+    ReadInformation(h.ctx, info);
+    EXPECT_EQ(info.m_strModel, "Nokia3310 (NHM-5)");
+    EXPECT_EQ(info.m_strIMEI, "350000000000001");
+    EXPECT_EQ(info.m_strManufactured, "old");
+    EXPECT_EQ(h.phone.CountCalls("GetManufactureMonth"), 0);
+}
+
+TEST(ReadInformation, AFailedConnectChangesNothing) {
+    ScriptedHarness h;
+    h.phone.initResult = ERR_TIMEOUT;
+    CInformation info;
+    info.m_strModel = "kept";
+    ReadInformation(h.ctx, info);
+    EXPECT_EQ(info.m_strModel, "kept");
+    EXPECT_EQ(h.status.events, kConnectionFailedEvents);
+    EXPECT_THAT(h.BoxTexts(), ElementsAre(h.BoxFor(ERR_TIMEOUT)));
+    EXPECT_EQ(h.phone.CountCalls("GetManufacturer"), 0);
+}
+
+} // namespace
