@@ -66,7 +66,11 @@ ItemOutcome ReadItem(FeatureContext& ctx, GSM_Error (PhoneBinding::*read)(char*)
 }
 
 std::string ModelText(PhoneBinding& phone, const std::string& manufacturer) {
-    return manufacturer + phone.ModelData().model + " (" + phone.ModelCode() + ")";
+    // For a code the model table lacks, the library gives the table's end row, which has no
+    // model code (and "unknown" for its name): the model name part stays empty then.
+    const PhoneModelData row = phone.ModelData();
+    const std::string name = row.number.empty() ? std::string() : row.model;
+    return manufacturer + name + " (" + phone.ModelCode() + ")";
 }
 
 } // namespace

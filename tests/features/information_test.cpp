@@ -59,17 +59,18 @@ TEST(ReadInformation, ANokiaPhoneFillsEveryFieldButTheSimImsi) {
 
 TEST(ReadInformation, ModelTextJoinsManufacturerTableNameAndCode) {
     struct Row {
-        std::string manufacturer, tableName, code, expected;
+        std::string manufacturer, tableName, tableCode, code, expected;
     };
     const Row rows[] = {
-        {"Nokia", "3310", "NHM-5", "Nokia3310 (NHM-5)"},
-        {"Nokia", "", "NHM-99", "Nokia (NHM-99)"}, // a code the model table lacks
+        {"Nokia", "3310", "NHM-5", "NHM-5", "Nokia3310 (NHM-5)"},
+        // A code the model table lacks: the library's end row.
+        {"Nokia", "unknown", "", "NHM-99", "Nokia (NHM-99)"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.code);
         ScriptedHarness h;
         h.phone.getManufacturer = Answer(row.manufacturer);
-        h.phone.modelData = {row.tableName, row.code};
+        h.phone.modelData = {row.tableName, row.tableCode};
         h.phone.modelCode = row.code;
         CInformation info;
         ReadInformation(h.ctx, info);
@@ -83,7 +84,7 @@ TEST(ReadInformation, AnAtPhoneShowsOnlyWhatItAnswers) {
     h.phone.getIMEI = Answer("123456789012345");
     h.phone.getSIMIMSI = Answer("228011234567890");
     h.phone.firmwareDate = "";
-    h.phone.modelData = {"", "AT"};
+    h.phone.modelData = {"unknown", ""};
     h.phone.modelCode = "AT";
     CInformation info;
     ReadInformation(h.ctx, info);
