@@ -1,6 +1,8 @@
 // The binding over libgammu 1.42's public API.
 #include "phone/PhoneBinding.h"
 
+#include "phone/TestModeLink.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -32,7 +34,9 @@ std::string MapPortToDevice(const std::string& port) {
     return port;
 }
 
-GammuBinding::GammuBinding() : m_state(GSM_AllocStateMachine()) {}
+GammuBinding::GammuBinding()
+    : m_state(GSM_AllocStateMachine()),
+      m_testMode(std::make_unique<TestModeLink>(std::make_unique<PosixSerialPort>())) {}
 
 GammuBinding::~GammuBinding() {
     if (m_state) {
@@ -62,6 +66,8 @@ void GammuBinding::Configure(const PhoneConfig& config) {
 }
 
 GSM_Error GammuBinding::InitConnection(int replyAttempts) {
+    m_testMode->Close();
+    m_replyAttempts = replyAttempts;
     if (IsProxyConnection(m_config.connection))
         return ERR_UNKNOWNCONNECTIONTYPESTRING;
     const GSM_Error error = GSM_InitConnection(m_state, replyAttempts);
@@ -71,6 +77,11 @@ GSM_Error GammuBinding::InitConnection(int replyAttempts) {
 }
 
 GSM_Error GammuBinding::TerminateConnection() {
+    // The library's connection was closed when the bus link took the device over.
+    if (m_testMode->IsOpen()) {
+        m_testMode->Close();
+        return ERR_NONE;
+    }
     // libgammu 1.42 closes the device itself when a connect fails and refuses to terminate a
     // connection that is not open; there is nothing left to release then.
     if (!GSM_IsConnected(m_state))
@@ -79,7 +90,7 @@ GSM_Error GammuBinding::TerminateConnection() {
 }
 
 bool GammuBinding::IsConnected() {
-    return GSM_IsConnected(m_state);
+    return m_testMode->IsOpen() || GSM_IsConnected(m_state);
 }
 bool GammuBinding::HasOperationsTable() {
     return m_hadOperations;

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <gammu.h>
 #include <string>
 #include <vector>
@@ -96,7 +97,11 @@ public:
     virtual bool DecodeMultiPartSMS(GSM_MultiSMSMessage* sms);
 };
 
-// The real binding: one GSM_StateMachine for the binding's life.
+class TestModeLink;
+
+// The real binding: one GSM_StateMachine for the binding's life. The test-mode services close
+// the library's connection and use the own bus link on the same device until the next
+// terminate or connect.
 class GammuBinding : public PhoneBinding {
 public:
     GammuBinding();
@@ -136,10 +141,21 @@ public:
 
     std::string ErrorString(GSM_Error error) override;
 
+    GSM_Error EnableTestCommands(std::uint8_t switchValue) override;
+    GSM_Error NetmonitorPage(int testNumber, char* buffer) override;
+    GSM_Error SendFrameAndWait(const std::vector<std::uint8_t>& frame, std::uint8_t msgType,
+                               int timeoutSeconds, int requestId,
+                               const std::vector<RawReplyRow>& handlers, void* context) override;
+    GSM_Error WriteFrame(const std::vector<std::uint8_t>& frame, std::uint8_t msgType) override;
+
 private:
+    GSM_Error TakeOverDevice();
+
     GSM_StateMachine* m_state = nullptr;
     PhoneConfig m_config;
     bool m_hadOperations = false;
+    int m_replyAttempts = 1;
+    std::unique_ptr<TestModeLink> m_testMode;
 };
 
 // Connection types that make the library run a program: never handed to it.

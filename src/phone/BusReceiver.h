@@ -1,0 +1,34 @@
+// The PC side's receive path of the Nokia bus: frames from the phone, acks owed, whole messages.
+#pragma once
+
+#include "phone/nokia_frames.h"
+
+#include <optional>
+
+enum class BusProtocol { Fbus, Mbus };
+
+// One accepted frame from the phone: the ack the PC owes for it (may be empty) and, when the
+// frame completed a message, that message.
+struct ReceivedFrame {
+    telvane::nokia::Bytes ack;
+    std::optional<telvane::nokia::AssembledMessage> message;
+};
+
+class BusReceiver {
+public:
+    explicit BusReceiver(BusProtocol protocol) : m_protocol(protocol) {}
+
+    void Feed(telvane::nokia::ByteView bytes);
+    std::optional<ReceivedFrame> Next();
+    // Forgets partial frames and messages (a new connection).
+    void Reset();
+
+private:
+    BusProtocol m_protocol;
+    // Frames from the phone (00) to the PC; anything else, the bus echo included, is skipped.
+    telvane::nokia::FbusDecoder m_fbus{telvane::nokia::kFbusAddressPc,
+                                       telvane::nokia::kAddressPhone};
+    telvane::nokia::FbusMessageAssembler m_assembler;
+    telvane::nokia::MbusDecoder m_mbus{telvane::nokia::kMbusAddressPc,
+                                       telvane::nokia::kAddressPhone};
+};

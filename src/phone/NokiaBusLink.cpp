@@ -1,0 +1,160 @@
+// The Nokia bus link: bringing the bus up, framing messages out, dispatching replies.
+#include "phone/NokiaBusLink.h"
+
+#include <algorithm>
+
+using namespace telvane::nokia;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto kPollStep = 50ms;
+// Input that never pauses must not stall the start-up.
+constexpr auto kDrainLimit = 2s;
+constexpr int kAtPolls = 100;
+constexpr auto kAtPollStep = 100ms;
+constexpr const char* kAtSwitch[] = {"AT\r\n", "AT&F\r\n", "AT*NOKIAFBUS\r\n"};
+
+Bytes SyncBurst(std::size_t count, bool terminated) {
+    Bytes burst(count, 0x55);
+    if (terminated)
+        burst.push_back(0xC1);
+    return burst;
+}
+
+} // namespace
+
+GSM_Error NokiaBusLink::Supports(const std::string& connection) {
+    if (connection == "fbus" || connection == "dlr3" || connection == "mbus")
+        return ERR_NONE;
+    if (connection == "infrared" || connection == "irda")
+        return ERR_NOTSUPPORTED; // no IrDA in this build
+    return ERR_UNKNOWNCONNECTIONTYPESTRING;
+}
+
+GSM_Error NokiaBusLink::Open(const std::string& device, const std::string& connection,
+                             int attempts) {
+    Close();
+    if (const GSM_Error supported = Supports(connection); supported != ERR_NONE)
+        return supported;
+    m_attempts = std::max(1, attempts);
+    m_protocol = connection == "mbus" ? BusProtocol::Mbus : BusProtocol::Fbus;
+    m_receiver = BusReceiver(m_protocol);
+    m_fbusSequence.reset();
+    m_mbusSequence.reset();
+    if (const GSM_Error opened = m_port.Open(device); opened != ERR_NONE)
+        return opened;
+    if (m_protocol == BusProtocol::Mbus) {
+        m_port.SetSpeed(9600, SerialParity::Odd);
+        m_port.SetLines(false, true);
+        m_port.Sleep(200ms);
+        return ERR_NONE;
+    }
+    return StartFbus(connection == "dlr3");
+}
+
+GSM_Error NokiaBusLink::StartFbus(bool dlr3) {
+    if (dlr3) {
+        m_port.SetLines(false, false);
+        m_port.Sleep(1s);
+        m_port.SetLines(true, true);
+        m_port.Sleep(1s);
+        m_port.SetSpeed(19200, SerialParity::None);
+        SwitchCableToFbus();
+        m_port.SetSpeed(115200, SerialParity::None);
+    } else {
+        m_port.SetSpeed(115200, SerialParity::None);
+        m_port.SetLines(true, false);
+    }
+    if (!m_port.Write(SyncBurst(32, true))) {
+        Close();
+        return ERR_DEVICEWRITEERROR;
+    }
+    m_port.Sleep(1s);
+    if (!m_port.Write(SyncBurst(250, false))) {
+        Close();
+        return ERR_DEVICEWRITEERROR;
+    }
+    m_port.Sleep(1s);
+    Drain();
+    return ERR_NONE;
+}
+
+// The DLR-3 cable's AT commands; whatever it answers is only waited for.
+void NokiaBusLink::SwitchCableToFbus() {
+    for (const char* command : kAtSwitch) {
+        const std::string text = command;
+        m_port.Write(Bytes(text.begin(), text.end()));
+        bool answered = false;
+        for (int poll = 0; poll < kAtPolls; ++poll) {
+            if (!m_port.Read(kAtPollStep).empty())
+                answered = true;
+            else if (answered)
+                break;
+        }
+    }
+}
+
+void NokiaBusLink::Drain() {
+    const auto limit = m_port.Now() + kDrainLimit;
+    while (!m_port.Read(kPollStep).empty() && m_port.Now() < limit) {
+    }
+    m_receiver.Reset();
+}
+
+void NokiaBusLink::Close() {
+    m_port.Close();
+}
+
+GSM_Error NokiaBusLink::Write(std::span<const std::uint8_t> body, std::uint8_t type) {
+    if (!m_port.IsOpen())
+        return ERR_NOTCONNECTED;
+    const Bytes frames =
+        m_protocol == BusProtocol::Mbus
+            ? encodeMbusFrame(
+                  m_mbusSequence.stamp(MbusFrame{.destination = kAddressPhone,
+                                                 .source = kMbusAddressPc,
+                                                 .type = type,
+                                                 .payload = Bytes(body.begin(), body.end()),
+                                                 .sequence = 0}))
+            : encodeFbusMessage(kAddressPhone, kFbusAddressPc, type, body, m_fbusSequence);
+    return m_port.Write(frames) ? ERR_NONE : ERR_DEVICEWRITEERROR;
+}
+
+bool NokiaBusLink::Dispatch(const AssembledMessage& message, int requestId,
+                            std::span<const RawReplyRow> handlers, void* context) {
+    for (const RawReplyRow& row : handlers) {
+        if (!row.handler || row.msgType != message.type || row.requestId != requestId)
+            continue;
+        if (row.byteIndex >= 0 &&
+            (static_cast<std::size_t>(row.byteIndex) >= message.payload.size() ||
+             message.payload[static_cast<std::size_t>(row.byteIndex)] != row.value))
+            continue;
+        if (row.handler(message.payload.data(), message.payload.size(), message.type, context) ==
+            ERR_NONE)
+            return true;
+    }
+    return false;
+}
+
+GSM_Error NokiaBusLink::SendAndWait(std::span<const std::uint8_t> body, std::uint8_t type,
+                                    int timeoutSeconds, int requestId,
+                                    std::span<const RawReplyRow> handlers, void* context) {
+    for (int attempt = 0; attempt < m_attempts; ++attempt) {
+        if (const GSM_Error written = Write(body, type); written != ERR_NONE)
+            return written;
+        const auto deadline = m_port.Now() + std::chrono::seconds(std::max(1, timeoutSeconds));
+        while (m_port.IsOpen() && m_port.Now() < deadline) {
+            const Bytes bytes = m_port.Read(kPollStep);
+            m_receiver.Feed(bytes);
+            while (std::optional<ReceivedFrame> frame = m_receiver.Next()) {
+                // The ack goes out before the message is looked at, as the phone expects.
+                if (!frame->ack.empty())
+                    m_port.Write(frame->ack);
+                if (frame->message && Dispatch(*frame->message, requestId, handlers, context))
+                    return ERR_NONE;
+            }
+        }
+    }
+    return ERR_TIMEOUT;
+}

@@ -1,0 +1,51 @@
+// The program's own Nokia bus link (FBUS v2, DLR-3, MBUS v2) for the test-mode messages.
+#pragma once
+
+#include "phone/BusReceiver.h"
+#include "phone/PhoneBinding.h"
+#include "phone/SerialPort.h"
+
+#include <cstdint>
+#include <gammu.h>
+#include <span>
+#include <string>
+
+class NokiaBusLink {
+public:
+    explicit NokiaBusLink(ISerialPort& port) : m_port(port) {}
+    ~NokiaBusLink() { Close(); }
+    NokiaBusLink(const NokiaBusLink&) = delete;
+    NokiaBusLink& operator=(const NokiaBusLink&) = delete;
+
+    // ERR_NONE for the connection types the link speaks ("fbus", "dlr3", "mbus"); the library's
+    // not-supported code for the IrDA types; its unknown-connection code for anything else.
+    static GSM_Error Supports(const std::string& connection);
+
+    // Opens the device and brings the bus up as the connection type wants it. `attempts` is
+    // how many times SendAndWait sends a message before it gives up.
+    GSM_Error Open(const std::string& device, const std::string& connection, int attempts);
+    void Close();
+    bool IsOpen() const { return m_port.IsOpen(); }
+
+    // Sends a message and hands every message received to the rows of `handlers` that match it
+    // and `requestId`, until one returns ERR_NONE. Each send waits `timeoutSeconds`; ERR_TIMEOUT
+    // when no handler accepted a reply after the last attempt.
+    GSM_Error SendAndWait(std::span<const std::uint8_t> body, std::uint8_t type, int timeoutSeconds,
+                          int requestId, std::span<const RawReplyRow> handlers, void* context);
+    // Sends a message without waiting for anything.
+    GSM_Error Write(std::span<const std::uint8_t> body, std::uint8_t type);
+
+private:
+    GSM_Error StartFbus(bool dlr3);
+    void SwitchCableToFbus();
+    void Drain();
+    bool Dispatch(const telvane::nokia::AssembledMessage& message, int requestId,
+                  std::span<const RawReplyRow> handlers, void* context);
+
+    ISerialPort& m_port;
+    BusProtocol m_protocol = BusProtocol::Fbus;
+    int m_attempts = 1;
+    BusReceiver m_receiver{BusProtocol::Fbus};
+    telvane::nokia::FbusSequenceCounter m_fbusSequence;
+    telvane::nokia::MbusSequenceCounter m_mbusSequence;
+};
