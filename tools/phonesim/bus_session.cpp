@@ -116,10 +116,10 @@ void BusSession::scanAtCommands(const nk::Bytes& skipped, TimePoint now) {
 }
 
 void BusSession::handleFbusFrame(const nk::FbusFrame& frame, TimePoint now) {
-    if (frame.isAck() || deaf(now)) {
+    if (frame.isAck()) {
         return;
     }
-    if (frame.type != 0x00) {
+    if (frame.type != 0x00 && !deaf(now)) {
         const auto delay =
             frame.isFirstOfMessage() ? delayFor(frame.type, frame.chunk) : delayFor(frame.type, {});
         schedule(now + delay, nk::encodeFbusAck(nk::kFbusAddressPc, nk::kAddressPhone, frame.type,
@@ -137,18 +137,22 @@ void BusSession::handleMbusFrame(const nk::MbusFrame& frame, TimePoint now) {
     if (frame.sequence == 0x01) {
         startConnection(); // libgammu's counter starts again at each connect
     }
-    if (deaf(now)) {
-        return;
+    if (!deaf(now)) {
+        schedule(now + delayFor(frame.type, frame.payload),
+                 nk::encodeMbusAck(nk::kMbusAddressPc, nk::kAddressPhone, frame.sequence));
     }
-    schedule(now + delayFor(frame.type, frame.payload),
-             nk::encodeMbusAck(nk::kMbusAddressPc, nk::kAddressPhone, frame.sequence));
     handleMessage(Message{frame.type, frame.payload}, now);
 }
 
 void BusSession::handleMessage(const Message& request, TimePoint now) {
+    const bool answered = !deaf(now);
+    m_record.write("request", {{"type", toHex({request.type})},
+                               {"payload", toHex(request.payload)},
+                               {"answered", answered}});
+    if (!answered) {
+        return;
+    }
     ++m_requestsThisConnection;
-    m_record.write("request",
-                   {{"type", toHex({request.type})}, {"payload", toHex(request.payload)}});
     PhoneAnswer answer = m_phone.handle(request);
     if (answer.startsPowerCycle) {
         m_poweredOffUntil =

@@ -1,0 +1,116 @@
+// What libgammu reports for each of the simulator's fault switches.
+#include "connected_phone.h"
+
+#include <gtest/gtest.h>
+
+namespace phonesim_test {
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kTimeoutText =
+    "No response in specified timeout. Probably the phone is not connected.";
+
+struct FaultyPhone {
+    // `faults`: the description's "faults" object, as JSON text.
+    explicit FaultyPhone(const char* faults, const std::string& protocol = "fbus")
+        : file(writePhoneVariant(dir.path(), "demo.json", {{"faults", json::parse(faults)}})),
+          phone(file, protocol) {}
+
+    TempDir dir;
+    std::filesystem::path file;
+    SimulatedPhoneFixture phone;
+};
+
+GSM_Error readSim(GSM_StateMachine* s, int location) {
+    GSM_MemoryEntry entry{};
+    entry.MemoryType = MEM_SM;
+    entry.Location = location;
+    return GSM_GetMemory(s, &entry);
+}
+
+TEST(PhonesimFaults, SilentPhoneGivesTheLibrarysTimeoutText) {
+    FaultyPhone faulty(R"({"silent": true})");
+    const GSM_Error error = faulty.phone.connect();
+    EXPECT_EQ(error, ERR_TIMEOUT);
+    EXPECT_STREQ(GSM_ErrorString(error), kTimeoutText);
+    EXPECT_FALSE(faulty.phone.requests().empty()) << "the phone heard the requests";
+}
+
+TEST(PhonesimFaults, SilentMbusPhoneTimesOutToo) {
+    FaultyPhone faulty(R"({"silent": true})", "mbus");
+    EXPECT_EQ(faulty.phone.connect(), ERR_TIMEOUT);
+}
+
+TEST(PhonesimFaults, LateReplyWithinTheWaitIsAccepted) {
+    FaultyPhone faulty(R"({"lateReply": {"delayMs": 300}})");
+    ASSERT_EQ(faulty.phone.connect(), ERR_NONE);
+    EXPECT_EQ(readSim(faulty.phone.gammu.get(), 1), ERR_NONE);
+}
+
+TEST(PhonesimFaults, ReplyLaterThanTheWaitTimesOut) {
+    FaultyPhone faulty(R"({"lateReply": {"delayMs": 8000, "match": "03:0001"}})");
+    ASSERT_EQ(faulty.phone.connect(), ERR_NONE);
+    const GSM_Error error = readSim(faulty.phone.gammu.get(), 1);
+    EXPECT_EQ(error, ERR_TIMEOUT);
+    EXPECT_STREQ(GSM_ErrorString(error), kTimeoutText);
+}
+
+TEST(PhonesimFaults, BadChecksumReplyIsDroppedAndTheRequestRetried) {
+    FaultyPhone faulty(R"({"badChecksum": {"match": "03:0001", "count": 1}})");
+    ASSERT_EQ(faulty.phone.connect(/*replyNum=*/2), ERR_NONE);
+    GSM_MemoryEntry entry{};
+    entry.MemoryType = MEM_SM;
+    entry.Location = 1;
+    ASSERT_EQ(GSM_GetMemory(faulty.phone.gammu.get(), &entry), ERR_NONE);
+    EXPECT_EQ(utf8(entry.Entries[0].Text), "Alice Brown");
+    const auto requests = faulty.phone.requests();
+    EXPECT_EQ(std::count(requests.begin(), requests.end(), "03: 00 01 00 01 03 01 00"), 2)
+        << "sent once, dropped, sent again";
+}
+
+TEST(PhonesimFaults, BadChecksumWithoutRetriesIsATimeout) {
+    FaultyPhone faulty(R"({"badChecksum": {"match": "11:0062"}})");
+    ASSERT_EQ(faulty.phone.connect(/*replyNum=*/1), ERR_NONE);
+    GSM_DateTime now{};
+    EXPECT_EQ(GSM_GetDateTime(faulty.phone.gammu.get(), &now), ERR_TIMEOUT);
+}
+
+TEST(PhonesimFaults, ShortReplyIsNotRecognisedAndTimesOut) {
+    FaultyPhone faulty(R"({"shortReply": {"match": "11:0062", "length": 2}})");
+    ASSERT_EQ(faulty.phone.connect(), ERR_NONE);
+    GSM_DateTime now{};
+    const GSM_Error error = GSM_GetDateTime(faulty.phone.gammu.get(), &now);
+    EXPECT_EQ(error, ERR_TIMEOUT);
+    EXPECT_STREQ(GSM_ErrorString(error), kTimeoutText);
+}
+
+TEST(PhonesimFaults, PhoneThatStopsMidReadKeepsWhatWasReadAndFreesTheDevice) {
+    // The connect takes two requests (D1, 05); then two entries are answered.
+    FaultyPhone faulty(R"({"stopAfterRequests": 4})");
+    std::vector<int> read;
+    GSM_Error error = ERR_NONE;
+    {
+        GammuSession& gammu = faulty.phone.gammu;
+        ASSERT_EQ(faulty.phone.connect(), ERR_NONE);
+        for (int location = 1; location <= 10; ++location) {
+            error = readSim(gammu.get(), location);
+            if (error != ERR_NONE && error != ERR_EMPTY) {
+                break;
+            }
+            if (error == ERR_NONE) {
+                read.push_back(location);
+            }
+        }
+        EXPECT_EQ(error, ERR_TIMEOUT);
+        EXPECT_EQ(read, (std::vector<int>{1, 2}));
+        EXPECT_EQ(gammu.disconnect(), ERR_NONE);
+    }
+    GammuSession again;
+    ASSERT_EQ(again.connect(faulty.phone.sim.slavePath(), "fbus"), ERR_NONE)
+        << "a new connection is answered again";
+    EXPECT_EQ(readSim(again.get(), 1), ERR_NONE);
+}
+
+} // namespace
+} // namespace phonesim_test
