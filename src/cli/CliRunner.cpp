@@ -1,0 +1,196 @@
+// Runs a parsed command through TelvaneViewCore with terminal prompts, status and text pane.
+#include "cli/CliRunner.h"
+
+#include "cli/CliArguments.h"
+#include "cli/TerminalPrompts.h"
+#include "cli/TerminalStatus.h"
+#include "cli/TerminalTextPane.h"
+#include "cli/Usage.h"
+#include "features/netmonitor.h"
+#include "phone/PhoneConnection.h"
+#include "settings/OptionsPersistence.h"
+#include "views/ListContent.h"
+#include "views/TelvaneViewCore.h"
+
+#include <optional>
+
+namespace {
+constexpr const char* kProgram = "telvane-cli: ";
+
+std::optional<std::string> ApplyOverrides(ProgramOptions& options, const CliRequest& request) {
+    if (request.port && !options.SetPort(*request.port))
+        return "the device \"" + *request.port + "\" is " + std::to_string(request.port->size()) +
+               " characters long; the port option holds at most " +
+               std::to_string(sizeof options.port - 1);
+    if (request.connection && !options.SetConnection(*request.connection))
+        return "the connection type \"" + *request.connection + "\" is " +
+               std::to_string(request.connection->size()) +
+               " characters long; the connection option holds at most " +
+               std::to_string(sizeof options.connection - 1);
+    if (request.separator)
+        options.listSeparator = *request.separator;
+    return std::nullopt;
+}
+
+class Run {
+public:
+    Run(const CliRequest& request, PhoneBinding& binding, ISettingsStore& store, std::ostream& out,
+        std::ostream& err, PhoneConnection::Diagnose diagnose)
+        : m_request(request), m_store(store), m_out(out), m_err(err), m_prompts(err),
+          m_status(err, request.verbose), m_link(binding, m_options, m_prompts),
+          m_view(FeatureContext{m_link, m_status, m_prompts, m_options, &m_pane}, m_list) {
+        if (diagnose)
+            m_link.SetDiagnostics(std::move(diagnose));
+    }
+
+    int Execute() {
+        LoadProgramOptions(m_options, m_store, m_prompts);
+        if (const auto error = ApplyOverrides(m_options, m_request)) {
+            m_err << kProgram << *error << "\n";
+            return kExitUsage;
+        }
+        const bool showList = Dispatch();
+        if (showList)
+            m_out << FormatListContent(m_list);
+        m_out << m_pane.Appended() << std::flush;
+        return Failed() ? kExitFailed : kExitOk;
+    }
+
+private:
+    bool Failed() const { return m_prompts.ErrorBoxes() > 0; }
+    void Note(const std::string& text) { m_err << kProgram << text << "\n"; }
+
+    // Runs the command; true when its list is to be printed.
+    bool Dispatch() {
+        const CliRequest& r = m_request;
+        switch (r.command) {
+        case CliCommand::Get:
+            m_view.RunCommand(NodeCommand::GetFromPhone, r.node);
+            return true;
+        case CliCommand::Save:
+            SaveNode();
+            return false;
+        case CliCommand::SetClock:
+            m_view.RunCommand(NodeCommand::SendToPhone, "Date Time");
+            return false;
+        case CliCommand::RingtoneShow:
+            OpenRingtone();
+            return true;
+        case CliCommand::RingtoneSend:
+            if (OpenRingtone()) {
+                m_prompts.AnswerInput(r.value);
+                m_view.RunCommand(NodeCommand::SendToPhone, "Ringtones");
+            }
+            return false;
+        case CliCommand::RingtoneSave:
+            if (OpenRingtone()) {
+                m_prompts.AnswerSaveFile(r.out);
+                m_view.RunCommand(NodeCommand::SaveToFile, "Ringtones");
+            }
+            return false;
+        case CliCommand::Netmonitor:
+            Netmonitor();
+            return false;
+        case CliCommand::Selftest:
+            m_prompts.ConfirmQuestions();
+            m_view.RunCommand(NodeCommand::SendToPhone, "Test");
+            return false;
+        case CliCommand::Options:
+            Options();
+            return false;
+        case CliCommand::Help:
+        case CliCommand::Version:
+            return false;
+        }
+        return false;
+    }
+
+    void SaveNode() {
+        m_view.RunCommand(NodeCommand::GetFromPhone, m_request.node);
+        // A partial read is not saved: it would replace a complete earlier file.
+        if (Failed()) {
+            Note(m_request.file + " was not written because the read failed");
+            return;
+        }
+        m_prompts.AnswerSaveFile(m_request.file);
+        m_view.RunCommand(NodeCommand::SaveToFile, m_request.node);
+        if (!m_prompts.SaveFileAsked())
+            Note("the list of \"" + m_request.node + "\" is empty; nothing was written to " +
+                 m_request.file);
+    }
+
+    // Open file... on "Ringtones"; true when a ringtone text was loaded.
+    bool OpenRingtone() {
+        m_prompts.AnswerOpenFile(m_request.file);
+        m_view.RunCommand(NodeCommand::OpenFile, "Ringtones");
+        if (Failed())
+            return false;
+        if (m_view.Data().m_strRingtone.empty()) {
+            Note(m_request.file + " holds no ringtone text");
+            return false;
+        }
+        return true;
+    }
+
+    void Netmonitor() {
+        FeatureContext& ctx = m_view.Context();
+        switch (m_request.netmonitorMode) {
+        case NetmonitorMode::Page:
+            m_prompts.AnswerInput(m_request.value);
+            m_view.RunCommand(NodeCommand::SendToPhone, "NetMonitor");
+            break;
+        case NetmonitorMode::Limited:
+            OnEnableLimitedNetmonitor(ctx);
+            break;
+        case NetmonitorMode::Full:
+            OnEnableFullNetmonitor(ctx);
+            break;
+        case NetmonitorMode::Off:
+            OnDisableNetmonitor(ctx);
+            break;
+        }
+    }
+
+    void Options() {
+        if (m_request.saveOptions) {
+            m_prompts.ConfirmQuestions();
+            SaveProgramOptions(m_options, m_store, m_prompts);
+        }
+        m_out << "port\t" << m_options.Port() << "\n"
+              << "connection\t" << m_options.Connection() << "\n"
+              << "separator\t" << m_options.listSeparator << "\n";
+    }
+
+    const CliRequest& m_request;
+    ISettingsStore& m_store;
+    std::ostream& m_out;
+    std::ostream& m_err;
+    ProgramOptions m_options;
+    TerminalPrompts m_prompts;
+    TerminalStatus m_status;
+    TerminalTextPane m_pane;
+    PhoneConnection m_link;
+    ListContentRecorder m_list;
+    TelvaneViewCore m_view;
+};
+} // namespace
+
+int RunCli(const std::vector<std::string>& args, PhoneBinding& binding, ISettingsStore& store,
+           std::ostream& out, std::ostream& err, PhoneConnection::Diagnose diagnose) {
+    const auto parsed = ParseCliArguments(args);
+    if (const auto* error = std::get_if<UsageError>(&parsed)) {
+        err << kProgram << error->message << "\nTry 'telvane-cli --help' for more information.\n";
+        return kExitUsage;
+    }
+    const auto& request = std::get<CliRequest>(parsed);
+    if (request.command == CliCommand::Help) {
+        out << UsageText();
+        return kExitOk;
+    }
+    if (request.command == CliCommand::Version) {
+        out << VersionText();
+        return kExitOk;
+    }
+    Run run(request, binding, store, out, err, std::move(diagnose));
+    return run.Execute();
+}

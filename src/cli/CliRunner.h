@@ -1,0 +1,18 @@
+// One run of telvane-cli: options, the command on the shared core, output and exit status.
+#pragma once
+
+#include "phone/PhoneBinding.h"
+#include "phone/PhoneConnection.h"
+#include "platform/SettingsStore.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1; // a message box reported an error
+inline constexpr int kExitUsage = 2;
+
+// args without the program name; diagnose adds its line after a library text, as in the window.
+int RunCli(const std::vector<std::string>& args, PhoneBinding& binding, ISettingsStore& store,
+           std::ostream& out, std::ostream& err, PhoneConnection::Diagnose diagnose = {});

@@ -1,0 +1,46 @@
+// The help text; the man page telvane-cli.1 says the same at more length.
+#include "cli/Usage.h"
+
+std::string_view UsageText() {
+    return R"(Usage: telvane-cli [OPTION...] COMMAND [ARG...]
+Reads and writes a phone through the same features as the Telvane window.
+
+Options (for this run only, unless "options --save"):
+  --port DEVICE        serial device, at most 15 characters ("com1:" to "com4:" are
+                       /dev/ttyS0 to /dev/ttyS3)
+  --connection TYPE    connection type, e.g. fbus, mbus, dlr3, at
+  --separator CHAR     list separator for CSV files
+  --verbose, -v        status texts and progress on stderr
+  --help, -h           this text
+  --version            the version
+
+Commands:
+  get NODE                     Get from Phone on NODE; print the list as the window shows it
+  save NODE FILE               Get from Phone on NODE, then Save to file... into FILE (CSV)
+  set-clock                    set the phone's clock from the computer's clock
+  ringtone show FILE           open an RTTTL file; print the list ("Ringtone Name") and the text
+  ringtone send FILE LOCATION  open FILE, then send it to the phone's ringtone LOCATION
+  ringtone save FILE OUT       open FILE, then save it into OUT (RTTTL, MIDI, OTT, iMelody or
+                               WAV by OUT's name)
+  netmonitor PAGE|limited|full|off
+                               print netmonitor page PAGE, or switch the netmonitor menu
+  selftest --yes               run the phone's self tests (the phone is switched off meanwhile)
+  options [--save]             print port, connection and separator; with --save store them
+
+NODE is a tree node name as in the window:
+  get:  "Information", "Phone Memory", "SIM", "Own", "Dialed", "Received", "Missing",
+        "Bookmarks", "SMSC Settings", "SMS Messages", "Date Time"
+  save: "Phone Memory", "SIM", "Own", "Bookmarks", "SMSC Settings", "SMS Messages"
+
+A list is printed as a line of column headings, then a line per row, cells separated by TAB;
+a backslash, TAB, CR or LF inside a cell is written as \\, \t, \r or \n. Texts of the window's
+message boxes go to stderr, one paragraph per box; the text pane's text goes to stdout.
+
+Exit status: 0 when no message box reported an error, 1 when one did (connection failed, query
+failed, a file that could not be written), 2 for usage errors.
+)";
+}
+
+std::string_view VersionText() {
+    return "telvane-cli " TELVANE_VERSION "\n";
+}

@@ -1,0 +1,19 @@
+// telvane-cli: the Telvane features without a window.
+#include "cli/CliRunner.h"
+#include "phone/ConnectionDiagnostics.h"
+#include "phone/PhoneBinding.h"
+#include "platform/SerialDevices.h"
+#include "platform/SettingsStore.h"
+
+#include <iostream>
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    GammuBinding binding;
+    FileSettingsStore store(FileSettingsStore::DefaultPath());
+    SystemDeviceProbe probe;
+    return RunCli(args, binding, store, std::cout, std::cerr,
+                  [&probe](GSM_Error error, const PhoneConfig& config) {
+                      return DiagnoseConnection(error, config, probe);
+                  });
+}

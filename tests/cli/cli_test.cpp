@@ -1,0 +1,221 @@
+// telvane-cli run in process over the scripted binding: arguments, output, options, exit status.
+#include "cli/CliRunner.h"
+#include "settings/OptionsPersistence.h"
+#include "support/DummyPhone.h"
+#include "support/ScriptedBinding.h"
+
+#include <filesystem>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sstream>
+
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::StartsWith;
+
+namespace {
+struct CliFixture : ::testing::Test {
+    TempDir dir;
+    ScriptedBinding binding;
+    std::string out, err;
+
+    int Run(const std::vector<std::string>& args) {
+        FileSettingsStore store(dir.File("settings.ini"));
+        std::ostringstream o, e;
+        const int code = RunCli(args, binding, store, o, e);
+        out = o.str();
+        err = e.str();
+        return code;
+    }
+
+    // Bookmarks at 1 and 2, then past the last location.
+    void ScriptBookmarks() {
+        binding.getWAPBookmark = [this](GSM_WAPBookmark* b) {
+            if (b->Location > 2)
+                return ERR_INVALIDLOCATION;
+            const std::string title = b->Location == 1 ? "Smith; John" : "Tab\there";
+            binding.EncodeUnicode(b->Title, title.c_str(), title.size());
+            binding.EncodeUnicode(b->Address, "wap.example", 11);
+            return ERR_NONE;
+        };
+    }
+};
+} // namespace
+
+TEST_F(CliFixture, UsageErrorsExitWithTwoAndTouchNoPhone) {
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{}, "no command given"},
+        {{"fetch"}, "unknown command \"fetch\""},
+        {{"--bogus", "get", "SIM"}, "unknown option \"--bogus\""},
+        {{"get"}, "get takes 1 argument, not 0"},
+        {{"get", "SIM", "extra"}, "get takes 1 argument, not 2"},
+        {{"get", "Alarm"},
+         "get cannot act on \"Alarm\"; it acts on \"Information\", \"Phone Memory\", \"SIM\", "
+         "\"Own\", \"Dialed\", \"Received\", \"Missing\", \"Bookmarks\", \"SMSC Settings\", "
+         "\"SMS Messages\", \"Date Time\""},
+        {{"get", "sim"}, "get cannot act on \"sim\""},
+        {{"save", "Dialed", "f.csv"},
+         "save cannot act on \"Dialed\"; it acts on \"Phone Memory\", \"SIM\", \"Own\", "
+         "\"Bookmarks\", \"SMSC Settings\", \"SMS Messages\"\n"},
+        {{"save", "Ringtones", "f.csv"}, "save cannot act on \"Ringtones\""},
+        {{"ringtone"}, "ringtone needs show, send or save"},
+        {{"ringtone", "play", "x"}, "unknown ringtone command \"play\""},
+        {{"ringtone", "send", "t.rtx", "abc"}, "LOCATION must be a ringtone location number"},
+        {{"ringtone", "send", "t.rtx", "0"}, "LOCATION must be"},
+        {{"ringtone", "send", "t.rtx", "-3"}, "LOCATION must be"},
+        {{"netmonitor", "page"}, "netmonitor needs a page number or limited, full or off"},
+        {{"selftest"}, "selftest takes 1 argument, not 0"},
+        {{"selftest", "--no"}, "confirm with selftest --yes"},
+        {{"options", "--store"}, "options takes only --save"},
+        {{"--port"}, "--port needs a value"},
+        {{"--separator", ";;", "options"}, "--separator needs exactly one character"},
+        {{"--port", "/dev/serial/by-id/usb-1", "get", "SIM"},
+         "the device \"/dev/serial/by-id/usb-1\" is 23 characters long; the port option holds "
+         "at most 15"},
+        {{"--connection", std::string(32, 'a'), "get", "SIM"},
+         "the connection option holds at most 31"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(Run(c.args), kExitUsage);
+        EXPECT_THAT(err, StartsWith("telvane-cli: "));
+        EXPECT_THAT(err, HasSubstr(c.message));
+        EXPECT_THAT(out, IsEmpty());
+    }
+    EXPECT_THAT(binding.calls, IsEmpty());
+}
+
+TEST_F(CliFixture, HelpAndVersion) {
+    EXPECT_EQ(Run({"--help"}), kExitOk);
+    EXPECT_THAT(out, StartsWith("Usage: telvane-cli"));
+    EXPECT_EQ(Run({"get", "--help"}), kExitOk);
+    EXPECT_THAT(out, StartsWith("Usage: telvane-cli"));
+    EXPECT_EQ(Run({"--version"}), kExitOk);
+    EXPECT_EQ(out, "telvane-cli 1.04\n");
+    EXPECT_THAT(err, IsEmpty());
+}
+
+TEST_F(CliFixture, GetPrintsTheListAsTheWindowShowsIt) {
+    ScriptBookmarks();
+    EXPECT_EQ(Run({"get", "Bookmarks"}), kExitOk);
+    EXPECT_EQ(out, "Number\tName\tAddress\n"
+                   "1\tSmith; John\twap.example\n"
+                   "2\tTab\\there\twap.example\n");
+    EXPECT_THAT(err, IsEmpty());
+}
+
+TEST_F(CliFixture, VerboseWritesStatusTextsAndProgressToStderr) {
+    ScriptBookmarks();
+    EXPECT_EQ(Run({"--verbose", "get", "Bookmarks"}), kExitOk);
+    EXPECT_THAT(err, StartsWith("0%\nConnecting...\n"));
+    EXPECT_THAT(err, HasSubstr("10%\n20%\n"));
+    EXPECT_THAT(err, HasSubstr("Ready\n"));
+    EXPECT_THAT(out, StartsWith("Number\tName\tAddress\n"));
+}
+
+TEST_F(CliFixture, AFailedConnectionExitsWithOneAndTheLibraryText) {
+    binding.initResult = ERR_DEVICENOTEXIST;
+    EXPECT_EQ(Run({"get", "Information"}), kExitFailed);
+    EXPECT_EQ(err, binding.ErrorString(ERR_DEVICENOTEXIST) + "\n\n");
+    EXPECT_EQ(out, "Parameter\tValue\n");
+}
+
+TEST_F(CliFixture, PortConnectionAndSeparatorHoldForThisRunOnly) {
+    ScriptBookmarks();
+    EXPECT_EQ(Run({"--port", "/dev/ttyUSB0", "--connection", "dlr3", "get", "Bookmarks"}), kExitOk);
+    ASSERT_FALSE(binding.configs.empty());
+    EXPECT_EQ(binding.configs.back().device, "/dev/ttyUSB0");
+    EXPECT_EQ(binding.configs.back().connection, "dlr3");
+    EXPECT_FALSE(std::filesystem::exists(dir.File("settings.ini")) &&
+                 ReadFileBytes(dir.File("settings.ini")).find("Options") != std::string::npos);
+
+    EXPECT_EQ(Run({"--port", "/dev/ttyUSB0", "--separator", ";", "options"}), kExitOk);
+    EXPECT_EQ(out, "port\t/dev/ttyUSB0\nconnection\tfbus\nseparator\t;\n");
+    EXPECT_EQ(Run({"options"}), kExitOk);
+    EXPECT_THAT(out, StartsWith("port\tcom1:\nconnection\tfbus\n"));
+}
+
+TEST_F(CliFixture, OptionsSaveStoresTheGivenOptionsWithoutAsking) {
+    const std::string port(15, 'p'); // exactly what the field holds
+    EXPECT_EQ(
+        Run({"--port", port, "--connection", "mbus", "--separator", ";", "options", "--save"}),
+        kExitOk);
+    EXPECT_THAT(err, IsEmpty());
+    EXPECT_EQ(Run({"options"}), kExitOk);
+    EXPECT_EQ(out, "port\t" + port + "\nconnection\tmbus\nseparator\t;\n");
+}
+
+TEST_F(CliFixture, OptionsThatCannotBeStoredExitWithOne) {
+    std::filesystem::create_directory(dir.File("settings.ini")); // a folder where the file goes
+    EXPECT_EQ(Run({"options", "--save"}), kExitFailed);
+    EXPECT_THAT(err, Not(IsEmpty()));
+}
+
+TEST_F(CliFixture, SaveWritesTheCsvFileAfterTheRead) {
+    ScriptBookmarks();
+    const std::string file = dir.File("bookmarks.csv");
+    EXPECT_EQ(Run({"--separator", ";", "save", "Bookmarks", file}), kExitOk);
+    EXPECT_THAT(out, IsEmpty());
+    EXPECT_THAT(err, IsEmpty());
+    EXPECT_EQ(ReadFileBytes(file), "1;\"Smith; John\";wap.example\r\n2;Tab\there;wap.example\r\n");
+}
+
+TEST_F(CliFixture, SaveAfterAFailedReadLeavesTheFileAsItWas) {
+    const std::string file = dir.File("bookmarks.csv");
+    WriteFileBytes(file, "earlier backup\r\n");
+    binding.getWAPBookmark = [](GSM_WAPBookmark*) { return ERR_TIMEOUT; };
+    EXPECT_EQ(Run({"save", "Bookmarks", file}), kExitFailed);
+    EXPECT_THAT(err, StartsWith(binding.ErrorString(ERR_TIMEOUT) + "\n\n"));
+    EXPECT_THAT(err, HasSubstr("was not written because the read failed"));
+    EXPECT_EQ(ReadFileBytes(file), "earlier backup\r\n");
+}
+
+TEST_F(CliFixture, SaveOfAnEmptyListWritesNothingAndSaysSo) {
+    binding.getWAPBookmark = [](GSM_WAPBookmark*) { return ERR_INVALIDLOCATION; };
+    const std::string file = dir.File("bookmarks.csv");
+    EXPECT_EQ(Run({"save", "Bookmarks", file}), kExitOk);
+    EXPECT_THAT(err, HasSubstr("the list of \"Bookmarks\" is empty; nothing was written to"));
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(CliFixture, RingtoneShowPrintsTheNameAndTheText) {
+    const std::string file = dir.File("tune.rtx");
+    WriteFileBytes(file, "Tune:d=8,o=6,b=125:4c,d#,p,8a#5.,g\n");
+    EXPECT_EQ(Run({"ringtone", "show", file}), kExitOk);
+    EXPECT_EQ(out, "Ringtone Name\nTune\nTune:d=8,o=6,b=125:4c,d#,p,8a#5.,g\n");
+    EXPECT_THAT(binding.calls, IsEmpty());
+}
+
+TEST_F(CliFixture, RingtoneFromAFileThatCannotBeReadExitsWithOne) {
+    const std::string file = dir.File("missing.rtx");
+    EXPECT_EQ(Run({"ringtone", "send", file, "4"}), kExitFailed);
+    EXPECT_THAT(err, HasSubstr(file));
+    EXPECT_THAT(out, IsEmpty());
+    EXPECT_THAT(binding.calls, IsEmpty());
+}
+
+TEST_F(CliFixture, RingtoneSendWritesToTheTypedLocation) {
+    const std::string file = dir.File("tune.rtx");
+    WriteFileBytes(file, "Tune:d=4,o=5,b=63:c,d");
+    int location = 0;
+    binding.setRingtone = [&](GSM_Ringtone* r, int*) {
+        location = r->Location;
+        return ERR_NONE;
+    };
+    EXPECT_EQ(Run({"ringtone", "send", file, " 12abc"}), kExitOk);
+    EXPECT_EQ(location, 12);
+    EXPECT_EQ(binding.CountCalls("SetRingtone"), 1);
+}
+
+TEST_F(CliFixture, RingtoneSaveWritesByTheOutputName) {
+    const std::string file = dir.File("tune.rtx");
+    WriteFileBytes(file, "Tune:d=4,o=5,b=63:c,d");
+    EXPECT_EQ(Run({"ringtone", "save", file, dir.File("tune.mid")}), kExitOk);
+    EXPECT_THAT(ReadFileBytes(dir.File("tune.mid")), StartsWith("MThd"));
+    EXPECT_EQ(Run({"ringtone", "save", file, dir.File("tune.txt")}), kExitFailed);
+    EXPECT_EQ(err, binding.ErrorString(ERR_NOTIMPLEMENTED) + "\n\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.File("tune.txt")));
+}
