@@ -96,14 +96,24 @@ std::string LibraryStatusSummary(PhoneBinding& phone, unsigned char status) {
     return phone.DecodeUnicode(report->Text);
 }
 
+// A part's text, never read past its field: an 8-bit part holds Length bytes and no terminator.
+std::string PartText(PhoneBinding& phone, const GSM_SMSMessage& part) {
+    std::array<unsigned char, sizeof part.Text + 2> text{};
+    std::size_t bytes = sizeof part.Text;
+    if (part.Coding == SMS_Coding_8bit)
+        bytes = std::min(bytes, static_cast<std::size_t>(std::max(part.Length, 0)) / 2 * 2);
+    std::copy_n(part.Text, bytes, text.begin());
+    return phone.DecodeUnicode(text.data());
+}
+
 void ApplyCommon(PhoneBinding& phone, const GSM_SMSMessage& part, bool showText, CSMS& record) {
     SetFromTable(kCodingTexts, part.Coding, record.m_strCoding);
     SetFromTable(kStateTexts, part.State, record.m_strStatus);
     record.m_strRemoteNumber = phone.DecodeUnicode(part.Number);
     if (!showText)
         return;
-    record.m_strText = part.Coding == SMS_Coding_8bit ? std::string(kEightBitText)
-                                                      : phone.DecodeUnicode(part.Text);
+    record.m_strText =
+        part.Coding == SMS_Coding_8bit ? std::string(kEightBitText) : PartText(phone, part);
 }
 
 void ApplyStatusReport(PhoneBinding& phone, const GSM_SMSMessage& part, CSMS& record) {
@@ -112,7 +122,7 @@ void ApplyStatusReport(PhoneBinding& phone, const GSM_SMSMessage& part, CSMS& re
     record.m_strSentDate = phone.DateTimeText(part.DateTime, true);
     record.m_strSMSCNumber = phone.DecodeUnicode(part.SMSC.Number);
     record.m_strSMSCResponse = phone.DateTimeText(part.SMSCTime, true);
-    record.m_strDeliveryStatus = phone.DecodeUnicode(part.Text);
+    record.m_strDeliveryStatus = PartText(phone, part);
     if (record.m_strDeliveryStatus.empty())
         record.m_strDeliveryStatus = LibraryStatusSummary(phone, part.DeliveryStatus);
 

@@ -182,13 +182,26 @@ TEST(DecodeSMSPart, CodingStateAndTextFollowTheirTables) {
     }
 }
 
-TEST(DecodeSMSPart, AnUnknownKindLeavesTheRecordAlone) {
+TEST(DecodeSMSPart, TextsAreReadOnlyAsFarAsThePartHoldsThem) {
     ReaderBinding phone;
+    // A summary stored as 8-bit data: Length bytes, then whatever the buffer held before.
+    GSM_SMSMessage report = StatusReport(0x00, "Delivered");
+    report.Coding = SMS_Coding_8bit;
+    report.Length = 18;
+    std::memset(report.Text + 18, 0xbe, sizeof report.Text - 18);
     CSMS record;
-    DecodeSMSPart(phone, Part(static_cast<GSM_SMSMessageType>(7), SMS_Coding_8bit, SMS_Read, "x"),
-                  true, record);
-    EXPECT_EQ(record.m_strCoding + record.m_strStatus + record.m_strRemoteNumber + record.m_strText,
-              "");
+    DecodeSMSPart(phone, report, true, record);
+    EXPECT_EQ(record.m_strDeliveryStatus, "Delivered");
+
+    // A text filling its whole field without a terminator.
+    GSM_SMSMessage full = Part(SMS_Submit, SMS_Coding_Unicode_No_Compression, SMS_Sent, "");
+    for (std::size_t i = 0; i < sizeof full.Text; i += 2) {
+        full.Text[i] = 0;
+        full.Text[i + 1] = 'x';
+    }
+    CSMS whole;
+    DecodeSMSPart(phone, full, true, whole);
+    EXPECT_EQ(whole.m_strText, std::string(sizeof full.Text / 2, 'x'));
 }
 
 TEST(DecodeSMSGroup, ARecognisedGroupShowsNoTextButItsOtherFields) {
