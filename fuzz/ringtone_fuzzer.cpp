@@ -30,7 +30,8 @@ void Check(bool condition) {
 
 void Parse(const std::string& text, GSM_Ringtone& ringtone) {
     Check(ParseRingtoneText(text, ringtone) == ERR_NONE);
-    Check(ringtone.NoteTone.NrCommands >= 0 && ringtone.NoteTone.NrCommands <= GSM_MAX_RINGTONE_NOTES);
+    Check(ringtone.NoteTone.NrCommands >= 0 &&
+          ringtone.NoteTone.NrCommands <= GSM_MAX_RINGTONE_NOTES);
     // The name is cut to its limit and always ends inside its field.
     std::size_t units = 0;
     while (ringtone.Name[2 * units] != 0 || ringtone.Name[2 * units + 1] != 0)
