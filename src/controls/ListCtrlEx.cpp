@@ -1,0 +1,156 @@
+// The report-style list: columns sized to their headings, rows inserted by their first cell.
+#include "controls/ListCtrlEx.h"
+
+#include <QHeaderView>
+#include <algorithm>
+
+CListCtrlEx::CListCtrlEx(QWidget* parent) : QTreeWidget(parent) {
+    setColumnCount(0);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setSortingEnabled(false);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SetFullRowSelect(true);
+    header()->setStretchLastSection(false);
+    header()->setSectionsClickable(false);
+    header()->setMinimumSectionSize(0);
+    header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &CListCtrlEx::OnSelectionChanged);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &CListCtrlEx::OnCurrentChanged);
+}
+
+int CListCtrlEx::InsertColumn(int index, const std::string& heading) {
+    const int count = columnCount();
+    if (index < 0 || index > count)
+        return -1;
+    std::vector<int> widths;
+    for (int c = 0; c < count; ++c)
+        widths.push_back(header()->sectionSize(c));
+    setColumnCount(count + 1);
+    // Move the cells and headings right of index one column on.
+    QTreeWidgetItem* head = headerItem();
+    for (int c = count; c > index; --c)
+        head->setText(c, head->text(c - 1));
+    for (int row = 0; row < topLevelItemCount(); ++row) {
+        QTreeWidgetItem* item = topLevelItem(row);
+        for (int c = count; c > index; --c)
+            item->setText(c, item->text(c - 1));
+        item->setText(index, QString());
+    }
+    const QString text = QString::fromLocal8Bit(heading);
+    head->setText(index, text);
+    head->setTextAlignment(index, Qt::AlignLeft | Qt::AlignVCenter);
+    widths.insert(widths.begin() + index, fontMetrics().horizontalAdvance(text) + kColumnPadding);
+    for (int c = 0; c <= count; ++c)
+        header()->resizeSection(c, widths[static_cast<std::size_t>(c)]);
+    return index;
+}
+
+bool CListCtrlEx::DeleteColumn(int index) {
+    const int count = columnCount();
+    if (index < 0 || index >= count)
+        return false;
+    std::vector<int> widths;
+    for (int c = 0; c < count; ++c) {
+        if (c != index)
+            widths.push_back(header()->sectionSize(c));
+    }
+    QTreeWidgetItem* head = headerItem();
+    for (int c = index; c + 1 < count; ++c)
+        head->setText(c, head->text(c + 1));
+    for (int row = 0; row < topLevelItemCount(); ++row) {
+        QTreeWidgetItem* item = topLevelItem(row);
+        for (int c = index; c + 1 < count; ++c)
+            item->setText(c, item->text(c + 1));
+    }
+    setColumnCount(count - 1);
+    for (int c = 0; c + 1 < count; ++c)
+        header()->resizeSection(c, widths[static_cast<std::size_t>(c)]);
+    return true;
+}
+
+bool CListCtrlEx::SetItemText(int row, int column, const std::string& text) {
+    if (column < 0 || row < 0)
+        return false;
+    const QString value = QString::fromLocal8Bit(text);
+    if (column == 0) {
+        auto* item = new QTreeWidgetItem;
+        item->setText(0, value);
+        insertTopLevelItem(std::min(row, topLevelItemCount()), item);
+        return true;
+    }
+    if (row >= topLevelItemCount() || column >= columnCount())
+        return false;
+    topLevelItem(row)->setText(column, value);
+    return true;
+}
+
+void CListCtrlEx::DeleteAllItems() {
+    clear();
+}
+
+void CListCtrlEx::SetFullRowSelect(bool fullRow) {
+    setSelectionBehavior(fullRow ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+    setAllColumnsShowFocus(fullRow);
+}
+
+int CListCtrlEx::GetItemCount() const {
+    return topLevelItemCount();
+}
+
+int CListCtrlEx::GetColumnCount() const {
+    return columnCount();
+}
+
+int CListCtrlEx::GetColumnWidth(int column) const {
+    if (column < 0 || column >= columnCount())
+        return 0;
+    return header()->sectionSize(column);
+}
+
+std::string CListCtrlEx::GetItemText(int row, int column) const {
+    if (row < 0 || row >= topLevelItemCount() || column < 0 || column >= columnCount())
+        return {};
+    return topLevelItem(row)->text(column).toLocal8Bit().toStdString();
+}
+
+std::string CListCtrlEx::GetColumnHeading(int column) const {
+    if (column < 0 || column >= columnCount())
+        return {};
+    return headerItem()->text(column).toLocal8Bit().toStdString();
+}
+
+void CListCtrlEx::ReportItemChange(int row) {
+    if (row < 0 || row >= topLevelItemCount())
+        return;
+    std::string text = topLevelItem(row)->text(0).toLocal8Bit().toStdString();
+    if (text.size() > kMaxItemText)
+        text.resize(kMaxItemText);
+    emit itemStateChanged(text);
+}
+
+void CListCtrlEx::OnSelectionChanged(const QItemSelection& selected,
+                                     const QItemSelection& deselected) {
+    // One report per changed row, however many columns of it the ranges span.
+    std::vector<int> rows;
+    for (const QItemSelection* selection : {&selected, &deselected}) {
+        for (const QModelIndex& index : selection->indexes()) {
+            if (!index.parent().isValid() &&
+                std::find(rows.begin(), rows.end(), index.row()) == rows.end())
+                rows.push_back(index.row());
+        }
+    }
+    for (int row : rows)
+        ReportItemChange(row);
+}
+
+void CListCtrlEx::OnCurrentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    if (previous.isValid() && previous.row() != current.row())
+        ReportItemChange(previous.row());
+    if (current.isValid() && previous.row() != current.row())
+        ReportItemChange(current.row());
+}
