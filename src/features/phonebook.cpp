@@ -91,7 +91,8 @@ std::unique_ptr<CPhoneBook> MakeRecord(PhoneBinding& phone, const GSM_MemoryEntr
     record->m_nLocation = location;
     record->m_strMemory = node;
     bool hasName = false;
-    for (int i = 0; i < entry.EntriesNum; ++i) {
+    const int count = std::clamp(entry.EntriesNum, 0, GSM_PHONEBOOK_ENTRIES);
+    for (int i = 0; i < count; ++i) {
         const GSM_SubMemoryEntry& sub = entry.Entries[i];
         for (const SubEntryField& f : kSubEntryFields) {
             if (f.kind != sub.EntryType)
