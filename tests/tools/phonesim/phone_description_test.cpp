@@ -1,0 +1,79 @@
+// The phone description reader: defaults, fault switches and the errors it reports.
+#include "phone_description.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+using phonesim::parsePhoneDescription;
+
+TEST(PhoneDescription, RejectsBadFilesNamingTheProblem) {
+    const struct {
+        const char* json;
+        const char* mentions;
+    } cases[] = {
+        {R"({})", "identity"},
+        {R"({"identity": {"model": "NHM-5"}, "clock": "2024-13"})", "bad date"},
+        {R"({"identity": {"model": "NHM-5"}, "clock": "2024-01-02 03:04+1"})", "time zone"},
+        {R"({"identity": {"model": "NHM-5"}, "sms": {"size": 5, "messages": [
+            {"location": 1, "kind": "broadcast"}]}})",
+         "unknown SMS kind"},
+        {R"({"identity": {"model": "NHM-5"}, "sms": {"size": 5, "messages": [
+            {"location": 1, "coding": "8bit", "data": "0G"}]}})",
+         "hex"},
+        {R"({"identity": {"model": "NHM-5"}, "smsCentres": [{"location": 1, "format": "telex"}]})",
+         "format"},
+        {R"({"identity": {"model": "NHM-5"}, "selfTests": ["maybe"]})", "self-test"},
+        {R"({"identity": {"model": "NHM-5"}, "faults": {"badChecksum": {"match": "0302:01"}}})",
+         "request match"},
+        {R"({"identity": )", "parse"},
+    };
+    for (const auto& c : cases) {
+        try {
+            parsePhoneDescription(c.json);
+            ADD_FAILURE() << "accepted: " << c.json;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos)
+                << e.what() << "\nfor: " << c.json;
+        }
+    }
+}
+
+TEST(PhoneDescription, DefaultsAndClockNotSet) {
+    const auto d = parsePhoneDescription(R"({
+        "identity": {"model": "NHM-5", "imei": "449172300183215"},
+        "clock": "not set",
+        "sms": {"size": 3, "messages": [{"location": 2, "kind": "submit"}]}
+    })");
+    EXPECT_EQ(d.originalImei, "449172300183215");
+    EXPECT_FALSE(d.clock);
+    EXPECT_FALSE(d.wap);
+    ASSERT_EQ(d.sms.messages.size(), 1u);
+    EXPECT_EQ(d.sms.messages[0].state, phonesim::SmsState::Sent);
+    EXPECT_FALSE(d.faults.silent);
+    EXPECT_LT(d.faults.stopAfterRequests, 0);
+}
+
+TEST(PhoneDescription, RequestMatchesTypeAndPayloadAfterTheHeader) {
+    const auto d = parsePhoneDescription(R"({"identity": {"model": "NHM-5"},
+        "faults": {"shortReply": {"match": "03:0001", "length": 4}}})");
+    ASSERT_TRUE(d.faults.shortReply);
+    const phonesim::RequestMatch& m = d.faults.shortReply->match;
+    const struct {
+        std::uint8_t type;
+        std::vector<std::uint8_t> payload;
+        bool matches;
+    } rows[] = {
+        {0x03, {0x00, 0x01, 0x00, 0x01, 0x03, 0x01, 0x00}, true},
+        {0x03, {0x00, 0x01, 0x00, 0x07, 0x03}, false},
+        {0x02, {0x00, 0x01, 0x00, 0x01}, false},
+        {0x03, {0x00, 0x01, 0x00}, false},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(m.matches(row.type, row.payload), row.matches);
+    }
+    EXPECT_TRUE(phonesim::RequestMatch{}.matches(0x40, {}));
+}
+
+} // namespace
