@@ -1,0 +1,127 @@
+// Netmonitor and phone tests end to end: the real binding and bus link against telvane-phonesim.
+#include "connected_phone.h"
+#include "features/netmonitor.h"
+#include "features/phonetests.h"
+#include "phone/LastPhoneResult.h"
+#include "phone/PhoneConnection.h"
+#include "phone/SerialPort.h"
+#include "support/Recorders.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+using phonesim_test::SimulatedPhoneFixture;
+
+struct TestModeOnSimulator : ::testing::TestWithParam<std::string> {
+    SimulatedPhoneFixture sim{phonesim_test::shippedPhone("demo.json"), GetParam()};
+    GammuBinding phone;
+    ProgramOptions options;
+    ScriptedPrompts prompts;
+    RecordingStatus status;
+    RecordingTextPane pane;
+    PhoneConnection link{phone, options, prompts};
+    FeatureContext ctx{link, status, prompts, options, &pane};
+
+    void SetUp() override {
+        ASSERT_TRUE(options.SetPort(sim.sim.slavePath())) << sim.sim.slavePath();
+        ASSERT_TRUE(options.SetConnection(GetParam()));
+        g_lastPhoneResult = ERR_NONE;
+    }
+
+    // Nobody holds the device: it opens exclusively at once.
+    bool DeviceIsFree() {
+        PosixSerialPort port;
+        const bool free = port.Open(sim.sim.slavePath()) == ERR_NONE;
+        port.Close();
+        return free && !phone.IsConnected();
+    }
+
+    std::vector<std::string> TestModeRequests() {
+        std::vector<std::string> out;
+        for (const std::string& r : sim.requests())
+            if (r.rfind("40: ", 0) == 0)
+                out.push_back(r);
+        return out;
+    }
+};
+
+std::string Expected(const std::string& text) {
+    return WithCarriageReturns(text);
+}
+
+} // namespace
+
+TEST_P(TestModeOnSimulator, NetmonitorPageText) {
+    prompts.inputs.push_back("1");
+    RunNetMonitor(ctx);
+    EXPECT_EQ(pane.text, Expected("\nNetMonitor test #1:\n0051 -67 05\nxxxx 14 3  \nCRX  100 TS\n"
+                                  "6 0 N 10 25"));
+    EXPECT_TRUE(prompts.boxes.empty()) << prompts.boxes[0].text;
+    EXPECT_EQ(status.events,
+              (std::vector<std::string>{"P 0 100", "M Connecting...", "P -1 -1", "M Ready"}));
+    EXPECT_EQ(TestModeRequests(), (std::vector<std::string>{"40: 00 01 64 01", "40: 00 01 7E 01"}));
+    EXPECT_TRUE(DeviceIsFree());
+}
+
+TEST_P(TestModeOnSimulator, ModeCommands) {
+    OnEnableLimitedNetmonitor(ctx);
+    OnEnableFullNetmonitor(ctx);
+    OnDisableNetmonitor(ctx);
+    EXPECT_EQ(prompts.Texts(),
+              (std::vector<std::string>{"Limited netmonitor activated.",
+                                        "Full netmonitor activated.", "Netmonitor deactivated."}));
+    EXPECT_TRUE(std::all_of(prompts.boxes.begin(), prompts.boxes.end(),
+                            [](const auto& box) { return box.icon == MessageIcon::Information; }));
+    EXPECT_EQ(TestModeRequests(),
+              (std::vector<std::string>{"40: 00 01 64 01", "40: 00 01 7E F2", "40: 00 01 64 01",
+                                        "40: 00 01 7E F3", "40: 00 01 64 01", "40: 00 01 7E F1"}));
+    EXPECT_TRUE(DeviceIsFree());
+}
+
+TEST_P(TestModeOnSimulator, SelfTestsThroughThePowerCycle) {
+    prompts.answers.push_back(MessageAnswer::Yes);
+    RunPhoneTests(ctx);
+
+    std::string results;
+    const char* names[] = {"Unknown(00)",
+                           "MCU ROM checksum",
+                           "MCU RAM interface",
+                           "MCU RAM component",
+                           "MCU EEPROM interface",
+                           "MCU EEPROM component",
+                           "Real Time Clock battery",
+                           "CCONT interface",
+                           "AD converter",
+                           "SW Reset",
+                           "Power Off",
+                           "Security Data",
+                           "EEPROM Tune checksum",
+                           "PPM checksum",
+                           "MCU download DSP",
+                           "DSP alive",
+                           "COBBA serial",
+                           "COBBA paraller",
+                           "EEPROM security checksum",
+                           "PPM validity",
+                           "Warranty state",
+                           "Simlock check"};
+    for (int i = 0; i < 22; ++i)
+        results += std::string(names[i]) + (i == 6    ? "\t\t: done, result NOT OK\n"
+                                            : i == 20 ? "\t\t: not done, result unknown\n"
+                                                      : "\t\t: done, result OK\n");
+    EXPECT_EQ(pane.text, Expected("\nTest results:\n" + results));
+    ASSERT_EQ(prompts.boxes.size(), 1u); // the warning only
+    EXPECT_EQ(status.events, (std::vector<std::string>{
+                                 "P 0 100", "M Connecting...", "M Power off...", "M Power on...",
+                                 "M Test executing...", "P -1 -1", "M Ready"}));
+    const std::vector<std::string> requests = TestModeRequests();
+    ASSERT_GE(requests.size(), 3u);
+    EXPECT_EQ(requests[0], "40: 00 01 64 01");
+    EXPECT_EQ(requests[1], "40: 00 01 CE 1D FE 23 00 00");
+    EXPECT_EQ(requests.back(), "40: 00 01 CF");
+    EXPECT_TRUE(DeviceIsFree());
+}
+
+INSTANTIATE_TEST_SUITE_P(Buses, TestModeOnSimulator, ::testing::Values("fbus", "dlr3", "mbus"));
