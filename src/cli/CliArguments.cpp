@@ -51,15 +51,6 @@ std::string NodeList(const std::vector<std::string_view>& nodes) {
     return list;
 }
 
-// The nodes both "Get from Phone" and "Save to file..." act on.
-std::vector<std::string_view> SaveNodes() {
-    std::vector<std::string_view> nodes;
-    for (const auto node : NodesForCommand(NodeCommand::GetFromPhone))
-        if (IsCommandEnabled(NodeCommand::SaveToFile, node))
-            nodes.push_back(node);
-    return nodes;
-}
-
 std::optional<UsageError> CheckNode(const std::string& command, const std::string& node,
                                     const std::vector<std::string_view>& nodes) {
     if (std::find(nodes.begin(), nodes.end(), node) != nodes.end())
@@ -83,7 +74,7 @@ std::optional<UsageError> ParseCommandArguments(CliRequest& request,
     case CliCommand::Save:
         request.node = rest[0];
         request.file = rest[1];
-        return CheckNode("save", request.node, SaveNodes());
+        return CheckNode("save", request.node, SaveCommandNodes());
     case CliCommand::RingtoneShow:
         request.file = rest[0];
         return std::nullopt;
@@ -168,6 +159,14 @@ ParseCommand(CliRequest request, const std::vector<std::string>& args, std::size
     return request;
 }
 } // namespace
+
+std::vector<std::string_view> SaveCommandNodes() {
+    std::vector<std::string_view> nodes;
+    for (const auto node : NodesForCommand(NodeCommand::GetFromPhone))
+        if (IsCommandEnabled(NodeCommand::SaveToFile, node))
+            nodes.push_back(node);
+    return nodes;
+}
 
 std::variant<CliRequest, UsageError> ParseCliArguments(const std::vector<std::string>& args) {
     CliRequest request;

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -42,6 +43,9 @@ struct CliRequest {
 struct UsageError {
     std::string message;
 };
+
+// The nodes "save" acts on: those both "Get from Phone" and "Save to file..." are enabled for.
+std::vector<std::string_view> SaveCommandNodes();
 
 // args without the program name.
 std::variant<CliRequest, UsageError> ParseCliArguments(const std::vector<std::string>& args);

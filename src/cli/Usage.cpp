@@ -1,8 +1,13 @@
 // The help text; the man page telvane-cli.1 says the same at more length.
 #include "cli/Usage.h"
 
-std::string_view UsageText() {
-    return R"(Usage: telvane-cli [OPTION...] COMMAND [ARG...]
+#include "cli/CliArguments.h"
+#include "views/NodeCommands.h"
+
+#include <vector>
+
+namespace {
+constexpr std::string_view kUsage = R"(Usage: telvane-cli [OPTION...] COMMAND [ARG...]
 Reads and writes a phone through the same features as the Telvane window.
 
 Options (for this run only, unless "options --save"):
@@ -27,18 +32,42 @@ Commands:
   selftest --yes               run the phone's self tests (the phone is switched off meanwhile)
   options [--save]             print port, connection and separator; with --save store them
 
-NODE is a tree node name as in the window:
-  get:  "Information", "Phone Memory", "SIM", "Own", "Dialed", "Received", "Missing",
-        "Bookmarks", "SMSC Settings", "SMS Messages", "Date Time"
-  save: "Phone Memory", "SIM", "Own", "Bookmarks", "SMSC Settings", "SMS Messages"
-
-A list is printed as a line of column headings, then a line per row, cells separated by TAB;
+@NODES@A list is printed as a line of column headings, then a line per row, cells separated by TAB;
 a backslash, TAB, CR or LF inside a cell is written as \\, \t, \r or \n. Texts of the window's
 message boxes go to stderr, one paragraph per box; the text pane's text goes to stdout.
 
 Exit status: 0 when no message box reported an error, 1 when one did (connection failed, query
 failed, a file that could not be written), 2 for usage errors.
 )";
+
+// "  get:  "Information", ..." wrapped at 80 columns.
+std::string NodeLines(std::string_view label, const std::vector<std::string_view>& nodes) {
+    std::string text;
+    std::string line = "  " + std::string(label);
+    line.resize(8, ' ');
+    bool first = true;
+    for (const auto node : nodes) {
+        const std::string item = "\"" + std::string(node) + "\"";
+        if (!first && line.size() + item.size() + 2 > 80) {
+            text += line + ",\n";
+            line = std::string(8, ' ');
+        } else if (!first) {
+            line += ", ";
+        }
+        line += item;
+        first = false;
+    }
+    return text + line + "\n";
+}
+} // namespace
+
+std::string UsageText() {
+    std::string text(kUsage);
+    text.replace(text.find("@NODES@"), 7,
+                 "NODE is a tree node name as in the window:\n" +
+                     NodeLines("get:", NodesForCommand(NodeCommand::GetFromPhone)) +
+                     NodeLines("save:", SaveCommandNodes()) + "\n");
+    return text;
 }
 
 std::string_view VersionText() {

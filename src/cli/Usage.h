@@ -1,7 +1,8 @@
 // The --help and --version texts of telvane-cli.
 #pragma once
 
+#include <string>
 #include <string_view>
 
-std::string_view UsageText();
+std::string UsageText();
 std::string_view VersionText();

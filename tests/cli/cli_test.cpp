@@ -1,9 +1,12 @@
 // telvane-cli run in process over the scripted binding: arguments, output, options, exit status.
+#include "cli/CliArguments.h"
 #include "cli/CliRunner.h"
 #include "settings/OptionsPersistence.h"
 #include "support/DummyPhone.h"
 #include "support/ScriptedBinding.h"
+#include "views/NodeCommands.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -218,4 +221,44 @@ TEST_F(CliFixture, RingtoneSaveWritesByTheOutputName) {
     EXPECT_EQ(Run({"ringtone", "save", file, dir.File("tune.txt")}), kExitFailed);
     EXPECT_EQ(err, binding.ErrorString(ERR_NOTIMPLEMENTED) + "\n\n");
     EXPECT_FALSE(std::filesystem::exists(dir.File("tune.txt")));
+}
+
+TEST_F(CliFixture, HelpAndManPageNameEveryCommandAndNode) {
+    ASSERT_EQ(Run({"--help"}), kExitOk);
+    const std::string help = out;
+    const std::string man = ReadFileBytes(TELVANE_TEST_DATA "/../../src/cli/telvane-cli.1");
+    ASSERT_FALSE(man.empty());
+    const struct {
+        const char* help;
+        const char* man;
+    } commands[] = {
+        {"get NODE", ".BI get \" NODE\""},
+        {"save NODE FILE", ".BI save \" NODE FILE\""},
+        {"set-clock", ".B set\\-clock"},
+        {"ringtone show FILE", ".BI \"ringtone show\" \" FILE\""},
+        {"ringtone send FILE LOCATION", ".BI \"ringtone send\" \" FILE LOCATION\""},
+        {"ringtone save FILE OUT", ".BI \"ringtone save\" \" FILE OUT\""},
+        {"netmonitor PAGE|limited|full|off",
+         ".BR netmonitor \" \\fIPAGE\\fR|\" limited | full | off"},
+        {"selftest --yes", ".B selftest \\-\\-yes"},
+        {"options [--save]", ".BR options \" [\" \\-\\-save ]"},
+    };
+    for (const auto& c : commands) {
+        EXPECT_THAT(help, HasSubstr(c.help));
+        EXPECT_THAT(man, HasSubstr(c.man));
+    }
+    // The man page's node lists are the table's.
+    auto quotedList = [](const std::vector<std::string_view>& nodes) {
+        std::string list;
+        for (std::size_t i = 0; i < nodes.size(); ++i)
+            list += (i == 0                  ? ""
+                     : i + 1 == nodes.size() ? " and "
+                                             : ", ") +
+                    ("\"" + std::string(nodes[i]) + "\"");
+        return list;
+    };
+    std::string flat = man;
+    std::replace(flat.begin(), flat.end(), '\n', ' ');
+    EXPECT_THAT(flat, HasSubstr(quotedList(NodesForCommand(NodeCommand::GetFromPhone))));
+    EXPECT_THAT(flat, HasSubstr(quotedList(SaveCommandNodes())));
 }
