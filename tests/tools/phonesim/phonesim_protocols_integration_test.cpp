@@ -1,7 +1,12 @@
 // libgammu connects to the simulator over each of its Nokia bus drivers: fbus, dlr3, mbus.
 #include "connected_phone.h"
 
+#include <chrono>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <thread>
+#include <unistd.h>
 
 namespace phonesim_test {
 namespace {
@@ -58,6 +63,31 @@ TEST(Dlr3Bus, AnswersTheAtSwitchBeforeFbus) {
         }
     }
     EXPECT_EQ(commands, (std::vector<std::string>{"AT", "AT&F", "AT*NOKIAFBUS"}));
+}
+
+int exclusiveFlag(int fd) {
+    int flag = -1;
+    return ioctl(fd, TIOCGEXCL, &flag) == 0 ? flag : -1;
+}
+
+TEST(PhonesimDevice, ClearsTheExclusiveModeAClientLeftBehind) {
+    SimulatedPhoneFixture phone(shippedPhone("demo.json"));
+    const int client = open(phone.sim.slavePath().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(client, 0);
+    ASSERT_EQ(ioctl(client, TIOCEXCL), 0) << "as libgammu does at open";
+    ASSERT_EQ(exclusiveFlag(client), 1);
+    close(client);
+
+    // Root may reopen an exclusive tty; other users could not until the simulator clears it.
+    const int probe = open(phone.sim.slavePath().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(probe, 0);
+    int flag = exclusiveFlag(probe);
+    for (int attempt = 0; attempt < 100 && flag != 0; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        flag = exclusiveFlag(probe);
+    }
+    close(probe);
+    EXPECT_EQ(flag, 0);
 }
 
 } // namespace
