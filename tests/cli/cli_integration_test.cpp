@@ -1,6 +1,7 @@
 // The built telvane-cli against libgammu's dummy phone: lists, CSV files, options, exit status.
 #include "phone/PhoneBinding.h"
 #include "phone/PhoneConnection.h"
+#include "run_binary.h"
 #include "support/DummyPhone.h"
 #include "support/Recorders.h"
 #include "views/TelvaneViewCore.h"
@@ -19,44 +20,6 @@ using ::testing::MatchesRegex;
 using ::testing::StartsWith;
 
 namespace {
-struct CliResult {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs the binary in workDir with XDG_CONFIG_HOME set to configHome.
-CliResult RunBinary(const std::vector<std::string>& args, const TempDir& configHome,
-                    const TempDir& workDir) {
-    const std::string outPath = workDir.File(".stdout");
-    const std::string errPath = workDir.File(".stderr");
-    const pid_t pid = fork();
-    if (pid == 0) {
-        std::vector<char*> argv;
-        std::string program = TELVANE_BIN_DIR "/telvane-cli";
-        argv.push_back(program.data());
-        std::vector<std::string> copies(args);
-        for (auto& arg : copies)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
-            chdir(workDir.Path().c_str()) != 0 ||
-            setenv("XDG_CONFIG_HOME", configHome.Path().c_str(), 1) != 0)
-            _exit(127);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    CliResult result;
-    int status = 0;
-    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-        result.code = WEXITSTATUS(status);
-    result.out = ReadFileBytes(outPath);
-    result.err = ReadFileBytes(errPath);
-    return result;
-}
-
 struct CliBinaryFixture : ::testing::Test {
     DummyPhoneFolder phone{"dummy-cli"};
     TempDir config;
