@@ -40,3 +40,12 @@ bool AcceptResult(FeatureContext& ctx, GSM_Error result) {
     FailPhoneOperation(ctx);
     return false;
 }
+
+LocationResult JudgeLocationResult(FeatureContext& ctx, GSM_Error result) {
+    g_lastPhoneResult = result;
+    if (result == ERR_EMPTY)
+        return LocationResult::Empty;
+    if (result == ERR_INVALIDLOCATION)
+        return LocationResult::PastTheEnd;
+    return AcceptResult(ctx, result) ? LocationResult::Read : LocationResult::Failed;
+}

@@ -15,3 +15,13 @@ void ReportProgress(FeatureContext& ctx, int done, int total);
 // Stores result in g_lastPhoneResult and judges it; on a rejection ends the operation with
 // FailPhoneOperation and returns false.
 bool AcceptResult(FeatureContext& ctx, GSM_Error result);
+
+// A result read from one of a fixed run of locations (bookmarks, SMS centre sets).
+enum class LocationResult {
+    Read,       // success
+    Empty,      // nothing there: skipped
+    PastTheEnd, // "invalid location": the phone has no more, the run ends quietly
+    Failed,     // rejected: reported and the operation ended with FailPhoneOperation
+};
+// Stores result in g_lastPhoneResult and judges it as above.
+LocationResult JudgeLocationResult(FeatureContext& ctx, GSM_Error result);

@@ -2,7 +2,6 @@
 #include "features/bookmarks.h"
 
 #include "features/OperationSteps.h"
-#include "phone/LastPhoneResult.h"
 
 #include <cstring>
 
@@ -17,17 +16,13 @@ void ReadBookmarks(FeatureContext& ctx, RecordArray<CWAPbookmarks>& records) {
         GSM_WAPBookmark bookmark;
         std::memset(&bookmark, 0, sizeof bookmark);
         bookmark.Location = location;
-        const GSM_Error result = ctx.phone().GetWAPBookmark(&bookmark);
-        if (result == ERR_INVALIDLOCATION) {
-            // Past the phone's last location: everything there is has been read.
-            g_lastPhoneResult = result;
+        const LocationResult judged =
+            JudgeLocationResult(ctx, ctx.phone().GetWAPBookmark(&bookmark));
+        if (judged == LocationResult::Failed)
+            return;
+        if (judged == LocationResult::PastTheEnd)
             break;
-        }
-        if (result == ERR_EMPTY) {
-            g_lastPhoneResult = result;
-        } else {
-            if (!AcceptResult(ctx, result))
-                return;
+        if (judged == LocationResult::Read) {
             auto record = std::make_unique<CWAPbookmarks>();
             record->m_nLocation = location;
             record->m_strName = ctx.phone().DecodeUnicode(bookmark.Title);

@@ -2,7 +2,6 @@
 #include "features/smsc.h"
 
 #include "features/OperationSteps.h"
-#include "phone/LastPhoneResult.h"
 
 #include <algorithm>
 #include <array>
@@ -71,19 +70,13 @@ void ReadSMSC(FeatureContext& ctx, RecordArray<CSMSC>& records) {
         GSM_SMSC smsc;
         std::memset(&smsc, 0, sizeof smsc);
         smsc.Location = location;
-        const GSM_Error result = ctx.phone().GetSMSC(&smsc);
-        if (result == ERR_INVALIDLOCATION) {
-            // Past the phone's last set: everything there is has been read.
-            g_lastPhoneResult = result;
+        const LocationResult judged = JudgeLocationResult(ctx, ctx.phone().GetSMSC(&smsc));
+        if (judged == LocationResult::Failed)
+            return;
+        if (judged == LocationResult::PastTheEnd)
             break;
-        }
-        if (result == ERR_EMPTY) {
-            g_lastPhoneResult = result;
-        } else {
-            if (!AcceptResult(ctx, result))
-                return;
+        if (judged == LocationResult::Read)
             records.push_back(MakeRecord(ctx.phone(), smsc, location));
-        }
         ReportProgress(ctx, location, kSMSCLocations);
     }
     EndPhoneOperation(ctx);
