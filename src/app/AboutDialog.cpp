@@ -11,7 +11,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("About Telvane"));
     setObjectName(QStringLiteral("AboutDialog"));
     auto* icon = new QLabel(this);
-    icon->setPixmap(QIcon(QStringLiteral(":/icons/telvane.png")).pixmap(32, 32));
+    icon->setPixmap(QIcon(QStringLiteral(":/icons/telvane-32.png")).pixmap(32, 32));
     auto* version = new QLabel(QStringLiteral("Telvane Version 1.04"), this);
     version->setObjectName(QStringLiteral("version"));
     auto* notice = new QLabel(QStringLiteral("A phone explorer over the Gammu library"), this);

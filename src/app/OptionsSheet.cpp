@@ -1,41 +1,23 @@
 // The options sheet and its connection page.
 #include "app/OptionsSheet.h"
 
+#include "platform/SerialDevices.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cctype>
 #include <cstring>
-#include <filesystem>
 #include <iterator>
 
 namespace {
 constexpr const char* kComPorts[] = {"com1:", "com2:", "com3:", "com4:"};
-constexpr const char* kDevicePrefixes[] = {"ttyUSB", "ttyACM", "rfcomm"};
 constexpr const char* kConnections[] = {
     "fbus",     "mbus",     "dlr3",       "at",         "at19200",      "at115200", "blueat",
     "bluerfat", "bluefbus", "bluerffbus", "bluephonet", "bluerfphonet", "blueobex", "bluerfobex"};
 constexpr std::size_t kPortField = sizeof(ProgramOptions::port) - 1;
-
-// Device names by prefix, then by number, so that ttyUSB10 follows ttyUSB9.
-bool DeviceBefore(const std::string& a, const std::string& b) {
-    const auto split = [](const std::string& s) {
-        std::size_t digits = s.size();
-        while (digits > 0 && std::isdigit(static_cast<unsigned char>(s[digits - 1])))
-            --digits;
-        return std::pair{s.substr(0, digits), s.substr(digits)};
-    };
-    const auto [prefixA, numberA] = split(a);
-    const auto [prefixB, numberB] = split(b);
-    if (prefixA != prefixB)
-        return prefixA < prefixB;
-    if (numberA.size() != numberB.size())
-        return numberA.size() < numberB.size();
-    return numberA < numberB;
-}
 
 // The first entry that begins with text, compared without case; -1 when none does.
 int FindPrefix(const QComboBox* list, const std::string& text) {
@@ -47,26 +29,18 @@ int FindPrefix(const QComboBox* list, const std::string& text) {
 }
 } // namespace
 
-std::vector<std::string> SerialDeviceNames(const std::string& devDir) {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(devDir, error)) {
-        const std::string name = entry.path().filename().string();
-        const bool matches =
-            std::any_of(std::begin(kDevicePrefixes), std::end(kDevicePrefixes),
-                        [&](const char* prefix) { return name.starts_with(prefix); });
-        const std::string path = devDir + "/" + name;
-        if (matches && path.size() <= kPortField)
-            names.push_back(path);
-    }
-    std::sort(names.begin(), names.end(), DeviceBefore);
-    return names;
-}
-
 std::vector<std::string> PortChoices(const std::vector<std::string>& devices) {
     std::vector<std::string> ports(std::begin(kComPorts), std::end(kComPorts));
-    ports.insert(ports.end(), devices.begin(), devices.end());
+    for (const std::string& device : devices)
+        if (device.size() <= kPortField &&
+            std::find(ports.begin(), ports.end(), device) == ports.end())
+            ports.push_back(device);
     return ports;
+}
+
+std::vector<std::string> MachinePortChoices() {
+    SystemDeviceProbe probe;
+    return PortChoices(probe.SerialDevices());
 }
 
 std::vector<std::string> ConnectionChoices() {

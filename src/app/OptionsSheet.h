@@ -10,11 +10,10 @@
 
 class QComboBox;
 
-// The serial devices of the machine that fit the port field: ttyUSB*, ttyACM* and rfcomm* under
-// devDir.
-std::vector<std::string> SerialDeviceNames(const std::string& devDir = "/dev");
-// The port list: "com1:".."com4:", then the given devices.
+// The port list: "com1:".."com4:", then those of the given devices whose names fit the port field.
 std::vector<std::string> PortChoices(const std::vector<std::string>& devices);
+// The port list with the serial devices of this machine.
+std::vector<std::string> MachinePortChoices();
 // The connection list: "fbus", "mbus", "dlr3", then the library's AT and Bluetooth types.
 std::vector<std::string> ConnectionChoices();
 
@@ -48,7 +47,7 @@ class COptionsSheet : public QDialog {
 
 public:
     explicit COptionsSheet(QWidget* parent = nullptr,
-                           std::vector<std::string> ports = PortChoices(SerialDeviceNames()));
+                           std::vector<std::string> ports = MachinePortChoices());
     COptionsConnectionPage m_connectionPage;
 };
 

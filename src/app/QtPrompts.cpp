@@ -2,6 +2,7 @@
 // the normal cursor even while a command holds the wait cursor.
 #include "app/QtPrompts.h"
 
+#include "app/InputDialog.h"
 #include "platform/FileFilter.h"
 
 #include <QCursor>

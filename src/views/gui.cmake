@@ -4,3 +4,5 @@ foreach(name CommandRouter FeatureTreeCtrl LeftView TelvaneView)
     target_sources(telvane_gui PRIVATE ${CMAKE_CURRENT_LIST_DIR}/${name}.cpp)
   endif()
 endforeach()
+# Tool-bar, tree and program images.
+target_sources(telvane_gui PRIVATE ${PROJECT_SOURCE_DIR}/res/telvane.qrc)

@@ -1,0 +1,298 @@
+// The main window: bars and panes, the frame's and the document's command handlers, pane
+// activation.
+#include "app/MainFrame.h"
+
+#include "app/OptionsSheet.h"
+#include "app/TelvaneEdit.h"
+#include "controls/MainStatusBar.h"
+#include "features/netmonitor.h"
+#include "views/LeftView.h"
+#include "views/TelvaneView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLayout>
+#include <QMenuBar>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QSplitter>
+#include <QStatusTipEvent>
+#include <QToolBar>
+#include <array>
+
+inline void InitResources() {
+    Q_INIT_RESOURCE(telvane);
+}
+
+namespace {
+constexpr const char* kNoHelp = "No help is installed for Telvane.";
+// The document's file dialog: the program has no file type of its own.
+constexpr const char* kDocumentFilter = "All Files (*.*)|*||";
+constexpr const char* kNewDocumentName = "Telvn";
+
+constexpr int kFeatureCommands[] = {cmd::GetFromPhone, cmd::SendToPhone, cmd::OpenFile,
+                                    cmd::SaveFile};
+
+struct NetmonitorCommand {
+    int id;
+    void (*run)(FeatureContext&);
+};
+constexpr NetmonitorCommand kNetmonitorCommands[] = {
+    {cmd::EnableFullNetmonitor, OnEnableFullNetmonitor},
+    {cmd::EnableLimitedNetmonitor, OnEnableLimitedNetmonitor},
+    {cmd::DisableNetmonitor, OnDisableNetmonitor},
+};
+
+// The text pane as one of the document's views.
+class CTextPaneView : public CTelvaneEdit, public CDocumentView {
+public:
+    explicit CTextPaneView(CTelvaneDoc& doc) : m_doc(doc) {
+        setObjectName(QStringLiteral("TextPane"));
+        m_doc.AddView(this);
+    }
+    ~CTextPaneView() override { m_doc.RemoveView(this); }
+
+private:
+    CTelvaneDoc& m_doc;
+};
+} // namespace
+
+CMainFrame::CMainFrame(FrameServices services, QWidget* parent)
+    : QMainWindow(parent), m_services(services), m_router(new CCommandRouter(this)) {
+    InitResources();
+    setObjectName(QStringLiteral("MainFrame"));
+    setWindowTitle(QString::fromLatin1(CTelvaneDoc::Title()));
+    QIcon icon;
+    for (int size : {16, 32, 48, 128})
+        icon.addFile(QStringLiteral(":/icons/telvane-%1.png").arg(size));
+    setWindowIcon(icon);
+}
+
+CMainFrame::~CMainFrame() = default;
+
+bool CMainFrame::Create() {
+    if (!CreateClient() || !CreateToolBar() || !CreateStatusBar())
+        return false;
+    CreateMenus();
+    InstallHandlers();
+    connect(qApp, &QApplication::focusChanged, this, &CMainFrame::OnFocusChanged);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, m_router,
+            &CCommandRouter::Refresh);
+    // The left view is the first pane and so the active one at start.
+    SetActiveView(m_pLeftView);
+    m_pLeftView->OnInitialUpdate();
+    m_pLeftView->Tree()->setFocus(Qt::OtherFocusReason);
+    resize(800, 600);
+    m_router->Refresh();
+    return true;
+}
+
+bool CMainFrame::CreateClient() {
+    m_wndSplitter = new QSplitter(Qt::Horizontal, this);
+    m_wndSplitter->setObjectName(QStringLiteral("OuterSplitter"));
+    m_wndSplitter2 = new QSplitter(Qt::Vertical);
+    m_wndSplitter2->setObjectName(QStringLiteral("InnerSplitter"));
+
+    m_pEditView = new CTextPaneView(m_services.doc);
+    m_wndStatusBar = new CMainStatusBar(this);
+    m_ctx = std::make_unique<FeatureContext>(FeatureContext{
+        m_services.link, *m_wndStatusBar, m_services.prompts, m_services.options, m_pEditView});
+    m_pListView = new CTelvaneView(m_services.doc, *m_ctx);
+    m_pLeftView = new CLeftView(m_services.doc);
+
+    m_wndSplitter2->addWidget(m_pListView);
+    m_wndSplitter2->addWidget(m_pEditView);
+    m_wndSplitter->addWidget(m_pLeftView);
+    m_wndSplitter->addWidget(m_wndSplitter2);
+    // The extra width and height go to the right and lower panes.
+    m_wndSplitter->setStretchFactor(0, 0);
+    m_wndSplitter->setStretchFactor(1, 1);
+    m_wndSplitter2->setStretchFactor(0, 0);
+    m_wndSplitter2->setStretchFactor(1, 1);
+    m_wndSplitter->setSizes({kLeftPaneWidth, 600});
+    m_wndSplitter2->setSizes({kUpperPaneHeight, 350});
+    setCentralWidget(m_wndSplitter);
+
+    connect(m_pLeftView, &CLeftView::layoutRecalcRequested, this, &CMainFrame::RecalcLayout);
+    connect(m_pLeftView, &CLeftView::nodeChanged, m_router, &CCommandRouter::Refresh);
+    connect(m_pEditView, &QPlainTextEdit::copyAvailable, m_router, &CCommandRouter::Refresh);
+    connect(m_pEditView, &QPlainTextEdit::undoAvailable, m_router, &CCommandRouter::Refresh);
+    return true;
+}
+
+bool CMainFrame::CreateToolBar() {
+    m_wndToolBar = new QToolBar(QStringLiteral("Standard"), this);
+    m_wndToolBar->setObjectName(QStringLiteral("ToolBar"));
+    m_wndToolBar->setIconSize(QSize(16, 16));
+    m_wndToolBar->setAllowedAreas(Qt::AllToolBarAreas);
+    m_wndToolBar->setMovable(true);
+    m_router->FillToolBar(m_wndToolBar, kToolBar);
+    addToolBar(Qt::TopToolBarArea, m_wndToolBar);
+    return true;
+}
+
+bool CMainFrame::CreateStatusBar() {
+    if (!m_wndStatusBar->CreateMain(this))
+        return false;
+    m_wndStatusBar->SetPrompts(&m_services.prompts);
+    setStatusBar(m_wndStatusBar);
+    m_wndStatusBar->SetMessageText(kIdleMessage, 0);
+    return true;
+}
+
+void CMainFrame::CreateMenus() {
+    for (const MenuSpec& spec : kMainMenu)
+        menuBar()->addMenu(m_router->BuildMenu(spec.title, spec.items, this));
+    QMenu* treeMenu = m_router->BuildMenu("_TREE_", kTreeContextMenu, this);
+    treeMenu->setObjectName(QStringLiteral("TreeContextMenu"));
+    m_pLeftView->SetContextMenu(treeMenu);
+    QMenu* listMenu = m_router->BuildMenu("_LIST_", kListContextMenu, this);
+    listMenu->setObjectName(QStringLiteral("ListContextMenu"));
+    m_pListView->SetContextMenu(listMenu);
+}
+
+void CMainFrame::InstallHandlers() {
+    CCommandRouter& r = *m_router;
+    // The feature commands belong to the tree, and reach it only while it is the active pane.
+    for (int id : kFeatureCommands)
+        r.SetHandler(
+            id, [this, id] { m_pLeftView->OnFeatureCommand(id); },
+            [this, id] {
+                return m_pActiveView == m_pLeftView && m_pLeftView->IsCommandEnabled(id);
+            });
+
+    // The text pane's commands while it is active.
+    const auto editActive = [this] { return m_pActiveView == m_pEditView; };
+    r.SetHandler(
+        cmd::Print, [this] { m_pEditView->PrintWithDialog(); }, editActive);
+    r.SetHandler(
+        cmd::Undo, [this] { m_pEditView->undo(); },
+        [this, editActive] { return editActive() && m_pEditView->document()->isUndoAvailable(); });
+    r.SetHandler(
+        cmd::Cut, [this] { m_pEditView->cut(); },
+        [this, editActive] {
+            return editActive() && m_pEditView->textCursor().hasSelection() &&
+                   !m_pEditView->isReadOnly();
+        });
+    r.SetHandler(
+        cmd::Copy, [this] { m_pEditView->copy(); },
+        [this, editActive] { return editActive() && m_pEditView->textCursor().hasSelection(); });
+    r.SetHandler(
+        cmd::Paste, [this] { m_pEditView->paste(); },
+        [this, editActive] { return editActive() && m_pEditView->canPaste(); });
+
+    r.SetHandler(cmd::PrintSetup, [this] {
+        QPageSetupDialog dialog(&Printer(), this);
+        dialog.exec();
+    });
+    r.SetHandler(cmd::Exit, [this] { close(); });
+    r.SetHandler(cmd::SaveDocument, [this] { SaveDocument(); });
+
+    r.SetHandler(cmd::ViewToolbar, [this] { m_wndToolBar->setVisible(m_wndToolBar->isHidden()); });
+    r.SetCheckedRule(cmd::ViewToolbar, [this] { return !m_wndToolBar->isHidden(); });
+    r.SetHandler(cmd::ViewStatusBar,
+                 [this] { m_wndStatusBar->setVisible(m_wndStatusBar->isHidden()); });
+    r.SetCheckedRule(cmd::ViewStatusBar, [this] { return !m_wndStatusBar->isHidden(); });
+
+    r.SetHandler(cmd::NextPane, [this] { ActivatePane(1); });
+    r.SetHandler(cmd::PreviousPane, [this] { ActivatePane(-1); });
+
+    for (int id : {cmd::HelpTopics, cmd::Help, cmd::ContextHelp})
+        r.SetHandler(id, [this] { ShowNoHelp(); });
+
+    // The document's commands: through the list view, when the document has one.
+    r.SetHandler(cmd::Options, [this] {
+        if (m_services.doc.FindDocumentView<CTelvaneView>())
+            RunOptionsDialog(m_services.options, this);
+    });
+    for (const NetmonitorCommand& command : kNetmonitorCommands)
+        r.SetHandler(command.id, [this, run = command.run] {
+            if (CTelvaneView* view = m_services.doc.FindDocumentView<CTelvaneView>())
+                run(view->Context());
+        });
+    // Connect, Disconnect, Print Preview, the view styles and Delete have no handler: always
+    // disabled.
+}
+
+void CMainFrame::SetActiveView(QWidget* view) {
+    if (m_pActiveView == view)
+        return;
+    m_pActiveView = view;
+    m_router->Refresh();
+}
+
+void CMainFrame::OnFocusChanged(QWidget*, QWidget* now) {
+    for (QWidget* pane : std::array<QWidget*, 3>{m_pLeftView, m_pListView, m_pEditView})
+        if (now && (now == pane || pane->isAncestorOf(now))) {
+            SetActiveView(pane);
+            return;
+        }
+}
+
+void CMainFrame::ActivatePane(int step) {
+    const std::array<QWidget*, 3> panes{m_pLeftView, m_pListView, m_pEditView};
+    int current = 0;
+    for (int i = 0; i < 3; ++i)
+        if (panes[static_cast<std::size_t>(i)] == m_pActiveView)
+            current = i;
+    QWidget* next = panes[static_cast<std::size_t>((current + step + 3) % 3)];
+    SetActiveView(next);
+    QWidget* target = next->focusProxy() ? next->focusProxy() : next;
+    if (next == m_pLeftView)
+        target = m_pLeftView->Tree();
+    else if (next == m_pListView)
+        target = m_pListView->List();
+    target->setFocus(Qt::TabFocusReason);
+}
+
+void CMainFrame::SaveDocument() {
+    std::string path = m_strPathName;
+    if (path.empty()) {
+        FileDialogRequest request;
+        request.title = "Save As";
+        request.filter = kDocumentFilter;
+        request.initialName = kNewDocumentName;
+        request.hideReadOnly = true;
+        request.overwritePrompt = true;
+        const auto chosen = m_services.prompts.SaveFileName(request);
+        if (!chosen)
+            return;
+        path = *chosen;
+    }
+    std::string reason;
+    if (!m_services.doc.SaveDocument(path, &reason)) {
+        m_services.prompts.MessageBox("The document " + path + " could not be saved: " + reason,
+                                      MessageButtons::Ok, MessageIcon::Error);
+        return;
+    }
+    m_strPathName = path;
+}
+
+void CMainFrame::ShowNoHelp() {
+    m_services.prompts.MessageBox(kNoHelp, MessageButtons::Ok, MessageIcon::Information);
+}
+
+QPrinter& CMainFrame::Printer() {
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>();
+    return *m_printer;
+}
+
+void CMainFrame::RecalcLayout() {
+    if (QLayout* frameLayout = layout()) {
+        frameLayout->invalidate();
+        frameLayout->activate();
+    }
+}
+
+bool CMainFrame::event(QEvent* event) {
+    // Menu and tool-bar prompts go to the message pane; leaving them brings back the idle text.
+    if (event->type() == QEvent::StatusTip) {
+        const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+        if (m_wndStatusBar)
+            m_wndStatusBar->SetMessageText(
+                tip.isEmpty() ? std::string(kIdleMessage) : tip.toLocal8Bit().toStdString(), 0);
+        return true;
+    }
+    return QMainWindow::event(event);
+}

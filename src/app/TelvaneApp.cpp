@@ -1,0 +1,56 @@
+// Start-up in its order: options, frame with its views, the optional document file, then showing.
+#include "app/TelvaneApp.h"
+
+#include "app/AboutDialog.h"
+#include "phone/ConnectionDiagnostics.h"
+#include "settings/OptionsPersistence.h"
+
+CTelvaneApp::CTelvaneApp(std::unique_ptr<PhoneBinding> binding)
+    : m_store(FileSettingsStore::DefaultPath()), m_binding(std::move(binding)),
+      m_link(*m_binding, m_options, m_prompts) {
+    m_link.SetDiagnostics([this](GSM_Error error, const PhoneConfig& config) {
+        return DiagnoseConnection(error, config, m_probe);
+    });
+}
+
+CTelvaneApp::~CTelvaneApp() = default;
+
+bool CTelvaneApp::InitInstance(const QStringList& arguments) {
+    if (!LoadProgramOptions(m_options, m_store, m_prompts))
+        return false;
+
+    m_pMainWnd = std::make_unique<CMainFrame>(FrameServices{m_doc, m_link, m_prompts, m_options});
+    if (!m_pMainWnd->Create()) {
+        m_pMainWnd.reset();
+        return false;
+    }
+    m_prompts.SetParent(m_pMainWnd.get());
+    m_pMainWnd->Router().SetHandler(cmd::About, [this] { OnAppAbout(); });
+    m_pMainWnd->Router().SetHandler(cmd::SaveOptions, [this] { OnSaveOptions(); });
+    m_pMainWnd->Router().Refresh();
+
+    if (arguments.size() > 1) {
+        const std::string path = arguments.at(1).toLocal8Bit().toStdString();
+        std::string reason;
+        if (!m_doc.OpenDocument(path, &reason)) {
+            m_prompts.MessageBox("Cannot open the document " + path + ".\n" + reason,
+                                 MessageButtons::Ok, MessageIcon::Warning);
+            m_pMainWnd.reset();
+            return false;
+        }
+        m_pMainWnd->SetDocumentPath(path);
+    }
+
+    m_pMainWnd->show();
+    m_pMainWnd->repaint();
+    return true;
+}
+
+void CTelvaneApp::OnAppAbout() {
+    CAboutDlg about(m_pMainWnd.get());
+    about.exec();
+}
+
+void CTelvaneApp::OnSaveOptions() {
+    SaveProgramOptions(m_options, m_store, m_prompts);
+}

@@ -1,0 +1,133 @@
+// The tree pane: selection to the list view, enabling per node, dispatch, context menu.
+#include "views/LeftView.h"
+
+#include "app/TelvaneEdit.h"
+#include "views/NodeCommands.h"
+#include "views/TelvaneView.h"
+
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QVBoxLayout>
+
+namespace {
+QPixmap FolderImage(const char* name) {
+    const QString icon = QString::fromLatin1(name);
+    return QIcon::fromTheme(icon, QIcon(QStringLiteral(":/icons/%1.png").arg(icon))).pixmap(16, 16);
+}
+} // namespace
+
+CLeftView::CLeftView(CTelvaneDoc& doc, QWidget* parent)
+    : QWidget(parent), m_doc(doc), m_wndTree(new CFeatureTreeCtrl(this)) {
+    setObjectName(QStringLiteral("LeftView"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_wndTree);
+    m_wndTree->setHeaderHidden(true);
+    m_wndTree->setDragEnabled(false);
+    m_wndTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_wndTree->setContextMenuPolicy(Qt::NoContextMenu);
+    m_wndTree->installEventFilter(this);
+    m_wndTree->viewport()->installEventFilter(this);
+    connect(m_wndTree, &CFeatureTreeCtrl::nodeSelected, this, &CLeftView::OnNodeSelected);
+    m_doc.AddView(this);
+}
+
+CLeftView::~CLeftView() {
+    m_doc.RemoveView(this);
+}
+
+void CLeftView::OnInitialUpdate() {
+    if (m_bInitialised)
+        return;
+    m_bInitialised = true;
+    QIcon images;
+    images.addPixmap(FolderImage("folder"), QIcon::Normal);
+    images.addPixmap(FolderImage("folder-open"), QIcon::Selected);
+    m_wndTree->setIconSize(QSize(16, 16));
+    m_wndTree->SetImageList(images);
+    m_wndTree->EnableToolTips(true);
+    m_wndTree->BuildFeatureTree();
+}
+
+std::string CLeftView::CurrentNode() {
+    m_currentNode = m_wndTree->GetCaretItem();
+    return m_currentNode.GetText();
+}
+
+bool CLeftView::IsCommandEnabled(int command) {
+    return ::IsCommandEnabled(static_cast<NodeCommand>(command), CurrentNode());
+}
+
+void CLeftView::OnFeatureCommand(int command) {
+    CTelvaneView* view = m_doc.FindDocumentView<CTelvaneView>();
+    if (!view)
+        return;
+    const std::string node = CurrentNode();
+    switch (static_cast<NodeCommand>(command)) {
+    case NodeCommand::GetFromPhone:
+        view->ShowNode(node, true);
+        break;
+    case NodeCommand::SendToPhone:
+        view->SendToPhone(node);
+        break;
+    case NodeCommand::OpenFile:
+        view->OpenRingtoneFile(node);
+        break;
+    case NodeCommand::SaveToFile:
+        view->SaveToFile(node);
+        break;
+    }
+}
+
+void CLeftView::OnNodeSelected(const std::string& name) {
+    if (m_doc.FindDocumentView<CTelvaneEdit>() && (name == "Information" || name == "Date Time"))
+        emit layoutRecalcRequested();
+    if (CTelvaneView* view = m_doc.FindDocumentView<CTelvaneView>())
+        view->ShowNode(name, false);
+    emit nodeChanged();
+}
+
+void CLeftView::ShowContextMenu(const QPoint& globalPos) {
+    // The menu belongs to this pane's commands: the pane becomes the active one first.
+    m_wndTree->setFocus(Qt::PopupFocusReason);
+    if (m_pContextMenu)
+        m_pContextMenu->popup(globalPos);
+}
+
+bool CLeftView::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        // Taken away from the tree, so the node under the cursor is not selected.
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+            if (event->type() == QEvent::MouseButtonPress)
+                ShowContextMenu(QCursor::pos());
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
+            return true;
+        break;
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F10 && (key->modifiers() & Qt::ShiftModifier)) {
+            ShowContextMenu(QCursor::pos());
+            return true;
+        }
+        break;
+    }
+    case QEvent::ContextMenu:
+        // A mouse request was served by the press; the keyboard's opens at the mouse, too.
+        if (static_cast<QContextMenuEvent*>(event)->reason() != QContextMenuEvent::Mouse)
+            ShowContextMenu(QCursor::pos());
+        return true;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}

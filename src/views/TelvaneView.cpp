@@ -1,0 +1,90 @@
+// The list pane: the core's list content rendered in the list control, and the list's context menu.
+#include "views/TelvaneView.h"
+
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+CTelvaneView::CTelvaneView(CTelvaneDoc& doc, const FeatureContext& ctx, QWidget* parent)
+    : QWidget(parent), m_doc(doc), m_wndList(new CListCtrlEx(this)), m_core(ctx, *this) {
+    setObjectName(QStringLiteral("ListView"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_wndList);
+    m_wndList->setObjectName(QStringLiteral("List"));
+    m_wndList->SetFullRowSelect(true);
+    m_wndList->DeleteAllItems();
+    m_wndList->installEventFilter(this);
+    m_wndList->viewport()->installEventFilter(this);
+    // The first cell of a row whose state changed: nothing is done with it.
+    connect(m_wndList, &CListCtrlEx::itemStateChanged, this, [](const std::string&) {});
+    m_doc.AddView(this);
+}
+
+CTelvaneView::~CTelvaneView() {
+    m_doc.RemoveView(this);
+}
+
+void CTelvaneView::ShowNode(const std::string& node, bool readFirst) {
+    m_core.ShowNode(node, readFirst);
+}
+void CTelvaneView::SendToPhone(const std::string& node) {
+    m_core.SendToPhone(node);
+}
+void CTelvaneView::OpenRingtoneFile(const std::string& node) {
+    m_core.OpenRingtoneFile(node);
+}
+void CTelvaneView::SaveToFile(const std::string& node) {
+    m_core.SaveToFile(node);
+}
+
+void CTelvaneView::InsertColumn(int index, const std::string& heading) {
+    m_wndList->InsertColumn(index, heading);
+}
+bool CTelvaneView::SetItemText(int row, int column, const std::string& text) {
+    return m_wndList->SetItemText(row, column, text);
+}
+bool CTelvaneView::DeleteColumn(int index) {
+    return m_wndList->DeleteColumn(index);
+}
+void CTelvaneView::DeleteAllItems() {
+    m_wndList->DeleteAllItems();
+}
+int CTelvaneView::ColumnCount() const {
+    return m_wndList->GetColumnCount();
+}
+
+void CTelvaneView::ShowContextMenu(const QPoint& globalPos) {
+    m_wndList->setFocus(Qt::PopupFocusReason);
+    if (m_pContextMenu)
+        m_pContextMenu->popup(globalPos);
+}
+
+bool CTelvaneView::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+            ShowContextMenu(QCursor::pos());
+            return true;
+        }
+        break;
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F10 && (key->modifiers() & Qt::ShiftModifier)) {
+            ShowContextMenu(QCursor::pos());
+            return true;
+        }
+        break;
+    }
+    case QEvent::ContextMenu:
+        if (static_cast<QContextMenuEvent*>(event)->reason() != QContextMenuEvent::Mouse)
+            ShowContextMenu(QCursor::pos());
+        return true;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,49 @@
+// CTelvaneView: the list pane; shows the list content of a node through CListCtrlEx.
+#pragma once
+
+#include "controls/ListCtrlEx.h"
+#include "views/ListContent.h"
+#include "views/TelvaneDoc.h"
+#include "views/TelvaneViewCore.h"
+
+#include <QMenu>
+#include <QPointer>
+#include <QWidget>
+#include <string>
+
+class CTelvaneView : public QWidget, public CDocumentView, private IListControl {
+    Q_OBJECT
+
+public:
+    CTelvaneView(CTelvaneDoc& doc, const FeatureContext& ctx, QWidget* parent = nullptr);
+    ~CTelvaneView() override;
+
+    void ShowNode(const std::string& node, bool readFirst);
+    void SendToPhone(const std::string& node);
+    void OpenRingtoneFile(const std::string& node);
+    void SaveToFile(const std::string& node);
+
+    CListCtrlEx* List() const { return m_wndList; }
+    TelvaneViewCore& Core() { return m_core; }
+    FeatureContext& Context() { return m_core.Context(); }
+
+    // The "_LIST_" popup, owned by the frame.
+    void SetContextMenu(QMenu* menu) { m_pContextMenu = menu; }
+    QMenu* ContextMenu() const { return m_pContextMenu; }
+    void ShowContextMenu(const QPoint& globalPos);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void InsertColumn(int index, const std::string& heading) override;
+    bool SetItemText(int row, int column, const std::string& text) override;
+    bool DeleteColumn(int index) override;
+    void DeleteAllItems() override;
+    int ColumnCount() const override;
+
+    CTelvaneDoc& m_doc;
+    CListCtrlEx* m_wndList;
+    TelvaneViewCore m_core;
+    QPointer<QMenu> m_pContextMenu;
+};
