@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs, builds, starts the simulated demo phone and the window on it, with throwaway settings.
+# Closing the window stops the simulator. Without a display, telvane-cli reads the demo phone.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+preset="${TELVANE_PRESET:-default}"
+scripts/install-deps.sh
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" -j "$(nproc)" --target telvane-phonesim telvane-cli \
+  $( [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && echo telvane )
+bin="build/$preset/bin"
+
+work="$(mktemp -d /tmp/telvane-demo.XXXXXX)"
+coproc PHONE { exec "$bin/telvane-phonesim" --phone tools/phonesim/phones/demo.json \
+  --protocol fbus --record "$work/phone-record.jsonl"; }
+sim_pid=$PHONE_PID
+cleanup() {
+  exec {PHONE[1]}>&- 2>/dev/null || true # closing its stdin stops the simulator
+  wait "$sim_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+read -r device <&"${PHONE[0]}"
+echo "Simulated Nokia 3330 on $device"
+
+# The user's own settings stay untouched: the demo stores its options in its own folder.
+export XDG_CONFIG_HOME="$work/config"
+"$bin/telvane-cli" --port "$device" --connection fbus options --save >/dev/null
+
+cd "$work" # libgammu's log.txt goes here
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  "$OLDPWD/$bin/telvane"
+else
+  echo "No display: reading the demo phone with telvane-cli instead of opening the window."
+  for node in Information SIM "SMS Messages"; do
+    echo "== $node"
+    "$OLDPWD/$bin/telvane-cli" get "$node" || true
+  done
+fi
