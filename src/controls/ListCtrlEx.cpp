@@ -23,6 +23,11 @@ CListCtrlEx::CListCtrlEx(QWidget* parent) : QTreeWidget(parent) {
             &CListCtrlEx::OnCurrentChanged);
 }
 
+CListCtrlEx::~CListCtrlEx() {
+    // The base class removes the rows after this part of the object is gone.
+    disconnect(selectionModel(), nullptr, this, nullptr);
+}
+
 int CListCtrlEx::InsertColumn(int index, const std::string& heading) {
     const int count = columnCount();
     if (index < 0 || index > count)

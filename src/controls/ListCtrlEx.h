@@ -13,6 +13,7 @@ public:
     static constexpr std::size_t kMaxItemText = 1023;
 
     explicit CListCtrlEx(QWidget* parent = nullptr);
+    ~CListCtrlEx() override;
 
     // Inserts a left-aligned column at index, as wide as the heading in the list's font plus 15
     // pixels. Returns the column's index, or -1 when index is out of range.

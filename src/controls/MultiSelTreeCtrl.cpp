@@ -19,6 +19,10 @@ CMultiSelTreeCtrl::CMultiSelTreeCtrl(QWidget* parent) : CTreeCtrlEx(parent) {
     connect(this, &QTreeWidget::itemCollapsed, this, &CMultiSelTreeCtrl::OnItemCollapsed);
 }
 
+CMultiSelTreeCtrl::~CMultiSelTreeCtrl() {
+    disconnect(this, &QTreeWidget::itemCollapsed, this, &CMultiSelTreeCtrl::OnItemCollapsed);
+}
+
 void CMultiSelTreeCtrl::SelectItemByClick(const CTreeItemRef& item,
                                           Qt::KeyboardModifiers modifiers) {
     if (!item)

@@ -10,6 +10,7 @@ class CMultiSelTreeCtrl : public CTreeCtrlEx, private ISelectableTree {
     Q_OBJECT
 public:
     explicit CMultiSelTreeCtrl(QWidget* parent = nullptr);
+    ~CMultiSelTreeCtrl() override;
 
     // Applies a click on item with the Shift and Ctrl modifiers, then notifies the selection
     // change.

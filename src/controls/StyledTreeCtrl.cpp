@@ -35,6 +35,11 @@ CStyledTreeCtrl::CStyledTreeCtrl(QWidget* parent) : COwnerDrawTreeCtrl(parent) {
     connect(model(), &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_mapRuns.clear(); });
 }
 
+CStyledTreeCtrl::~CStyledTreeCtrl() {
+    // The base class empties the model after the run map is gone.
+    disconnect(model(), nullptr, this, nullptr);
+}
+
 void CStyledTreeCtrl::SetItemRuns(const CTreeItemRef& item, std::vector<CStyledRun> runs) {
     if (!item)
         return;

@@ -22,6 +22,7 @@ class CStyledTreeCtrl : public COwnerDrawTreeCtrl {
     Q_OBJECT
 public:
     explicit CStyledTreeCtrl(QWidget* parent = nullptr);
+    ~CStyledTreeCtrl() override;
 
     void SetItemRuns(const CTreeItemRef& item, std::vector<CStyledRun> runs);
     const std::vector<CStyledRun>* GetItemRuns(const CTreeItemRef& item) const;

@@ -1,8 +1,6 @@
 // Navigation and hit testing of the tree widget base.
 #include "controls/TreeCtrlEx.h"
 
-#include <algorithm>
-
 namespace {
 // Space between the icon and the label, and inside the label on either side.
 constexpr int kIconGap = 2;
@@ -103,7 +101,8 @@ QRect CTreeCtrlEx::GetLabelRect(const CTreeItemRef& item) const {
     const QFontMetrics metrics(item.m_hItem->font(0));
     const int textWidth = metrics.horizontalAdvance(item.m_hItem->text(0));
     const int drawnWidth = item.m_hItem->data(0, kLabelWidthRole).toInt();
-    const int width = std::max(textWidth, drawnWidth) + 2 * kLabelMargin;
+    // A padded label is as wide as what was drawn, margins included.
+    const int width = drawnWidth > 0 ? drawnWidth : textWidth + 2 * kLabelMargin;
     return QRect(left, cell.top(), width, cell.height());
 }
 
