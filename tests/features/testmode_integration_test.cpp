@@ -14,19 +14,12 @@ namespace {
 
 using phonesim_test::SimulatedPhoneFixture;
 
-struct TestModeOnSimulator : ::testing::TestWithParam<std::string> {
-    SimulatedPhoneFixture sim{phonesim_test::shippedPhone("demo.json"), GetParam()};
-    GammuBinding phone;
-    ProgramOptions options;
-    ScriptedPrompts prompts;
-    RecordingStatus status;
-    RecordingTextPane pane;
-    PhoneConnection link{phone, options, prompts};
-    FeatureContext ctx{link, status, prompts, options, &pane};
-
-    void SetUp() override {
-        ASSERT_TRUE(options.SetPort(sim.sim.slavePath())) << sim.sim.slavePath();
-        ASSERT_TRUE(options.SetConnection(GetParam()));
+// The real binding and the features on a simulated phone.
+struct SimulatorHarness {
+    SimulatorHarness(const std::filesystem::path& phoneFile, const std::string& connection)
+        : sim(phoneFile, connection) {
+        options.SetPort(sim.sim.slavePath());
+        options.SetConnection(connection);
         g_lastPhoneResult = ERR_NONE;
     }
 
@@ -45,6 +38,20 @@ struct TestModeOnSimulator : ::testing::TestWithParam<std::string> {
                 out.push_back(r);
         return out;
     }
+
+    SimulatedPhoneFixture sim;
+    GammuBinding phone;
+    ProgramOptions options;
+    ScriptedPrompts prompts;
+    RecordingStatus status;
+    RecordingTextPane pane;
+    PhoneConnection link{phone, options, prompts};
+    FeatureContext ctx{link, status, prompts, options, &pane};
+};
+
+struct TestModeOnSimulator : ::testing::TestWithParam<std::string>, SimulatorHarness {
+    TestModeOnSimulator()
+        : SimulatorHarness(phonesim_test::shippedPhone("demo.json"), GetParam()) {}
 };
 
 std::string Expected(const std::string& text) {
@@ -125,3 +132,29 @@ TEST_P(TestModeOnSimulator, SelfTestsThroughThePowerCycle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Buses, TestModeOnSimulator, ::testing::Values("fbus", "dlr3", "mbus"));
+
+TEST(TestModeFaults, FailedPageRequestEndsAtTheErrorAndFreesTheDevice) {
+    phonesim_test::TempDir dir;
+    const auto file = phonesim_test::writePhoneVariant(
+        dir.path(), "demo.json", {{"faults", {{"badChecksum", {{"match", "40:7E"}}}}}});
+    SimulatorHarness h(file, "fbus");
+    OnEnableFullNetmonitor(h.ctx);
+    EXPECT_EQ(h.prompts.Texts(), std::vector<std::string>{h.phone.ErrorString(ERR_TIMEOUT) + "\n"});
+    EXPECT_EQ(h.status.events, (std::vector<std::string>{"P 0 100", "M Connecting...", "P -1 -1",
+                                                         "M Query failed"}));
+    EXPECT_TRUE(h.DeviceIsFree());
+}
+
+TEST(TestModeFaults, ShortResultsReplyListsTheResultsItHolds) {
+    phonesim_test::TempDir dir;
+    const auto file = phonesim_test::writePhoneVariant(
+        dir.path(), "demo.json",
+        {{"faults",
+          {{"powerCycleSeconds", 1}, {"shortReply", {{"match", "40:CF"}, {"length", 7}}}}}});
+    SimulatorHarness h(file, "fbus");
+    EXPECT_EQ(RunPhoneTests(h.ctx, PhoneTestsTiming{}),
+              "Unknown(00)\t\t: done, result OK\nMCU ROM checksum\t\t: done, result OK\n"
+              "MCU RAM interface\t\t: done, result OK\n");
+    EXPECT_TRUE(h.prompts.boxes.empty());
+    EXPECT_TRUE(h.DeviceIsFree());
+}
