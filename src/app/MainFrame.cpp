@@ -68,7 +68,10 @@ CMainFrame::CMainFrame(FrameServices services, QWidget* parent)
     setWindowIcon(icon);
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+    // The panes lose the focus while they are destroyed: the frame is no longer there to hear it.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
 
 bool CMainFrame::Create() {
     if (!CreateClient() || !CreateToolBar() || !CreateStatusBar())

@@ -1,0 +1,419 @@
+// The main window as started by the application: tree, enabling, dispatch, menus, bars, commands.
+#include "AppTestSupport.h"
+#include "app/AboutDialog.h"
+#include "app/OptionsSheet.h"
+#include "app/TelvaneApp.h"
+#include "app/TelvaneEdit.h"
+#include "controls/MainStatusBar.h"
+#include "settings/OptionsPersistence.h"
+#include "views/LeftView.h"
+#include "views/TelvaneView.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QStatusTipEvent>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeWidgetItemIterator>
+#include <cstring>
+#include <filesystem>
+#include <map>
+
+namespace {
+// The library writes its log into the working folder.
+struct InTempDir {
+    TempDir dir;
+    std::filesystem::path previous = std::filesystem::current_path();
+    InTempDir() { std::filesystem::current_path(dir.Path()); }
+    ~InTempDir() { std::filesystem::current_path(previous); }
+};
+
+struct Window : ::testing::Test {
+    InTempDir cwd;
+    CTelvaneApp app;
+    CMainFrame* frame = nullptr;
+    CFeatureTreeCtrl* tree = nullptr;
+
+    void SetUp() override {
+        ASSERT_TRUE(app.InitInstance({QStringLiteral("telvane")}));
+        frame = app.MainFrame();
+        tree = frame->LeftView()->Tree();
+        QApplication::setActiveWindow(frame);
+    }
+
+    QTreeWidgetItem* Node(const char* name) {
+        const auto found =
+            tree->findItems(QString::fromLatin1(name), Qt::MatchExactly | Qt::MatchRecursive);
+        EXPECT_EQ(found.size(), 1) << name;
+        return found.value(0);
+    }
+    void Select(const char* name) {
+        tree->SelectItemByClick(tree->Ref(Node(name)), Qt::NoModifier);
+    }
+    QPoint NodePoint(const char* name) {
+        QTreeWidgetItem* item = Node(name);
+        for (QTreeWidgetItem* parent = item->parent(); parent; parent = parent->parent())
+            parent->setExpanded(true);
+        return tree->GetLabelRect(tree->Ref(item)).center();
+    }
+    bool Enabled(int id) { return frame->Router().IsEnabled(id); }
+    std::vector<std::vector<std::string>> Rows() {
+        CListCtrlEx* list = frame->ListView()->List();
+        std::vector<std::vector<std::string>> rows;
+        for (int r = 0; r < list->GetItemCount(); ++r) {
+            rows.emplace_back();
+            for (int c = 0; c < list->GetColumnCount(); ++c)
+                rows.back().push_back(list->GetItemText(r, c));
+        }
+        return rows;
+    }
+    std::vector<std::string> Headings() {
+        CListCtrlEx* list = frame->ListView()->List();
+        std::vector<std::string> headings;
+        for (int c = 0; c < list->GetColumnCount(); ++c)
+            headings.push_back(list->GetColumnHeading(c));
+        return headings;
+    }
+    void UseDummyPhone(const DummyPhoneFolder& phone) {
+        ASSERT_TRUE(app.Options().SetPort(phone.Path()));
+        ASSERT_TRUE(app.Options().SetConnection("none"));
+    }
+    // Texts of a menu's entries, "-" for a separator.
+    static QStringList Entries(const QWidget* menu) {
+        QStringList texts;
+        for (const QAction* action : menu->actions())
+            texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        return texts;
+    }
+};
+
+const std::vector<std::string> kPhonebookHeadings{"Number", "Location", "Name", "Phone"};
+} // namespace
+
+TEST_F(Window, TreeHoldsEveryNodeInOrderWithPhoneExpandedFolderImagesAndTooltips) {
+    QStringList nodes;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        int depth = 0;
+        for (QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent())
+            ++depth;
+        nodes << QString(depth * 2, QLatin1Char(' ')) + (*it)->text(0);
+        EXPECT_FALSE((*it)->icon(0).isNull()) << (*it)->text(0).toStdString();
+        EXPECT_EQ((*it)->isExpanded(), (*it)->text(0) == QStringLiteral("Phone"))
+            << (*it)->text(0).toStdString();
+    }
+    const QStringList expected =
+        QString::fromLatin1("Phone|  Information|  Phonebook|    Phone Memory|    SIM|    Own|"
+                            "    Dialed|    Received|    Missing|  Calendar|  WAP|"
+                            "    Settings|    Bookmarks|  Logos|    Startup|    Operator|"
+                            "  Ringtones|  SMS|    SMSC Settings|    SMS Messages|  Clock|"
+                            "    Alarm|    Date Time|  Profiles|  NetMonitor|  Test")
+            .split(QLatin1Char('|'));
+    EXPECT_EQ(nodes, expected);
+    EXPECT_EQ(tree->topLevelItemCount(), 1);
+    EXPECT_TRUE(tree->ToolTipsEnabled());
+    // At most the tree's own focus default, "Phone", which shows nothing and enables nothing.
+    EXPECT_LE(tree->GetSelectedCount(), 1);
+    EXPECT_TRUE(Headings().empty());
+    for (int id : {cmd::GetFromPhone, cmd::SendToPhone, cmd::OpenFile, cmd::SaveFile})
+        EXPECT_FALSE(Enabled(id)) << id;
+    EXPECT_EQ(tree->ToolTipTextAt(NodePoint("SIM")), QStringLiteral("SIM"));
+}
+
+TEST_F(Window, EnablingOfTheFourCommandsFollowsTheNodeTableInMenusToolBarAndContextMenu) {
+    struct Row {
+        bool get, send, open, save;
+    };
+    const std::map<std::string, Row> enabling{
+        {"Information", {true, false, false, false}},  {"Phone Memory", {true, false, false, true}},
+        {"SIM", {true, false, false, true}},           {"Own", {true, false, false, true}},
+        {"Dialed", {true, false, false, false}},       {"Received", {true, false, false, false}},
+        {"Missing", {true, false, false, false}},      {"Bookmarks", {true, false, false, true}},
+        {"SMSC Settings", {true, false, false, true}}, {"SMS Messages", {true, false, false, true}},
+        {"Date Time", {true, true, false, false}},     {"Ringtones", {false, true, true, true}},
+        {"NetMonitor", {false, true, false, false}},   {"Test", {false, true, false, false}},
+    };
+    QMenu* context = frame->LeftView()->ContextMenu();
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(Entries(context),
+              (QStringList{QStringLiteral("&Get from Phone"), QStringLiteral("&Send to Phone"),
+                           QStringLiteral("&Open file..."), QStringLiteral("&Save to file...")}));
+    tree->expandAll();
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        const std::string name = (*it)->text(0).toStdString();
+        tree->SelectItemByClick(tree->Ref(*it), Qt::NoModifier);
+        frame->Router().Refresh();
+        const auto found = enabling.find(name);
+        const Row row = found == enabling.end() ? Row{false, false, false, false} : found->second;
+        const bool expected[] = {row.get, row.send, row.open, row.save};
+        const int ids[] = {cmd::GetFromPhone, cmd::SendToPhone, cmd::OpenFile, cmd::SaveFile};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(Enabled(ids[i]), expected[i]) << name << " command " << ids[i];
+            EXPECT_EQ(frame->Router().Action(ids[i])->isEnabled(), expected[i])
+                << name << " action " << ids[i];
+            EXPECT_EQ(context->actions().at(i)->isEnabled(), expected[i])
+                << name << " context " << ids[i];
+        }
+    }
+}
+
+TEST_F(Window, FeatureCommandsAreDisabledWhileAnotherPaneIsActiveAndNeverRunDisabled) {
+    DummyPhoneFolder phone("dummy-readers");
+    UseDummyPhone(phone);
+    Select("SIM");
+    EXPECT_TRUE(Enabled(cmd::GetFromPhone));
+    frame->SetActiveView(frame->TextPane());
+    EXPECT_FALSE(Enabled(cmd::GetFromPhone));
+    EXPECT_FALSE(frame->Router().Execute(cmd::GetFromPhone));
+    EXPECT_TRUE(Rows().empty()) << "a disabled command does not read";
+
+    frame->SetActiveView(frame->LeftView());
+    Select("Alarm");
+    EXPECT_FALSE(frame->Router().Execute(cmd::GetFromPhone));
+}
+
+TEST_F(Window, GetFromPhoneOnSimReadsTheDummyPhoneIntoTheList) {
+    DummyPhoneFolder phone("dummy-readers");
+    UseDummyPhone(phone);
+    Select("SIM");
+    EXPECT_EQ(Headings(), kPhonebookHeadings) << "selecting shows the column set without reading";
+    EXPECT_TRUE(Rows().empty());
+
+    ASSERT_TRUE(frame->Router().Execute(cmd::GetFromPhone));
+    EXPECT_EQ(Headings(), kPhonebookHeadings);
+    const auto rows = Rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"1", "SIM", "Sim One", "5550201"}));
+    EXPECT_EQ(rows[1], (std::vector<std::string>{"5", "SIM", "Sim Five", "5550205"}));
+    EXPECT_EQ(rows[2].at(0), "9");
+    EXPECT_EQ(frame->StatusBar()->GetPaneText(0), "Ready");
+    EXPECT_FALSE(frame->StatusBar()->ProgressControl()->isVisible());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr)
+        << "the wait cursor ends with the command";
+}
+
+TEST_F(Window, RightPressOpensTheTreeMenuForTheSelectedNodeWithoutSelectingTheOneUnderTheMouse) {
+    DummyPhoneFolder phone("dummy-readers");
+    UseDummyPhone(phone);
+    Select("SIM");
+    const QPoint other = NodePoint("Alarm");
+    QCursor::setPos(tree->viewport()->mapToGlobal(other));
+    QTest::mousePress(tree->viewport(), Qt::RightButton, {}, other);
+    QTest::mouseRelease(tree->viewport(), Qt::RightButton, {}, other);
+
+    QMenu* context = frame->LeftView()->ContextMenu();
+    EXPECT_TRUE(context->isVisible());
+    EXPECT_EQ(tree->GetCaretItem().GetText(), "SIM");
+    QAction* get = context->actions().at(0);
+    ASSERT_TRUE(get->isEnabled()) << "enabled for SIM although the mouse is over Alarm";
+    get->trigger();
+    context->close();
+    EXPECT_EQ(Rows().size(), 3u);
+    EXPECT_EQ(Headings(), kPhonebookHeadings);
+}
+
+TEST_F(Window, ShiftF10OpensTheTreeMenuAtTheMousePosition) {
+    Select("Date Time");
+    const QPoint mouse(300, 220);
+    QCursor::setPos(mouse);
+    QTest::keyClick(tree, Qt::Key_F10, Qt::ShiftModifier);
+    QMenu* context = frame->LeftView()->ContextMenu();
+    ASSERT_TRUE(context->isVisible());
+    EXPECT_EQ(context->pos(), mouse);
+    EXPECT_TRUE(context->actions().at(1)->isEnabled()) << "Send to Phone on Date Time";
+    context->close();
+}
+
+TEST_F(Window, ListContextMenuHoldsDeleteAlwaysDisabled) {
+    QMenu* menu = frame->ListView()->ContextMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(Entries(menu), (QStringList{QStringLiteral("-"), QStringLiteral("&Delete")}));
+    QTest::mousePress(frame->ListView()->List()->viewport(), Qt::RightButton, {}, QPoint(10, 10));
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_FALSE(menu->actions().at(1)->isEnabled());
+    menu->close();
+}
+
+TEST_F(Window, MenusAndToolBarCarryTheTextsOrderAndSeparators) {
+    QStringList titles;
+    for (QAction* menu : frame->menuBar()->actions())
+        titles << menu->text();
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("&File"), QStringLiteral("&Edit"),
+                                   QStringLiteral("&View"), QStringLiteral("&Tools"),
+                                   QStringLiteral("&Help")}));
+    const QList<QAction*> menus = frame->menuBar()->actions();
+    EXPECT_EQ(
+        Entries(menus[0]->menu()),
+        QString::fromLatin1(
+            "&Open...\tCtrl+O|&Save...|-|&Print...\tCtrl+P|Print Pre&view|P&rint Setup...|-|E&xit")
+            .split(QLatin1Char('|')));
+    EXPECT_EQ(Entries(menus[1]->menu()),
+              QString::fromLatin1("&Undo\tCtrl+Z|-|Cu&t\tCtrl+X|&Copy\tCtrl+C|&Paste\tCtrl+V")
+                  .split(QLatin1Char('|')));
+    EXPECT_EQ(Entries(menus[2]->menu()),
+              QString::fromLatin1("&Toolbar|&Status Bar").split(QLatin1Char('|')));
+    EXPECT_EQ(
+        Entries(menus[3]->menu()),
+        QString::fromLatin1(
+            "&Connect|&Disconnect|-|&Get from Phone|&Send to Phone|-|Enable &Limited Netmonitor|"
+            "Enable &Full Netmonitor|Disable &Netmonitor Menu|-|&Options...|&Save Options")
+            .split(QLatin1Char('|')));
+    EXPECT_EQ(Entries(menus[4]->menu()),
+              QString::fromLatin1("&Help Topics|-|&About Telvane...").split(QLatin1Char('|')));
+
+    std::vector<int> buttons;
+    for (QAction* action : frame->ToolBar()->actions()) {
+        buttons.push_back(action->isSeparator() ? 0 : action->data().toInt());
+        if (!action->isSeparator()) {
+            EXPECT_FALSE(action->icon().isNull()) << action->data().toInt();
+        }
+    }
+    EXPECT_EQ(buttons, (std::vector<int>{32774, 32775, 0,     57635, 57634, 57637, 0,
+                                         32772, 32773, 0,     32778, 0,     57607, 0,
+                                         59409, 59408, 59410, 59411, 0,     57664, 57669}));
+    EXPECT_EQ(frame->Router().Action(cmd::GetFromPhone)->statusTip(),
+              QStringLiteral("Get the data from phone"));
+    EXPECT_EQ(frame->Router().Action(cmd::SaveOptions)->statusTip(),
+              QStringLiteral("Save the program options now"));
+}
+
+TEST_F(Window, ConnectDisconnectPrintPreviewViewStylesAndDeleteAreAlwaysDisabled) {
+    const int never[] = {cmd::Connect,        cmd::Disconnect,     cmd::PrintPreview,
+                         cmd::ViewLargeIcons, cmd::ViewSmallIcons, cmd::ViewList,
+                         cmd::ViewDetails,    cmd::Delete};
+    const char* nodes[] = {"SIM", "Date Time", "Ringtones"};
+    for (const char* node : nodes) {
+        Select(node);
+        for (QWidget* pane : std::initializer_list<QWidget*>{frame->LeftView(), frame->ListView(),
+                                                             frame->TextPane()}) {
+            frame->SetActiveView(pane);
+            for (int id : never) {
+                EXPECT_FALSE(Enabled(id)) << id;
+                EXPECT_FALSE(frame->Router().Action(id)->isEnabled()) << id;
+                EXPECT_FALSE(frame->Router().Execute(id)) << id;
+            }
+        }
+    }
+    EXPECT_TRUE(Enabled(cmd::Options));
+    EXPECT_TRUE(Enabled(cmd::EnableFullNetmonitor));
+    EXPECT_TRUE(Enabled(cmd::SaveOptions));
+    EXPECT_TRUE(Enabled(cmd::About));
+}
+
+TEST_F(Window, TitlePanesIdlePromptAndInitialSplitterSizes) {
+    frame->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Telvane"));
+    EXPECT_EQ(frame->ActiveView(), frame->LeftView());
+    EXPECT_EQ(frame->StatusBar()->GetPaneText(0), CMainFrame::kIdleMessage);
+    EXPECT_EQ(frame->LeftView()->width(), CMainFrame::kLeftPaneWidth);
+    EXPECT_EQ(frame->ListView()->height(), CMainFrame::kUpperPaneHeight);
+    EXPECT_EQ(frame->OuterSplitter()->widget(0), frame->LeftView());
+    EXPECT_EQ(frame->InnerSplitter()->widget(1), frame->TextPane());
+    EXPECT_EQ(app.Document().FindDocumentView<CTelvaneEdit>(), frame->TextPane());
+    EXPECT_EQ(app.Document().FindDocumentView<CTelvaneView>(), frame->ListView());
+    EXPECT_EQ(app.Document().FindDocumentView<CLeftView>(), frame->LeftView());
+}
+
+TEST_F(Window, PromptsGoToTheMessagePaneAndLeavingThemBringsBackTheIdleText) {
+    QStatusTipEvent prompt(frame->Router().Action(cmd::Options)->statusTip());
+    QApplication::sendEvent(frame->ToolBar(), &prompt);
+    EXPECT_EQ(frame->StatusBar()->GetPaneText(0), "Modify the program options");
+    QStatusTipEvent leave{QString()};
+    QApplication::sendEvent(frame->ToolBar(), &leave);
+    EXPECT_EQ(frame->StatusBar()->GetPaneText(0), CMainFrame::kIdleMessage);
+}
+
+TEST_F(Window, InformationAndDateTimeAskTheFrameForItsLayout) {
+    QSignalSpy recalc(frame->LeftView(), &CLeftView::layoutRecalcRequested);
+    const std::pair<const char*, int> rows[] = {
+        {"SIM", 0}, {"Information", 1}, {"Alarm", 1}, {"Date Time", 2}};
+    for (const auto& [node, count] : rows) {
+        Select(node);
+        EXPECT_EQ(recalc.count(), count) << node;
+    }
+    EXPECT_EQ(Headings(), std::vector<std::string>{"Date Time"});
+}
+
+TEST_F(Window, F6AndShiftF6MoveBetweenThePanes) {
+    ASSERT_TRUE(frame->Router().Execute(cmd::NextPane));
+    EXPECT_EQ(frame->ActiveView(), frame->ListView());
+    ASSERT_TRUE(frame->Router().Execute(cmd::NextPane));
+    EXPECT_EQ(frame->ActiveView(), frame->TextPane());
+    EXPECT_TRUE(Enabled(cmd::Print)) << "printing belongs to the active text pane";
+    ASSERT_TRUE(frame->Router().Execute(cmd::NextPane));
+    EXPECT_EQ(frame->ActiveView(), frame->LeftView());
+    EXPECT_FALSE(Enabled(cmd::Print));
+    ASSERT_TRUE(frame->Router().Execute(cmd::PreviousPane));
+    EXPECT_EQ(frame->ActiveView(), frame->TextPane());
+}
+
+TEST_F(Window, OptionsCommandChangesTheNextConnectAndSaveOptionsStoresTheBlock) {
+    ModalAnswer<COptionsSheet> options([](COptionsSheet& sheet) {
+        COptionsConnectionPage& page = sheet.m_connectionPage;
+        page.PortList()->setCurrentIndex(page.PortList()->findText(QStringLiteral("com3:")));
+        page.ConnectionList()->setCurrentIndex(
+            page.ConnectionList()->findText(QStringLiteral("mbus")));
+        sheet.accept();
+    });
+    ASSERT_TRUE(frame->Router().Execute(cmd::Options));
+    EXPECT_TRUE(options.Answered());
+    EXPECT_EQ(app.Link().CurrentConfig().device, "/dev/ttyS2");
+    EXPECT_EQ(app.Link().CurrentConfig().connection, "mbus");
+
+    QString question;
+    ModalAnswer<QMessageBox> yes([&](QMessageBox& box) {
+        question = box.text();
+        box.button(QMessageBox::Yes)->click();
+    });
+    ASSERT_TRUE(frame->Router().Execute(cmd::SaveOptions));
+    EXPECT_EQ(question, QStringLiteral("Save the program options?"));
+    FileSettingsStore stored(FileSettingsStore::DefaultPath());
+    const auto block = stored.ReadValue(kOptionsKey, kOptionsValue);
+    ASSERT_TRUE(block.has_value());
+    ASSERT_EQ(block->data.size(), kProgramOptionsSize);
+    EXPECT_EQ(std::memcmp(block->data.data(), &app.Options(), kProgramOptionsSize), 0);
+}
+
+TEST_F(Window, AboutBoxAndHelpCommands) {
+    QString title, version;
+    ModalAnswer<CAboutDlg> about([&](CAboutDlg& box) {
+        title = box.windowTitle();
+        version = box.findChild<QLabel*>(QStringLiteral("version"))->text();
+        box.accept();
+    });
+    ASSERT_TRUE(frame->Router().Execute(cmd::About));
+    EXPECT_EQ(title, QStringLiteral("About Telvane"));
+    EXPECT_EQ(version, QStringLiteral("Telvane Version 1.04"));
+
+    QString help;
+    ModalAnswer<QMessageBox> box([&](QMessageBox& b) {
+        help = b.text();
+        b.accept();
+    });
+    ASSERT_TRUE(frame->Router().Execute(cmd::HelpTopics));
+    EXPECT_TRUE(help.contains(QStringLiteral("No help"))) << help.toStdString();
+}
+
+TEST(WindowStartUp, DocumentArgumentIsOpenedOrEndsStartUp) {
+    InTempDir cwd;
+    WriteFileBytes(cwd.dir.File("phone.tvn"), "anything");
+    {
+        CTelvaneApp app;
+        ASSERT_TRUE(app.InitInstance(
+            {QStringLiteral("telvane"), QString::fromStdString(cwd.dir.File("phone.tvn"))}));
+        EXPECT_EQ(app.MainFrame()->DocumentPath(), cwd.dir.File("phone.tvn"));
+        EXPECT_EQ(app.MainFrame()->windowTitle(), QStringLiteral("Telvane"));
+    }
+    CTelvaneApp app;
+    ModalAnswer<QMessageBox> box([](QMessageBox& b) { b.accept(); });
+    EXPECT_FALSE(app.InitInstance(
+        {QStringLiteral("telvane"), QString::fromStdString(cwd.dir.File("missing.tvn"))}));
+    EXPECT_TRUE(box.Answered());
+    EXPECT_EQ(app.MainFrame(), nullptr);
+}
