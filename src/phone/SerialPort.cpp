@@ -76,6 +76,8 @@ GSM_Error PosixSerialPort::Open(const std::string& device) {
 void PosixSerialPort::Close() {
     if (m_fd < 0)
         return;
+    // A message written without waiting still reaches the phone.
+    tcdrain(m_fd);
     if (m_savedSettings.size() == sizeof(termios)) {
         termios saved{};
         std::memcpy(&saved, m_savedSettings.data(), sizeof saved);
