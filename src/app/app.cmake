@@ -28,11 +28,14 @@ centres, identification, WAP bookmarks, the clock, ringtones, the Nokia netmonit
 telvane-cli does the same from the command line.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION comm)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libgammu8 (>= 1.42), libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), \
-libqt6printsupport6 (>= 6.4), qt6-qpa-plugins (>= 6.4)")
+# The libraries come from dpkg-shlibdeps where it is installed; the platform plugins never do.
 find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins (>= 6.4)")
+else()
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS
+      "libgammu8 (>= 1.42), libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), \
+libqt6printsupport6 (>= 6.4), qt6-qpa-plugins (>= 6.4)")
 endif()
 include(CPack)
