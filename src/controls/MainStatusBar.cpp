@@ -4,6 +4,7 @@
 #include "platform/Prompts.h"
 
 #include <QMessageBox>
+#include <algorithm>
 #include <array>
 
 namespace {
