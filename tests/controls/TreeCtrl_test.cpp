@@ -275,9 +275,13 @@ TEST_F(MultiSelTree, SelectedItemsKeepTheActiveHighlightWithoutFocus) {
     colours.setColor(QPalette::Inactive, QPalette::Base, Qt::blue);
     tree.setPalette(colours);
     Click(c[1]);
-    tree.clearFocus();
+    // Another window takes the activation and the focus.
+    QWidget elsewhere;
+    elsewhere.show();
+    QApplication::setActiveWindow(&elsewhere);
     QApplication::processEvents();
     ASSERT_FALSE(tree.hasFocus());
+    ASSERT_FALSE(tree.isActiveWindow());
     const QRect label = tree.GetLabelRect(Ref(c[1]));
     EXPECT_EQ(PixelAt(tree, QPoint(label.left() + 1, label.top() + 1)), QColor(Qt::red));
     // Unselected rows are the window colour up to the right edge.
