@@ -1,9 +1,9 @@
 // The built telvane-cli against libgammu's dummy phone: lists, CSV files, options, exit status.
 #include "phone/PhoneBinding.h"
 #include "phone/PhoneConnection.h"
-#include "run_binary.h"
 #include "support/DummyPhone.h"
 #include "support/Recorders.h"
+#include "support/run_binary.h"
 #include "views/TelvaneViewCore.h"
 
 #include <fcntl.h>

@@ -1,6 +1,6 @@
 // The built telvane-cli against telvane-phonesim over FBUS: the same lists as from a real phone.
 #include "phonesim_process.h"
-#include "run_binary.h"
+#include "support/run_binary.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -15,18 +15,27 @@ struct CliResult {
     std::string err;
 };
 
+struct CliRunOptions {
+    // When this process is root, run the program as the user "nobody" through setpriv (the
+    // folders it works in must then be open to everybody).
+    bool asNobody = false;
+};
+
 // XDG_CONFIG_HOME is configHome, so the user's settings stay untouched; the C locale; the
 // library's log.txt lands in workDir.
 inline CliResult RunBinary(const std::vector<std::string>& args, const TempDir& configHome,
-                           const TempDir& workDir) {
+                           const TempDir& workDir, const CliRunOptions& options = {}) {
     const std::string outPath = workDir.File(".stdout");
     const std::string errPath = workDir.File(".stderr");
+    std::vector<std::string> command;
+    if (options.asNobody && geteuid() == 0)
+        command = {"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--"};
+    command.push_back(TELVANE_BIN_DIR "/telvane-cli");
+    command.insert(command.end(), args.begin(), args.end());
     const pid_t pid = fork();
     if (pid == 0) {
-        std::string program = TELVANE_BIN_DIR "/telvane-cli";
-        std::vector<std::string> copies(args);
-        std::vector<char*> argv{program.data()};
-        for (auto& arg : copies)
+        std::vector<char*> argv;
+        for (auto& arg : command)
             argv.push_back(arg.data());
         argv.push_back(nullptr);
         const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
