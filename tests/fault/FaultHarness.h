@@ -57,8 +57,13 @@ struct WindowCore {
     std::string Shown() const { return FormatListContent(list); }
 };
 
+// Lets the unprivileged user read and write path and everything in it.
 inline void OpenToEverybody(const std::string& path) {
     ::chmod(path.c_str(), 0777);
+    if (!std::filesystem::is_directory(path))
+        return;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(path))
+        ::chmod(entry.path().c_str(), entry.is_directory() ? 0777 : 0666);
 }
 
 // Whether telvane-cli can run without root's rights: always for a non-root test; for root when
