@@ -1,0 +1,54 @@
+// Front-end stand-ins for the benchmarks: a view's context that never prompts or reports.
+#pragma once
+
+#include "features/FeatureContext.h"
+#include "phone/PhoneBinding.h"
+#include "views/TelvaneViewData.h"
+
+#include <memory>
+#include <string>
+
+struct SilentStatus : IStatusSink {
+    void SetProgress(int, int) override {}
+    void SetMessageText(const std::string&, int) override {}
+};
+
+struct SilentPrompts : IPrompts {
+    MessageAnswer MessageBox(const std::string&, MessageButtons, MessageIcon) override {
+        return MessageAnswer::Ok;
+    }
+    std::optional<std::string> InputText(const std::string&) override { return std::nullopt; }
+    std::optional<std::string> OpenFileName(const FileDialogRequest&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> SaveFileName(const FileDialogRequest&) override {
+        return std::nullopt;
+    }
+};
+
+// Everything a FeatureContext refers to; the phone is never connected.
+struct BenchContext {
+    GammuBinding binding;
+    ProgramOptions options;
+    SilentStatus status;
+    SilentPrompts prompts;
+    PhoneConnection link{binding, options, prompts};
+    FeatureContext Context() { return FeatureContext{link, status, prompts, options, nullptr}; }
+};
+
+inline constexpr int kBenchRecords = 10000;
+
+// kBenchRecords phonebook entries as a read of "Phone Memory" leaves them.
+inline void FillPhoneBook(CTelvaneViewData& data) {
+    data.m_arrPhoneBook.clear();
+    for (int i = 1; i <= kBenchRecords; ++i) {
+        auto record = std::make_unique<CPhoneBook>();
+        record->m_nLocation = i;
+        record->m_strMemory = "Phone Memory";
+        record->m_strName = "Contact number " + std::to_string(i);
+        record->m_strNumber = "+44770090" + std::to_string(1000 + i);
+        data.m_arrPhoneBook.push_back(std::move(record));
+    }
+}
+
+inline constexpr const char* kBenchNode = "Phone Memory";
