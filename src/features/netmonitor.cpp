@@ -3,10 +3,9 @@
 
 #include "features/InputNumber.h"
 #include "features/OperationSteps.h"
-#include "phone/LastPhoneResult.h"
 
 #include <array>
-#include <cstring>
+#include <optional>
 #include <string_view>
 
 namespace {
