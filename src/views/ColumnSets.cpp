@@ -133,7 +133,7 @@ void AddColumns(IListControl& list, Headings columns) {
 // Last record first, each inserted at the top: the list shows the array order.
 template <typename Record, std::size_t N>
 void AddRecordRows(IListControl& list, const RecordArray<Record>& records,
-                   const std::string Record::*const (&cells)[N], std::size_t columnCount) {
+                   std::string Record::*const (&cells)[N], std::size_t columnCount) {
     const std::size_t texts = std::min(N, columnCount - 1);
     for (auto it = records.rbegin(); it != records.rend(); ++it) {
         const Record& record = **it;
