@@ -1,6 +1,8 @@
 // Connection diagnostics from the device node and the machine's state.
 #include "phone/ConnectionDiagnostics.h"
 
+#include <cerrno>
+
 namespace {
 std::string Join(const std::vector<std::string>& items) {
     std::string out;
@@ -11,6 +13,20 @@ std::string Join(const std::vector<std::string>& items) {
 
 bool IsDevicePath(const std::string& device) {
     return device.rfind("/dev/", 0) == 0;
+}
+
+std::string Busy(const std::string& device, IDeviceProbe& probe) {
+    return "The device " + device + " is in use by another program." +
+           (probe.ModemManagerRunning()
+                ? " The ModemManager service is running and may be probing the port."
+                : std::string());
+}
+
+std::string NoPermission(const std::string& device, IDeviceProbe& probe) {
+    const std::string group = probe.OwningGroup(device);
+    return "You have no permission to use " + device + "." +
+           (group.empty() ? std::string()
+                          : " It belongs to the group \"" + group + "\"; ask to be added to it.");
 }
 } // namespace
 
@@ -33,20 +49,21 @@ std::string DiagnoseConnection(GSM_Error error, const PhoneConfig& config, IDevi
         }
         if (!probe.IsTerminal(device))
             return device + " is not a serial device.";
-        return {};
+        // The library reports some of these as a plain open error.
+        switch (probe.OpenError(device)) {
+        case EBUSY:
+            return Busy(device, probe);
+        case EACCES:
+        case EPERM:
+            return NoPermission(device, probe);
+        default:
+            return {};
+        }
     case ERR_DEVICEBUSY:
     case ERR_DEVICELOCKED:
-        return "The device " + device + " is in use by another program." +
-               (probe.ModemManagerRunning()
-                    ? " The ModemManager service is running and may be probing the port."
-                    : std::string());
-    case ERR_DEVICENOPERMISSION: {
-        const std::string group = probe.OwningGroup(device);
-        return "You have no permission to use " + device + "." +
-               (group.empty()
-                    ? std::string()
-                    : " It belongs to the group \"" + group + "\"; ask to be added to it.");
-    }
+        return Busy(device, probe);
+    case ERR_DEVICENOPERMISSION:
+        return NoPermission(device, probe);
     case ERR_TIMEOUT:
         if (IsDevicePath(device) && !probe.IsTerminal(device))
             return device + " is not a serial device.";

@@ -2,6 +2,7 @@
 #include "platform/SerialDevices.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +30,14 @@ bool SystemDeviceProbe::IsTerminal(const std::string& path) {
     const bool terminal = ::isatty(fd);
     ::close(fd);
     return terminal;
+}
+
+int SystemDeviceProbe::OpenError(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return errno;
+    ::close(fd);
+    return 0;
 }
 
 std::string SystemDeviceProbe::OwningGroup(const std::string& path) {

@@ -9,6 +9,8 @@ public:
     virtual ~IDeviceProbe() = default;
     virtual bool Exists(const std::string& path) = 0;
     virtual bool IsTerminal(const std::string& path) = 0;
+    // The errno of opening the device for reading and writing now; 0 when it opens.
+    virtual int OpenError(const std::string& path) = 0;
     // The group that owns the device node, empty when unknown.
     virtual std::string OwningGroup(const std::string& path) = 0;
     virtual bool ModemManagerRunning() = 0;
@@ -22,6 +24,7 @@ class SystemDeviceProbe : public IDeviceProbe {
 public:
     bool Exists(const std::string& path) override;
     bool IsTerminal(const std::string& path) override;
+    int OpenError(const std::string& path) override;
     std::string OwningGroup(const std::string& path) override;
     bool ModemManagerRunning() override;
     std::vector<std::string> SerialDevices() override;

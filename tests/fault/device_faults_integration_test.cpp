@@ -53,7 +53,8 @@ std::ostream& operator<<(std::ostream& out, const DeviceFault& fault) {
 const DeviceFault kDeviceFaults[] = {
     {"Missing", Device::Missing, false, ERR_DEVICENOTEXIST, "does not exist"},
     // libgammu 1.42 reports the EBUSY of an exclusive terminal as a plain open error.
-    {"HeldExclusively", Device::HeldExclusively, true, ERR_DEVICEOPENERROR, ""},
+    {"HeldExclusively", Device::HeldExclusively, true, ERR_DEVICEOPENERROR,
+     "is in use by another program"},
     {"NoPermission", Device::NoPermission, true, ERR_DEVICENOPERMISSION, "no permission to use"},
     {"NullDevice", Device::NullDevice, false, ERR_DEVICEOPENERROR, "is not a serial device"},
     {"RegularFile", Device::RegularFile, false, ERR_DEVICEOPENERROR, "is not a serial device"},

@@ -2,6 +2,7 @@
 #include "phone/ConnectionDiagnostics.h"
 #include "support/DummyPhone.h"
 
+#include <cerrno>
 #include <gtest/gtest.h>
 
 namespace {
@@ -11,6 +12,8 @@ struct FakeProbe : IDeviceProbe {
     std::vector<std::string> devices;
     bool Exists(const std::string&) override { return exists; }
     bool IsTerminal(const std::string&) override { return terminal; }
+    int openError = 0;
+    int OpenError(const std::string&) override { return openError; }
     std::string OwningGroup(const std::string&) override { return group; }
     bool ModemManagerRunning() override { return modemManager; }
     std::vector<std::string> SerialDevices() override { return devices; }
@@ -37,6 +40,10 @@ TEST(ConnectionDiagnostics, ExplainsWhatTheLibraryTextLeavesOpen) {
     missingWithOthers.devices = {"/dev/ttyACM0", "/dev/ttyUSB0"};
     FakeProbe notTerminal;
     notTerminal.terminal = false;
+    FakeProbe heldExclusively;
+    heldExclusively.openError = EBUSY;
+    FakeProbe forbidden;
+    forbidden.openError = EACCES;
     FakeProbe busyWithModemManager;
     busyWithModemManager.modemManager = true;
     const Case cases[] = {
@@ -49,6 +56,13 @@ TEST(ConnectionDiagnostics, ExplainsWhatTheLibraryTextLeavesOpen) {
          "/dev/ttyUSB3 is not a serial device."},
         {"not a terminal, timeout", ERR_TIMEOUT, notTerminal,
          "/dev/ttyUSB3 is not a serial device."},
+        {"open error, held", ERR_DEVICEOPENERROR, heldExclusively,
+         "The device /dev/ttyUSB3 is in use by another program."},
+        {"open error, forbidden", ERR_DEVICEOPENERROR, forbidden,
+         "You have no permission to use /dev/ttyUSB3. It belongs to the group \"dialout\"; ask to "
+         "be "
+         "added to it."},
+        {"open error, no reason", ERR_DEVICEOPENERROR, FakeProbe{}, ""},
         {"busy", ERR_DEVICEBUSY, FakeProbe{},
          "The device /dev/ttyUSB3 is in use by another program."},
         {"busy, ModemManager", ERR_DEVICEBUSY, busyWithModemManager,
