@@ -5,9 +5,12 @@
 #include "platform/SerialDevices.h"
 #include "platform/SettingsStore.h"
 
+#include <clocale>
 #include <iostream>
 
 int main(int argc, char** argv) {
+    // The library turns phone texts into 8-bit text in the user's locale.
+    std::setlocale(LC_ALL, "");
     const std::vector<std::string> args(argv + 1, argv + argc);
     GammuBinding binding;
     FileSettingsStore store(FileSettingsStore::DefaultPath());
