@@ -1,6 +1,7 @@
 // "Save to file...": the CSV bytes of each list, the dialogs, and failures that keep the old file.
 #include "export/CsvExport.h"
 #include "support/DummyPhone.h"
+#include "support/FeatureHarness.h"
 #include "support/Recorders.h"
 #include "support/ScriptedBinding.h"
 
@@ -53,15 +54,7 @@ CPhoneBook Entry(int location, std::string name, std::string number, std::string
     return entry;
 }
 
-struct ExportFixture : ::testing::Test {
-    SaveBinding binding;
-    ProgramOptions options;
-    ScriptedPrompts prompts;
-    PhoneConnection link{binding, options, prompts};
-    RecordingStatus status;
-    RecordingTextPane pane;
-    FeatureContext ctx{link, status, prompts, options, &pane};
-    CTelvaneViewData view;
+struct ExportFixture : ::testing::Test, FeatureHarness<SaveBinding> {
     TempDir dir;
 
     std::string Save(const std::string& node, char separator) {
@@ -182,7 +175,7 @@ TEST_F(ExportFixture, RingtonesSaveThePaneText) {
     pane.text = "Pane:d=4:c";
     prompts.fileNames.push_back(dir.File("tone.mid"));
     SaveToFile(ctx, view, "Ringtones");
-    EXPECT_EQ(binding.savedPaths, std::vector<std::string>{dir.File("tone.mid")});
+    EXPECT_EQ(phone.savedPaths, std::vector<std::string>{dir.File("tone.mid")});
     ASSERT_EQ(prompts.fileRequests.size(), 1u);
     const FileDialogRequest& request = prompts.fileRequests[0];
     EXPECT_EQ(request.title, "Save File As");
@@ -197,7 +190,7 @@ TEST_F(ExportFixture, RingtonesWithoutPaneTextOpenNoDialog) {
     ctx.textPane = nullptr;
     SaveToFile(ctx, view, "Ringtones");
     EXPECT_TRUE(prompts.fileRequests.empty());
-    EXPECT_TRUE(binding.savedPaths.empty());
+    EXPECT_TRUE(phone.savedPaths.empty());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "features/FeatureContext.h"
 #include "phone/LastPhoneResult.h"
 #include "support/DummyPhone.h"
+#include "support/FeatureHarness.h"
 #include "support/Recorders.h"
 #include "support/ScriptedBinding.h"
 
@@ -29,20 +30,6 @@ public:
     bool DecodeMultiPartSMS(GSM_MultiSMSMessage* sms) override {
         return multiPartVerdict ? *multiPartVerdict : ScriptedBinding::DecodeMultiPartSMS(sms);
     }
-};
-
-template <typename Binding> struct FeatureHarness {
-    Binding phone;
-    ProgramOptions options;
-    ScriptedPrompts prompts;
-    RecordingStatus status;
-    PhoneConnection link{phone, options, prompts};
-    FeatureContext ctx{link, status, prompts, options};
-
-    FeatureHarness() { g_lastPhoneResult = ERR_NONE; }
-    // The message box CheckPhoneResult shows for result.
-    std::string BoxFor(GSM_Error result) { return phone.ErrorString(result) + "\n"; }
-    std::vector<std::string> BoxTexts() const { return prompts.Texts(); }
 };
 
 using ScriptedHarness = FeatureHarness<ReaderBinding>;

@@ -1,6 +1,7 @@
 // The network monitor against the scripted binding: page requests, mode commands, the checks.
 #include "features/netmonitor.h"
 #include "phone/LastPhoneResult.h"
+#include "support/FeatureHarness.h"
 #include "support/Recorders.h"
 #include "support/ScriptedBinding.h"
 
@@ -9,14 +10,7 @@
 
 namespace {
 
-struct NetmonitorFixture : ::testing::Test {
-    ScriptedBinding phone;
-    ProgramOptions options;
-    ScriptedPrompts prompts;
-    RecordingStatus status;
-    RecordingTextPane pane;
-    PhoneConnection link{phone, options, prompts};
-    FeatureContext ctx{link, status, prompts, options, &pane};
+struct NetmonitorFixture : ::testing::Test, FeatureHarness<ScriptedBinding> {
     std::vector<int> requested;
 
     // The phone answers every page with `text`.

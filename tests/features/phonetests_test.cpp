@@ -2,6 +2,7 @@
 #include "features/TestResults.h"
 #include "features/phonetests.h"
 #include "phone/LastPhoneResult.h"
+#include "support/FeatureHarness.h"
 #include "support/Recorders.h"
 #include "support/ScriptedBinding.h"
 
@@ -32,14 +33,7 @@ struct PowerCyclingBinding : ScriptedBinding {
 const std::string kWarning = "Warning! During the tests your phone will be switched off temporary. "
                              "It's normally.\nDo you want to continue?";
 
-struct PhoneTestsFixture : ::testing::Test {
-    PowerCyclingBinding phone;
-    ProgramOptions options;
-    ScriptedPrompts prompts;
-    RecordingStatus status;
-    RecordingTextPane pane;
-    PhoneConnection link{phone, options, prompts};
-    FeatureContext ctx{link, status, prompts, options, &pane};
+struct PhoneTestsFixture : ::testing::Test, FeatureHarness<PowerCyclingBinding> {
     PhoneTestsTiming timing;
     std::vector<Bytes> written;
     std::vector<Bytes> sent;

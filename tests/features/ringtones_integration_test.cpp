@@ -2,6 +2,7 @@
 #include "features/ringtones.h"
 #include "phone/LastPhoneResult.h"
 #include "support/DummyPhone.h"
+#include "support/FeatureHarness.h"
 #include "support/Recorders.h"
 
 #include <gtest/gtest.h>
@@ -9,14 +10,7 @@
 
 namespace {
 
-struct SaveFixture : ::testing::Test {
-    GammuBinding binding;
-    ProgramOptions options;
-    ScriptedPrompts prompts;
-    PhoneConnection link{binding, options, prompts};
-    RecordingStatus status;
-    RecordingTextPane pane;
-    FeatureContext ctx{link, status, prompts, options, &pane};
+struct SaveFixture : ::testing::Test, FeatureHarness<GammuBinding> {
     TempDir dir;
     const std::string tune = ReadFileBytes(std::string(TELVANE_TEST_DATA) + "/ringtones/tune.rtx");
     const std::string styles =

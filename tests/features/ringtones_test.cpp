@@ -2,6 +2,7 @@
 #include "features/ringtones.h"
 #include "phone/LastPhoneResult.h"
 #include "support/DummyPhone.h"
+#include "support/FeatureHarness.h"
 #include "support/Recorders.h"
 #include "support/ScriptedBinding.h"
 
@@ -46,15 +47,7 @@ public:
     }
 };
 
-struct RingtoneFixture : ::testing::Test {
-    RingtoneBinding binding;
-    ProgramOptions options;
-    ScriptedPrompts prompts;
-    PhoneConnection link{binding, options, prompts};
-    RecordingStatus status;
-    RecordingTextPane pane;
-    FeatureContext ctx{link, status, prompts, options, &pane};
-    CTelvaneViewData view;
+struct RingtoneFixture : ::testing::Test, FeatureHarness<RingtoneBinding> {
     TempDir dir;
 };
 
@@ -112,7 +105,7 @@ TEST_F(RingtoneFixture, OpenAppendsTheTextAndAsksForTheList) {
     EXPECT_EQ(view.m_strRingtone, std::string(kTune) + "\n");
     EXPECT_EQ(pane.text, "earlier\r\n" + std::string(kTune) + "\r\n");
     EXPECT_TRUE(prompts.boxes.empty());
-    EXPECT_TRUE(binding.calls.empty());
+    EXPECT_TRUE(phone.calls.empty());
 }
 
 TEST_F(RingtoneFixture, OpenDoesNothingElsewhereOrWhenCancelled) {
@@ -155,7 +148,7 @@ TEST_F(RingtoneFixture, OpenOfAnEmptyFileOrWithoutPaneShowsNothing) {
 
 TEST_F(RingtoneFixture, SendWritesTheParsedRingtoneToTheLocation) {
     int lengthPassed = -1;
-    binding.setRingtone = [&](GSM_Ringtone* ringtone, int* length) {
+    phone.setRingtone = [&](GSM_Ringtone* ringtone, int* length) {
         lengthPassed = *length;
         EXPECT_EQ(ringtone->Location, 4);
         EXPECT_EQ(ringtone->Format, RING_NOTETONE);
@@ -167,8 +160,8 @@ TEST_F(RingtoneFixture, SendWritesTheParsedRingtoneToTheLocation) {
 
     SendRingtone(ctx, kTune, 4);
 
-    EXPECT_EQ(binding.calls, (std::vector<std::string>{"Configure", "InitConnection", "SetRingtone",
-                                                       "TerminateConnection"}));
+    EXPECT_EQ(phone.calls, (std::vector<std::string>{"Configure", "InitConnection", "SetRingtone",
+                                                     "TerminateConnection"}));
     EXPECT_EQ(lengthPassed, 0);
     EXPECT_EQ(status.messages, (std::vector<std::string>{"Connecting...", "Ready"}));
     for (const auto& progress : status.progress)
@@ -179,7 +172,7 @@ TEST_F(RingtoneFixture, SendWritesTheParsedRingtoneToTheLocation) {
 
 TEST_F(RingtoneFixture, SendToLocationZeroDoesNothing) {
     SendRingtone(ctx, kTune, 0);
-    EXPECT_TRUE(binding.calls.empty());
+    EXPECT_TRUE(phone.calls.empty());
     EXPECT_TRUE(status.events.empty());
     EXPECT_TRUE(prompts.boxes.empty());
 }
@@ -234,13 +227,13 @@ TEST_F(RingtoneFixture, SaveAcceptsTheKnownExtensionsInAnyCase) {
     for (const char* name : {"a.rtx", "a.RTX", "a.mid", "a.MID", "a.Ott", "a.imy", "a.IME", "a.wav",
                              "/x/y.z/tone.Wav"}) {
         SCOPED_TRACE(name);
-        binding.calls.clear();
-        binding.savedPaths.clear();
+        phone.calls.clear();
+        phone.savedPaths.clear();
         SaveRingtoneFile(ctx, name, kTune);
-        EXPECT_EQ(binding.calls, (std::vector<std::string>{"RingtoneConvert", "SaveRingtoneFile"}));
-        EXPECT_EQ(binding.savedPaths, std::vector<std::string>{name});
-        EXPECT_EQ(binding.savedName, "Tune");
-        EXPECT_EQ(binding.savedNotes, 5);
+        EXPECT_EQ(phone.calls, (std::vector<std::string>{"RingtoneConvert", "SaveRingtoneFile"}));
+        EXPECT_EQ(phone.savedPaths, std::vector<std::string>{name});
+        EXPECT_EQ(phone.savedName, "Tune");
+        EXPECT_EQ(phone.savedNotes, 5);
     }
     EXPECT_TRUE(prompts.boxes.empty());
     EXPECT_TRUE(status.events.empty());
@@ -251,23 +244,23 @@ TEST_F(RingtoneFixture, SaveUnderAnUnknownNameIsRefused) {
         SCOPED_TRACE(name);
         prompts.boxes.clear();
         SaveRingtoneFile(ctx, name, kTune);
-        EXPECT_TRUE(binding.calls.empty());
+        EXPECT_TRUE(phone.calls.empty());
         ASSERT_EQ(prompts.boxes.size(), 1u);
-        EXPECT_EQ(prompts.boxes[0].text, binding.ErrorString(ERR_NOTIMPLEMENTED) + "\n");
+        EXPECT_EQ(prompts.boxes[0].text, phone.ErrorString(ERR_NOTIMPLEMENTED) + "\n");
         EXPECT_EQ(g_lastPhoneResult, ERR_NOTIMPLEMENTED);
     }
 }
 
 TEST_F(RingtoneFixture, SaveReportsConversionAndFileErrors) {
-    binding.convertResult = ERR_NOTIMPLEMENTED;
+    phone.convertResult = ERR_NOTIMPLEMENTED;
     SaveRingtoneFile(ctx, "a.mid", kTune);
-    EXPECT_EQ(binding.calls, std::vector<std::string>{"RingtoneConvert"});
-    binding.convertResult = ERR_NONE;
-    binding.saveResult = ERR_CANTOPENFILE;
+    EXPECT_EQ(phone.calls, std::vector<std::string>{"RingtoneConvert"});
+    phone.convertResult = ERR_NONE;
+    phone.saveResult = ERR_CANTOPENFILE;
     SaveRingtoneFile(ctx, "a.mid", kTune);
     EXPECT_EQ(prompts.Texts(),
-              (std::vector<std::string>{binding.ErrorString(ERR_NOTIMPLEMENTED) + "\n",
-                                        binding.ErrorString(ERR_CANTOPENFILE) + "\n"}));
+              (std::vector<std::string>{phone.ErrorString(ERR_NOTIMPLEMENTED) + "\n",
+                                        phone.ErrorString(ERR_CANTOPENFILE) + "\n"}));
     EXPECT_EQ(g_lastPhoneResult, ERR_CANTOPENFILE);
     EXPECT_TRUE(status.events.empty());
 }

@@ -1,5 +1,6 @@
 // The Send-to-Phone dispatcher: which node reaches which operation, and the ringtone branch.
 #include "features/SendToPhone.h"
+#include "support/FeatureHarness.h"
 #include "support/Recorders.h"
 #include "support/ScriptedBinding.h"
 
@@ -17,26 +18,18 @@ std::string NameOf(const GSM_Ringtone& ringtone) {
     return name;
 }
 
-struct SendFixture : ::testing::Test {
-    ScriptedBinding binding;
-    ProgramOptions options;
-    ScriptedPrompts prompts;
-    PhoneConnection link{binding, options, prompts};
-    RecordingStatus status;
-    RecordingTextPane pane;
-    FeatureContext ctx{link, status, prompts, options, &pane};
-    CTelvaneViewData view;
+struct SendFixture : ::testing::Test, FeatureHarness<ScriptedBinding> {
 
     std::vector<int> sentLocations;
     std::vector<std::string> sentNames;
 
     SendFixture() {
-        binding.setRingtone = [this](GSM_Ringtone* ringtone, int*) {
+        phone.setRingtone = [this](GSM_Ringtone* ringtone, int*) {
             sentLocations.push_back(ringtone->Location);
             sentNames.push_back(NameOf(*ringtone));
             return ERR_NONE;
         };
-        binding.setDateTime = [](GSM_DateTime*) { return ERR_NONE; };
+        phone.setDateTime = [](GSM_DateTime*) { return ERR_NONE; };
         view.m_strRingtone = "Tune:d=8,o=6,b=125:4c,d#,p,8a#5.,g";
         pane.text = "Tune:d=8,o=6,b=125:4c,d#,p,8a#5.,g";
     }
@@ -44,14 +37,14 @@ struct SendFixture : ::testing::Test {
 
 TEST_F(SendFixture, DateTimeSetsTheClock) {
     SendToPhone(ctx, view, "Date Time");
-    EXPECT_EQ(binding.CountCalls("SetDateTime"), 1);
+    EXPECT_EQ(phone.CountCalls("SetDateTime"), 1);
     EXPECT_TRUE(prompts.inputInitials.empty());
 }
 
 TEST_F(SendFixture, NetMonitorAsksForAPage) {
     SendToPhone(ctx, view, "NetMonitor"); // the page question is cancelled
     EXPECT_EQ(prompts.inputInitials, std::vector<std::string>{"00"});
-    EXPECT_TRUE(binding.calls.empty());
+    EXPECT_TRUE(phone.calls.empty());
 }
 
 TEST_F(SendFixture, TestWarnsBeforeTheRun) {
@@ -59,7 +52,7 @@ TEST_F(SendFixture, TestWarnsBeforeTheRun) {
     SendToPhone(ctx, view, "Test");
     ASSERT_EQ(prompts.boxes.size(), 1u);
     EXPECT_EQ(prompts.boxes[0].buttons, MessageButtons::YesNo);
-    EXPECT_TRUE(binding.calls.empty());
+    EXPECT_TRUE(phone.calls.empty());
 }
 
 TEST_F(SendFixture, OtherNodesDoNothing) {
@@ -67,7 +60,7 @@ TEST_F(SendFixture, OtherNodesDoNothing) {
                              "Test ", "", "Netmonitor"}) {
         SCOPED_TRACE(node);
         SendToPhone(ctx, view, node);
-        EXPECT_TRUE(binding.calls.empty());
+        EXPECT_TRUE(phone.calls.empty());
         EXPECT_TRUE(prompts.inputInitials.empty());
         EXPECT_TRUE(prompts.boxes.empty());
         EXPECT_TRUE(status.events.empty());
@@ -84,14 +77,14 @@ TEST_F(SendFixture, RingtoneLocationFromTheTypedText) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.typed.value_or("<cancel>"));
         sentLocations.clear();
-        binding.calls.clear();
+        phone.calls.clear();
         prompts.inputInitials.clear();
         prompts.inputs = {row.typed};
         SendToPhone(ctx, view, "Ringtones");
         EXPECT_EQ(prompts.inputInitials, std::vector<std::string>{"4"});
         EXPECT_EQ(sentLocations, row.sent);
         if (row.sent.empty()) {
-            EXPECT_TRUE(binding.calls.empty());
+            EXPECT_TRUE(phone.calls.empty());
         }
     }
     EXPECT_TRUE(prompts.boxes.empty());
@@ -114,7 +107,7 @@ TEST_F(SendFixture, RingtoneNeedsAPaneWithText) {
     ctx.textPane = nullptr;
     SendToPhone(ctx, view, "Ringtones");
     EXPECT_TRUE(prompts.inputInitials.empty());
-    EXPECT_TRUE(binding.calls.empty());
+    EXPECT_TRUE(phone.calls.empty());
 }
 
 } // namespace
