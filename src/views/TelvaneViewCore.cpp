@@ -16,6 +16,8 @@ TelvaneViewCore::TelvaneViewCore(const FeatureContext& ctx, IListControl& list)
     : m_ctx(ctx), m_list(list) {}
 
 void TelvaneViewCore::ShowNode(const std::string& node, bool readFirst) {
+    // Rows first: a list control shifts every row's cells when a column goes.
+    m_list.DeleteAllItems();
     DeleteAllColumns(m_list);
     if (readFirst)
         ReadNode(node);
