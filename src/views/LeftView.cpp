@@ -2,6 +2,7 @@
 #include "views/LeftView.h"
 
 #include "app/TelvaneEdit.h"
+#include "views/ContextMenuRequest.h"
 #include "views/NodeCommands.h"
 #include "views/TelvaneView.h"
 
@@ -99,34 +100,14 @@ void CLeftView::ShowContextMenu(const QPoint& globalPos) {
 }
 
 bool CLeftView::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-        // Taken away from the tree, so the node under the cursor is not selected.
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
-            if (event->type() == QEvent::MouseButtonPress)
-                ShowContextMenu(QCursor::pos());
-            return true;
-        }
-        break;
-    case QEvent::MouseButtonRelease:
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
-            return true;
-        break;
-    case QEvent::KeyPress: {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_F10 && (key->modifiers() & Qt::ShiftModifier)) {
-            ShowContextMenu(QCursor::pos());
-            return true;
-        }
-        break;
-    }
-    case QEvent::ContextMenu:
-        // A mouse request was served by the press; the keyboard's opens at the mouse, too.
-        if (static_cast<QContextMenuEvent*>(event)->reason() != QContextMenuEvent::Mouse)
-            ShowContextMenu(QCursor::pos());
+    // A right press is taken away from the tree, so the node under the cursor is not selected.
+    switch (ClassifyContextMenuEvent(event, true)) {
+    case ContextMenuRequest::Open:
+        ShowContextMenu(QCursor::pos());
         return true;
-    default:
+    case ContextMenuRequest::Swallow:
+        return true;
+    case ContextMenuRequest::None:
         break;
     }
     return QWidget::eventFilter(watched, event);

@@ -1,6 +1,8 @@
 // The list pane: the core's list content rendered in the list control, and the list's context menu.
 #include "views/TelvaneView.h"
 
+#include "views/ContextMenuRequest.h"
+
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QKeyEvent>
@@ -64,26 +66,13 @@ void CTelvaneView::ShowContextMenu(const QPoint& globalPos) {
 }
 
 bool CTelvaneView::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
-            ShowContextMenu(QCursor::pos());
-            return true;
-        }
-        break;
-    case QEvent::KeyPress: {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_F10 && (key->modifiers() & Qt::ShiftModifier)) {
-            ShowContextMenu(QCursor::pos());
-            return true;
-        }
-        break;
-    }
-    case QEvent::ContextMenu:
-        if (static_cast<QContextMenuEvent*>(event)->reason() != QContextMenuEvent::Mouse)
-            ShowContextMenu(QCursor::pos());
+    switch (ClassifyContextMenuEvent(event, false)) {
+    case ContextMenuRequest::Open:
+        ShowContextMenu(QCursor::pos());
         return true;
-    default:
+    case ContextMenuRequest::Swallow:
+        return true;
+    case ContextMenuRequest::None:
         break;
     }
     return QWidget::eventFilter(watched, event);
