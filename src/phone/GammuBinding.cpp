@@ -1,6 +1,5 @@
 // The binding over libgammu 1.42's public API.
 #include "phone/PhoneBinding.h"
-
 #include "phone/TestModeLink.h"
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace {
 // libgammu frees the configuration's text fields with the state machine, so they are malloc'ed.
@@ -155,22 +155,24 @@ std::string GammuBinding::ModelCode() {
     return value;
 }
 
-std::string GammuBinding::FirmwareVersion() {
+namespace {
+// The firmware version and date texts the library keeps after connect; empty when it has none.
+std::pair<std::string, std::string> Firmware(GSM_StateMachine* state) {
     char value[GSM_MAX_VERSION_LENGTH + 1] = {};
     char date[GSM_MAX_VERSION_LENGTH + 1] = {};
     double number = 0;
-    if (GSM_GetFirmware(m_state, value, date, &number) != ERR_NONE)
+    if (GSM_GetFirmware(state, value, date, &number) != ERR_NONE)
         return {};
-    return value;
+    return {value, date};
+}
+} // namespace
+
+std::string GammuBinding::FirmwareVersion() {
+    return Firmware(m_state).first;
 }
 
 std::string GammuBinding::FirmwareDate() {
-    char value[GSM_MAX_VERSION_LENGTH + 1] = {};
-    char date[GSM_MAX_VERSION_LENGTH + 1] = {};
-    double number = 0;
-    if (GSM_GetFirmware(m_state, value, date, &number) != ERR_NONE)
-        return {};
-    return date;
+    return Firmware(m_state).second;
 }
 
 PhoneModelData GammuBinding::ModelData() {
