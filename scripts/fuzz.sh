@@ -18,9 +18,13 @@ for target in $targets; do
     name="${target%_fuzzer}"
     work="$build/fuzz/corpus/$name"
     mkdir -p "$work" "$build/fuzz/crashes"
-    echo "== $target: $seconds s"
-    if ! "$build/bin/$target" -max_total_time="$seconds" -print_final_stats=1 \
-        -artifact_prefix="$build/fuzz/crashes/$name-" "$work" "fuzz/corpus/$name"; then
+    log="$build/fuzz/$name.log"
+    echo "== $target: $seconds s (log: $log)"
+    if "$build/bin/$target" -max_total_time="$seconds" -print_final_stats=1 \
+        -artifact_prefix="$build/fuzz/crashes/$name-" "$work" "fuzz/corpus/$name" >"$log" 2>&1; then
+        grep -E '^stat::(number_of_executed_units|new_units_added)' "$log" || true
+    else
+        tail -n 40 "$log" >&2
         echo "$target crashed; the input is in $build/fuzz/crashes/" >&2
         status=1
     fi
