@@ -3,7 +3,7 @@
 set -eu
 packages="build-essential cmake ninja-build pkg-config git
   libgammu-dev gammu
-  qt6-base-dev qt6-serialport-dev
+  qt6-base-dev qt6-serialport-dev libx11-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev nlohmann-json3-dev
   clang libclang-rt-14-dev
   xvfb xauth x11-utils imagemagick hyperfine

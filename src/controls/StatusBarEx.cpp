@@ -1,6 +1,8 @@
 // The status bar: panes, progress bar, message history buttons, clock and pane tooltips.
 #include "controls/StatusBarEx.h"
 
+#include "controls/KeyboardLocks.h"
+
 #include <QHelpEvent>
 #include <QLabel>
 #include <QProgressBar>
@@ -370,8 +372,17 @@ void CStatusBarEx::SetMessageText(const std::string& text, int pane) {
     repaint();
 }
 
-std::optional<bool> CStatusBarEx::LockKeyState(unsigned) const {
-    return std::nullopt;
+std::optional<bool> CStatusBarEx::LockKeyState(unsigned paneId) const {
+    switch (paneId) {
+    case kPaneCapsLock:
+        return KeyboardLockState(LockKey::Caps);
+    case kPaneNumLock:
+        return KeyboardLockState(LockKey::Num);
+    case kPaneScrollLock:
+        return KeyboardLockState(LockKey::Scroll);
+    default:
+        return std::nullopt;
+    }
 }
 
 void CStatusBarEx::UpdatePanes() {
