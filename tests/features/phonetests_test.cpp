@@ -1,4 +1,5 @@
 // The phone tests against the scripted binding: the run, the reconnect bound, the results reply.
+#include "PhoneTestNames.h"
 #include "features/TestResults.h"
 #include "features/phonetests.h"
 #include "phone/LastPhoneResult.h"
@@ -112,32 +113,10 @@ TEST(ParsePhoneTestsReply, TwentyThreeResultsNameEveryIndex) {
     Bytes body = {0x01, 0x00, 0xCF, 23};
     body.resize(4 + 23, 0x00);
     ParsePhoneTestsReply(body.data(), body.size(), 0x40, nullptr);
-    const char* names[] = {"Unknown(00)",
-                           "MCU ROM checksum",
-                           "MCU RAM interface",
-                           "MCU RAM component",
-                           "MCU EEPROM interface",
-                           "MCU EEPROM component",
-                           "Real Time Clock battery",
-                           "CCONT interface",
-                           "AD converter",
-                           "SW Reset",
-                           "Power Off",
-                           "Security Data",
-                           "EEPROM Tune checksum",
-                           "PPM checksum",
-                           "MCU download DSP",
-                           "DSP alive",
-                           "COBBA serial",
-                           "COBBA paraller",
-                           "EEPROM security checksum",
-                           "PPM validity",
-                           "Warranty state",
-                           "Simlock check",
-                           "Unknown(22)"};
     std::string expected;
-    for (const char* name : names)
+    for (const std::string_view name : kExpectedTestNames)
         expected += std::string(name) + "\t\t: done, result OK\n";
+    expected += "Unknown(22)\t\t: done, result OK\n";
     EXPECT_EQ(g_strTestResults, expected);
 }
 

@@ -1,4 +1,5 @@
 // Netmonitor and phone tests end to end: the real binding and bus link against telvane-phonesim.
+#include "PhoneTestNames.h"
 #include "connected_phone.h"
 #include "features/netmonitor.h"
 #include "features/phonetests.h"
@@ -92,32 +93,11 @@ TEST_P(TestModeOnSimulator, SelfTestsThroughThePowerCycle) {
     RunPhoneTests(ctx);
 
     std::string results;
-    const char* names[] = {"Unknown(00)",
-                           "MCU ROM checksum",
-                           "MCU RAM interface",
-                           "MCU RAM component",
-                           "MCU EEPROM interface",
-                           "MCU EEPROM component",
-                           "Real Time Clock battery",
-                           "CCONT interface",
-                           "AD converter",
-                           "SW Reset",
-                           "Power Off",
-                           "Security Data",
-                           "EEPROM Tune checksum",
-                           "PPM checksum",
-                           "MCU download DSP",
-                           "DSP alive",
-                           "COBBA serial",
-                           "COBBA paraller",
-                           "EEPROM security checksum",
-                           "PPM validity",
-                           "Warranty state",
-                           "Simlock check"};
     for (int i = 0; i < 22; ++i)
-        results += std::string(names[i]) + (i == 6    ? "\t\t: done, result NOT OK\n"
-                                            : i == 20 ? "\t\t: not done, result unknown\n"
-                                                      : "\t\t: done, result OK\n");
+        results +=
+            std::string(kExpectedTestNames[i]) + (i == 6    ? "\t\t: done, result NOT OK\n"
+                                                  : i == 20 ? "\t\t: not done, result unknown\n"
+                                                            : "\t\t: done, result OK\n");
     EXPECT_EQ(pane.text, Expected("\nTest results:\n" + results));
     ASSERT_EQ(prompts.boxes.size(), 1u); // the warning only
     EXPECT_EQ(status.events, (std::vector<std::string>{
