@@ -30,3 +30,17 @@ ContextMenuRequest ClassifyContextMenuEvent(const QEvent* event, bool swallowRig
         return ContextMenuRequest::None;
     }
 }
+
+bool ServeContextMenuEvent(const QEvent* event, bool swallowRightClicks,
+                           const std::function<void()>& openMenu) {
+    switch (ClassifyContextMenuEvent(event, swallowRightClicks)) {
+    case ContextMenuRequest::Open:
+        openMenu();
+        return true;
+    case ContextMenuRequest::Swallow:
+        return true;
+    case ContextMenuRequest::None:
+        break;
+    }
+    return false;
+}

@@ -1,6 +1,8 @@
 // Which events of a pane ask for its context menu, and which the pane keeps from its control.
 #pragma once
 
+#include <functional>
+
 class QEvent;
 
 enum class ContextMenuRequest {
@@ -13,3 +15,7 @@ enum class ContextMenuRequest {
 // keyboard (the mouse's was served by its press). With swallowRightClicks, the rest of a
 // right-button click (double click, release) never reaches the control either.
 ContextMenuRequest ClassifyContextMenuEvent(const QEvent* event, bool swallowRightClicks);
+
+// Opens the menu through openMenu when event asks for it; true when the event is consumed.
+bool ServeContextMenuEvent(const QEvent* event, bool swallowRightClicks,
+                           const std::function<void()>& openMenu);

@@ -101,14 +101,7 @@ void CLeftView::ShowContextMenu(const QPoint& globalPos) {
 
 bool CLeftView::eventFilter(QObject* watched, QEvent* event) {
     // A right press is taken away from the tree, so the node under the cursor is not selected.
-    switch (ClassifyContextMenuEvent(event, true)) {
-    case ContextMenuRequest::Open:
-        ShowContextMenu(QCursor::pos());
+    if (ServeContextMenuEvent(event, true, [this] { ShowContextMenu(QCursor::pos()); }))
         return true;
-    case ContextMenuRequest::Swallow:
-        return true;
-    case ContextMenuRequest::None:
-        break;
-    }
     return QWidget::eventFilter(watched, event);
 }

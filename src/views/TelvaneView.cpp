@@ -66,14 +66,7 @@ void CTelvaneView::ShowContextMenu(const QPoint& globalPos) {
 }
 
 bool CTelvaneView::eventFilter(QObject* watched, QEvent* event) {
-    switch (ClassifyContextMenuEvent(event, false)) {
-    case ContextMenuRequest::Open:
-        ShowContextMenu(QCursor::pos());
+    if (ServeContextMenuEvent(event, false, [this] { ShowContextMenu(QCursor::pos()); }))
         return true;
-    case ContextMenuRequest::Swallow:
-        return true;
-    case ContextMenuRequest::None:
-        break;
-    }
     return QWidget::eventFilter(watched, event);
 }
