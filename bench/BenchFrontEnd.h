@@ -3,7 +3,7 @@
 
 #include "features/FeatureContext.h"
 #include "phone/PhoneBinding.h"
-#include "views/TelvaneViewData.h"
+#include "records/TelvaneViewData.h"
 
 #include <memory>
 #include <string>

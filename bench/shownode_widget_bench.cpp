@@ -1,8 +1,8 @@
 // ShowNode of 10,000 records into CListCtrlEx through CTelvaneView, against a bare fill of the
 // same widget with the same strings in the same order (offscreen platform).
 #include "BenchFrontEnd.h"
+#include "app/views/TelvaneView.h"
 #include "views/ListContent.h"
-#include "views/TelvaneView.h"
 #include "views/TelvaneViewCore.h"
 
 #include <QApplication>

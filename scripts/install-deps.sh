@@ -7,7 +7,7 @@ packages="build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev googletest libbenchmark-dev nlohmann-json3-dev
   clang libclang-rt-14-dev
   xvfb xauth x11-utils imagemagick hyperfine
-  util-linux procps file"
+  util-linux procps file python3"
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
 missing=""
 for p in $packages; do

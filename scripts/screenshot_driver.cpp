@@ -1,7 +1,7 @@
 // Starts the window on libgammu's dummy phone, reads a phonebook node and saves the screen.
 // Usage: telvane-screenshot PHONE-FOLDER NODE OUTPUT.png  (run under an X server, e.g. Xvfb)
 #include "app/TelvaneApp.h"
-#include "views/LeftView.h"
+#include "app/views/LeftView.h"
 
 #include <QApplication>
 #include <QPixmap>

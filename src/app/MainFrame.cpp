@@ -3,11 +3,11 @@
 #include "app/MainFrame.h"
 
 #include "app/OptionsSheet.h"
-#include "app/TelvaneEdit.h"
+#include "app/views/LeftView.h"
+#include "app/views/TelvaneEdit.h"
+#include "app/views/TelvaneView.h"
 #include "controls/MainStatusBar.h"
 #include "features/netmonitor.h"
-#include "views/LeftView.h"
-#include "views/TelvaneView.h"
 
 #include <QApplication>
 #include <QClipboard>

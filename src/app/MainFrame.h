@@ -1,8 +1,8 @@
 // CMainFrame: the main window with its menus, tool bar, status bar and the three panes.
 #pragma once
 
+#include "app/views/CommandRouter.h"
 #include "features/FeatureContext.h"
-#include "views/CommandRouter.h"
 #include "views/TelvaneDoc.h"
 
 #include <QMainWindow>

@@ -3,7 +3,7 @@
 
 #include "export/CsvWriter.h"
 #include "features/FeatureContext.h"
-#include "views/TelvaneViewData.h"
+#include "records/TelvaneViewData.h"
 
 #include <string>
 #include <vector>

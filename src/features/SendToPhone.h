@@ -2,7 +2,7 @@
 #pragma once
 
 #include "features/FeatureContext.h"
-#include "views/TelvaneViewData.h"
+#include "records/TelvaneViewData.h"
 
 #include <string>
 

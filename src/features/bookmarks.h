@@ -2,6 +2,6 @@
 #pragma once
 
 #include "features/FeatureContext.h"
-#include "views/Records.h"
+#include "records/Records.h"
 
 void ReadBookmarks(FeatureContext& ctx, RecordArray<CWAPbookmarks>& records);

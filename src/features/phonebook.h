@@ -2,7 +2,7 @@
 #pragma once
 
 #include "features/FeatureContext.h"
-#include "views/Records.h"
+#include "records/Records.h"
 
 #include <string>
 

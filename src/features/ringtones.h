@@ -3,7 +3,7 @@
 
 #include "features/FeatureContext.h"
 #include "features/rtttl.h" // ParseRingtoneText
-#include "views/TelvaneViewData.h"
+#include "records/TelvaneViewData.h"
 
 #include <cstddef>
 #include <gammu.h>

@@ -1,7 +1,7 @@
 // The PC side's receive path of the Nokia bus: frames from the phone, acks owed, whole messages.
 #pragma once
 
-#include "phone/nokia_frames.h"
+#include "nokiaframes/nokia_frames.h"
 
 #include <optional>
 

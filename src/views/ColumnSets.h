@@ -1,8 +1,8 @@
 // The list's column set per node name and how the rows are filled from the view's data.
 #pragma once
 
+#include "records/TelvaneViewData.h"
 #include "views/ListContent.h"
-#include "views/TelvaneViewData.h"
 
 #include <optional>
 #include <string_view>

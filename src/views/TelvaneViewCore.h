@@ -2,9 +2,9 @@
 #pragma once
 
 #include "features/FeatureContext.h"
+#include "records/TelvaneViewData.h"
 #include "views/ListContent.h"
 #include "views/NodeCommands.h"
-#include "views/TelvaneViewData.h"
 
 #include <string>
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "support/DummyPhone.h"
+#include "support/ScopedEnv.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -16,7 +17,7 @@ class QtTestEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         m_config = std::make_unique<TempDir>();
-        setenv("XDG_CONFIG_HOME", m_config->Path().c_str(), 1);
+        m_configHome = std::make_unique<ScopedEnv>("XDG_CONFIG_HOME", m_config->Path());
         static int argc = 1;
         static char name[] = "telvane-test";
         static char* argv[] = {name, nullptr};
@@ -24,11 +25,13 @@ public:
     }
     void TearDown() override {
         m_app.reset();
+        m_configHome.reset();
         m_config.reset();
     }
 
 private:
     std::unique_ptr<TempDir> m_config;
+    std::unique_ptr<ScopedEnv> m_configHome;
     std::unique_ptr<QApplication> m_app;
 };
 

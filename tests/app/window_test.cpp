@@ -3,11 +3,12 @@
 #include "app/AboutDialog.h"
 #include "app/OptionsSheet.h"
 #include "app/TelvaneApp.h"
-#include "app/TelvaneEdit.h"
+#include "app/views/LeftView.h"
+#include "app/views/TelvaneEdit.h"
+#include "app/views/TelvaneView.h"
 #include "controls/MainStatusBar.h"
 #include "settings/OptionsPersistence.h"
-#include "views/LeftView.h"
-#include "views/TelvaneView.h"
+#include "support/ExpectedNodeCommands.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -126,18 +127,6 @@ TEST_F(Window, TreeHoldsEveryNodeInOrderWithPhoneExpandedFolderImagesAndTooltips
 }
 
 TEST_F(Window, EnablingOfTheFourCommandsFollowsTheNodeTableInMenusToolBarAndContextMenu) {
-    struct Row {
-        bool get, send, open, save;
-    };
-    const std::map<std::string, Row> enabling{
-        {"Information", {true, false, false, false}},  {"Phone Memory", {true, false, false, true}},
-        {"SIM", {true, false, false, true}},           {"Own", {true, false, false, true}},
-        {"Dialed", {true, false, false, false}},       {"Received", {true, false, false, false}},
-        {"Missing", {true, false, false, false}},      {"Bookmarks", {true, false, false, true}},
-        {"SMSC Settings", {true, false, false, true}}, {"SMS Messages", {true, false, false, true}},
-        {"Date Time", {true, true, false, false}},     {"Ringtones", {false, true, true, true}},
-        {"NetMonitor", {false, true, false, false}},   {"Test", {false, true, false, false}},
-    };
     QMenu* context = frame->LeftView()->ContextMenu();
     ASSERT_NE(context, nullptr);
     EXPECT_EQ(Entries(context),
@@ -148,8 +137,7 @@ TEST_F(Window, EnablingOfTheFourCommandsFollowsTheNodeTableInMenusToolBarAndCont
         const std::string name = (*it)->text(0).toStdString();
         tree->SelectItemByClick(tree->Ref(*it), Qt::NoModifier);
         frame->Router().Refresh();
-        const auto found = enabling.find(name);
-        const Row row = found == enabling.end() ? Row{false, false, false, false} : found->second;
+        const ExpectedNodeCommands row = ExpectedCommandsFor(name);
         const bool expected[] = {row.get, row.send, row.open, row.save};
         const int ids[] = {cmd::GetFromPhone, cmd::SendToPhone, cmd::OpenFile, cmd::SaveFile};
         for (int i = 0; i < 4; ++i) {

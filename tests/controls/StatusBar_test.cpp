@@ -2,6 +2,7 @@
 #include "controls/MainStatusBar.h"
 #include "controls/qt_test_main.h"
 #include "support/Recorders.h"
+#include "support/ScopedEnv.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -190,8 +191,6 @@ TEST(PlainStatusBar, ShowsNoTooltip) {
 }
 
 TEST(ClockText, TwentyFourHourWithTwoDigitFields) {
-    setenv("TZ", "UTC", 1);
-    tzset();
     struct Case {
         std::time_t time;
         const char* text;
@@ -202,8 +201,13 @@ TEST(ClockText, TwentyFourHourWithTwoDigitFields) {
         {14 * 3600 + 5 * 60 + 9, "14:05:09"},
         {23 * 3600 + 59 * 60 + 59, "23:59:59"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(FormatClock("%H:%M:%S", c.time), c.text);
+    {
+        const ScopedEnv zone("TZ", "UTC");
+        tzset();
+        for (const Case& c : cases)
+            EXPECT_EQ(FormatClock("%H:%M:%S", c.time), c.text);
+    }
+    tzset();
 }
 
 TEST_F(MainBar, ClockPaneShowsTheTime) {

@@ -50,9 +50,6 @@ inline std::vector<std::string> FailedEvents(const std::vector<std::string>& bet
     return events;
 }
 
-inline const std::vector<std::string> kConnectionFailedEvents{"P 0 100", "M Connecting...",
-                                                              "P -1 -1", "M Connection failed"};
-
 // libgammu's dummy phone on a fresh copy of the readers' fixture folder; the library's debug
 // log goes to a temporary working folder.
 struct DummyPhoneHarness : FeatureHarness<GammuBinding> {

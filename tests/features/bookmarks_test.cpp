@@ -102,14 +102,4 @@ TEST(ReadBookmarks, AnyOtherErrorEndsWithQueryFailedAndKeepsWhatWasRead) {
     }
 }
 
-TEST(ReadBookmarks, AFailedConnectReadsNothing) {
-    ScriptedHarness h;
-    h.phone.initResult = ERR_NOTCONNECTED;
-    RecordArray<CWAPbookmarks> records;
-    ReadBookmarks(h.ctx, records);
-    EXPECT_THAT(records, IsEmpty());
-    EXPECT_EQ(h.status.events, kConnectionFailedEvents);
-    EXPECT_EQ(h.phone.CountCalls("GetWAPBookmark"), 0);
-}
-
 } // namespace

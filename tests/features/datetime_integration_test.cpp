@@ -1,25 +1,23 @@
-// ReadDateTime and SendDateTime through the real binding on libgammu's dummy phone.
+// ReadDateTime and SendDateTime through the real binding: the simulated 3330's fixed clock and
+// libgammu's dummy phone.
 #include "ReaderHarness.h"
+#include "SimulatorHarness.h"
 #include "features/datetime.h"
 
-#include <ctime>
 #include <gmock/gmock.h>
+#include <regex>
 
 using ::testing::IsEmpty;
 
 namespace {
 
-TEST(DateTimeOnDummyPhone, TheClockReadsAsTheLibrarysTextWithoutTimeZone) {
-    DummyPhoneHarness h;
+TEST(DateTimeOnSimulator, TheClockReadsAsTheLibrarysTextWithoutTimeZone) {
+    SimulatorHarness h(phonesim_test::shippedPhone("demo.json"), "fbus");
+    // The demo phone's clock starts at 2024-05-06 09:41:00 and runs; the C locale's long date form.
     const std::string text = ReadDateTime(h.ctx);
-    // The dummy phone's clock is the computer's: the text names this year.
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    EXPECT_NE(text.find(std::to_string(local.tm_year + 1900)), std::string::npos) << text;
-    EXPECT_EQ(text.find(" +0"), std::string::npos) << text;
+    EXPECT_TRUE(std::regex_match(text, std::regex("Mon May  6 09:41:[0-5][0-9] 2024"))) << text;
     EXPECT_EQ(h.status.events, ReadyEvents({}));
-    EXPECT_THAT(h.BoxTexts(), IsEmpty());
+    EXPECT_THAT(h.prompts.Texts(), IsEmpty());
 }
 
 TEST(DateTimeOnDummyPhone, SettingTheClockEndsWithReady) {

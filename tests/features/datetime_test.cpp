@@ -55,14 +55,6 @@ TEST(ReadDateTime, ARefusedReadGivesAnEmptyTextAndQueryFailed) {
     EXPECT_FALSE(h.phone.IsConnected());
 }
 
-TEST(ReadDateTime, AFailedConnectGivesAnEmptyText) {
-    ScriptedHarness h;
-    h.phone.initResult = ERR_DEVICEOPENERROR;
-    EXPECT_EQ(ReadDateTime(h.ctx), "");
-    EXPECT_EQ(h.status.events, kConnectionFailedEvents);
-    EXPECT_EQ(h.phone.CountCalls("GetDateTime"), 0);
-}
-
 TEST(SendDateTime, ThePhoneGetsTheComputersTimeFromBeforeTheConnectWithTimeZoneZero) {
     ScriptedHarness h;
     h.phone.currentDateTime = [&h](GSM_DateTime* dt) {
@@ -97,14 +89,6 @@ TEST(SendDateTime, ARefusedSetEndsWithQueryFailed) {
     EXPECT_EQ(h.status.events, FailedEvents({}));
     EXPECT_THAT(h.BoxTexts(), ElementsAre(h.BoxFor(ERR_NOTSUPPORTED)));
     EXPECT_EQ(g_lastPhoneResult, ERR_NOTSUPPORTED);
-}
-
-TEST(SendDateTime, AFailedConnectSetsNothing) {
-    ScriptedHarness h;
-    h.phone.initResult = ERR_TIMEOUT;
-    SendDateTime(h.ctx);
-    EXPECT_EQ(h.status.events, kConnectionFailedEvents);
-    EXPECT_EQ(h.phone.CountCalls("SetDateTime"), 0);
 }
 
 } // namespace

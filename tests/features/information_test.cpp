@@ -204,16 +204,4 @@ TEST(ReadInformation, AFailureKeepsWhatWasReadBeforeIt) {
     EXPECT_EQ(h.phone.CountCalls("GetManufactureMonth"), 0);
 }
 
-TEST(ReadInformation, AFailedConnectChangesNothing) {
-    ScriptedHarness h;
-    h.phone.initResult = ERR_TIMEOUT;
-    CInformation info;
-    info.m_strModel = "kept";
-    ReadInformation(h.ctx, info);
-    EXPECT_EQ(info.m_strModel, "kept");
-    EXPECT_EQ(h.status.events, kConnectionFailedEvents);
-    EXPECT_THAT(h.BoxTexts(), ElementsAre(h.BoxFor(ERR_TIMEOUT)));
-    EXPECT_EQ(h.phone.CountCalls("GetManufacturer"), 0);
-}
-
 } // namespace

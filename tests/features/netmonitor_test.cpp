@@ -164,18 +164,6 @@ TEST_F(NetmonitorFixture, FailedRequestEndsAtTheErrorWithoutConfirmation) {
     EXPECT_FALSE(phone.IsConnected());
 }
 
-TEST_F(NetmonitorFixture, FailedConnectEndsWithConnectionFailed) {
-    phone.initResult = ERR_DEVICEOPENERROR;
-    ServePage("text");
-    prompts.inputs.push_back("1");
-    RunNetMonitor(ctx);
-    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{ErrorBox(ERR_DEVICEOPENERROR)});
-    EXPECT_EQ(status.LastMessage(), "Connection failed");
-    EXPECT_EQ(status.progress.back(), (RecordingStatus::Progress{-1, -1}));
-    EXPECT_EQ(phone.CountCalls("NetmonitorPage"), 0);
-    EXPECT_TRUE(pane.text.empty());
-}
-
 TEST_F(NetmonitorFixture, ModeCommandsConfirmInAnInformationBox) {
     struct Row {
         void (*command)(FeatureContext&);

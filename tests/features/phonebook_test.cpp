@@ -264,17 +264,6 @@ TEST_F(PhonebookTest, SubEntriesFillTheirFieldsAndOtherKindsAreIgnored) {
     }
 }
 
-TEST_F(PhonebookTest, AFailedConnectEndsWithConnectionFailed) {
-    h.phone.initResult = ERR_DEVICEOPENERROR;
-    h.phone.hasOperationsTable = false;
-    ReadPhonebook(h.ctx, "SIM", records);
-    EXPECT_EQ(h.status.events, kConnectionFailedEvents);
-    EXPECT_THAT(h.BoxTexts(), ElementsAre(h.BoxFor(ERR_DEVICEOPENERROR)));
-    EXPECT_EQ(h.phone.CountCalls("GetMemoryStatus"), 0);
-    EXPECT_EQ(h.phone.CountCalls("TerminateConnection"), 0);
-    EXPECT_THAT(records, IsEmpty());
-}
-
 TEST_F(PhonebookTest, ARefusedMemoryStatusEndsWithQueryFailed) {
     for (const char* node : {"SIM", "Own"}) {
         SCOPED_TRACE(node);

@@ -255,10 +255,3 @@ TEST_F(PhoneTestsFixture, PhoneThatNeverComesBackEndsAtTheBound) {
     EXPECT_EQ(status.events.back(), "M Query failed");
     EXPECT_EQ(status.progress.back(), (RecordingStatus::Progress{-1, -1}));
 }
-
-TEST_F(PhoneTestsFixture, FailedFirstConnectEndsWithConnectionFailed) {
-    phone.initResult = ERR_DEVICEOPENERROR;
-    EXPECT_EQ(Results(), "");
-    EXPECT_EQ(status.LastMessage(), "Connection failed");
-    EXPECT_EQ(phone.CountCalls("EnableTestCommands"), 0);
-}

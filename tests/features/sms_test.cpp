@@ -346,12 +346,4 @@ TEST_F(SMSReadTest, ARefusedFolderListEndsBeforeAnyMessage) {
     EXPECT_EQ(h.phone.CountCalls("TerminateConnection"), 1);
 }
 
-TEST_F(SMSReadTest, AFailedConnectReadsNothing) {
-    h.phone.initResult = ERR_DEVICEOPENERROR;
-    ReadSMS(h.ctx, records);
-    EXPECT_THAT(records, IsEmpty());
-    EXPECT_EQ(h.status.events, kConnectionFailedEvents);
-    EXPECT_EQ(h.phone.CountCalls("GetSMSFolders"), 0);
-}
-
 } // namespace

@@ -129,14 +129,4 @@ TEST(ReadSMSC, AnotherErrorEndsWithQueryFailedAndKeepsTheSetsBefore) {
     EXPECT_EQ(g_lastPhoneResult, ERR_TIMEOUT);
 }
 
-TEST(ReadSMSC, AFailedConnectReadsNothing) {
-    ScriptedHarness h;
-    h.phone.initResult = ERR_DEVICEOPENERROR;
-    RecordArray<CSMSC> records;
-    ReadSMSC(h.ctx, records);
-    EXPECT_THAT(records, IsEmpty());
-    EXPECT_EQ(h.status.events, kConnectionFailedEvents);
-    EXPECT_EQ(h.phone.CountCalls("GetSMSC"), 0);
-}
-
 } // namespace

@@ -1,6 +1,6 @@
 // Netmonitor and phone tests end to end: the real binding and bus link against telvane-phonesim.
 #include "PhoneTestNames.h"
-#include "connected_phone.h"
+#include "SimulatorHarness.h"
 #include "features/netmonitor.h"
 #include "features/phonetests.h"
 #include "phone/LastPhoneResult.h"
@@ -14,41 +14,6 @@
 namespace {
 
 using phonesim_test::SimulatedPhoneFixture;
-
-// The real binding and the features on a simulated phone.
-struct SimulatorHarness {
-    SimulatorHarness(const std::filesystem::path& phoneFile, const std::string& connection)
-        : sim(phoneFile, connection) {
-        options.SetPort(sim.sim.slavePath());
-        options.SetConnection(connection);
-        g_lastPhoneResult = ERR_NONE;
-    }
-
-    // Nobody holds the device: it opens exclusively at once.
-    bool DeviceIsFree() {
-        PosixSerialPort port;
-        const bool free = port.Open(sim.sim.slavePath()) == ERR_NONE;
-        port.Close();
-        return free && !phone.IsConnected();
-    }
-
-    std::vector<std::string> TestModeRequests() {
-        std::vector<std::string> out;
-        for (const std::string& r : sim.requests())
-            if (r.rfind("40: ", 0) == 0)
-                out.push_back(r);
-        return out;
-    }
-
-    SimulatedPhoneFixture sim;
-    GammuBinding phone;
-    ProgramOptions options;
-    ScriptedPrompts prompts;
-    RecordingStatus status;
-    RecordingTextPane pane;
-    PhoneConnection link{phone, options, prompts};
-    FeatureContext ctx{link, status, prompts, options, &pane};
-};
 
 struct TestModeOnSimulator : ::testing::TestWithParam<std::string>, SimulatorHarness {
     TestModeOnSimulator()

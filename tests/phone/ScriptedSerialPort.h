@@ -1,8 +1,8 @@
 // A serial port double on a fake clock, with a scripted Nokia phone behind it.
 #pragma once
 
+#include "nokiaframes/nokia_frames.h"
 #include "phone/SerialPort.h"
-#include "phone/nokia_frames.h"
 
 #include <functional>
 #include <optional>

@@ -3,6 +3,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/TextPane.h"
 #include "support/DummyPhone.h"
+#include "support/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -67,9 +68,11 @@ TEST(FileSettingsStore, BrokenFilesMakeTheStoreUnusable) {
 }
 
 TEST(FileSettingsStore, DefaultPathFollowsXdgConfigHome) {
-    ::setenv("XDG_CONFIG_HOME", "/tmp/xdg-here", 1);
-    EXPECT_EQ(FileSettingsStore::DefaultPath(), "/tmp/xdg-here/telvane/settings.ini");
-    ::unsetenv("XDG_CONFIG_HOME");
-    ::setenv("HOME", "/home/someone", 1);
+    {
+        const ScopedEnv config("XDG_CONFIG_HOME", "/tmp/xdg-here");
+        EXPECT_EQ(FileSettingsStore::DefaultPath(), "/tmp/xdg-here/telvane/settings.ini");
+    }
+    const ScopedEnv config("XDG_CONFIG_HOME", std::nullopt);
+    const ScopedEnv home("HOME", "/home/someone");
     EXPECT_EQ(FileSettingsStore::DefaultPath(), "/home/someone/.config/telvane/settings.ini");
 }

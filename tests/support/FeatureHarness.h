@@ -4,8 +4,8 @@
 
 #include "features/FeatureContext.h"
 #include "phone/LastPhoneResult.h"
+#include "records/TelvaneViewData.h"
 #include "support/Recorders.h"
-#include "views/TelvaneViewData.h"
 
 #include <string>
 #include <vector>

@@ -1,5 +1,6 @@
 // ShowNode with reading first, and the commands a node enables.
 #include "phone/PhoneConnection.h"
+#include "support/ExpectedNodeCommands.h"
 #include "support/Recorders.h"
 #include "support/ScriptedBinding.h"
 #include "views/NodeCommands.h"
@@ -119,46 +120,19 @@ TEST_F(ReadFixture, GetFromPhoneReadsAndShowsTheNode) {
 }
 
 TEST(NodeCommandsTest, EnablingFollowsTheTablePerNode) {
-    // Get, Send, Open, Save.
-    const struct {
-        const char* node;
-        bool get, send, open, save;
-    } cases[] = {
-        {"Information", true, false, false, false},
-        {"Phone Memory", true, false, false, true},
-        {"SIM", true, false, false, true},
-        {"Own", true, false, false, true},
-        {"Dialed", true, false, false, false},
-        {"Received", true, false, false, false},
-        {"Missing", true, false, false, false},
-        {"Bookmarks", true, false, false, true},
-        {"SMSC Settings", true, false, false, true},
-        {"SMS Messages", true, false, false, true},
-        {"Date Time", true, true, false, false},
-        {"Ringtones", false, true, true, true},
-        {"NetMonitor", false, true, false, false},
-        {"Test", false, true, false, false},
-        {"Phone", false, false, false, false},
-        {"Phonebook", false, false, false, false},
-        {"Calendar", false, false, false, false},
-        {"WAP", false, false, false, false},
-        {"Settings", false, false, false, false},
-        {"Logos", false, false, false, false},
-        {"Startup", false, false, false, false},
-        {"Operator", false, false, false, false},
-        {"SMS", false, false, false, false},
-        {"Clock", false, false, false, false},
-        {"Alarm", false, false, false, false},
-        {"Profiles", false, false, false, false},
-        {"", false, false, false, false},
-        {"date time", false, false, false, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.node);
-        EXPECT_EQ(IsCommandEnabled(NodeCommand::GetFromPhone, c.node), c.get);
-        EXPECT_EQ(IsCommandEnabled(NodeCommand::SendToPhone, c.node), c.send);
-        EXPECT_EQ(IsCommandEnabled(NodeCommand::OpenFile, c.node), c.open);
-        EXPECT_EQ(IsCommandEnabled(NodeCommand::SaveToFile, c.node), c.save);
+    // The nodes that enable something, the tree's other nodes, and near misses of the names.
+    std::vector<std::string_view> nodes{"Phone", "Phonebook", "Calendar", "WAP",       "Settings",
+                                        "Logos", "Startup",   "Operator", "SMS",       "Clock",
+                                        "Alarm", "Profiles",  "",         "date time", "SIM "};
+    for (const ExpectedNodeCommands& row : kExpectedNodeCommands)
+        nodes.push_back(row.node);
+    for (std::string_view node : nodes) {
+        SCOPED_TRACE(node);
+        const ExpectedNodeCommands expected = ExpectedCommandsFor(node);
+        EXPECT_EQ(IsCommandEnabled(NodeCommand::GetFromPhone, node), expected.get);
+        EXPECT_EQ(IsCommandEnabled(NodeCommand::SendToPhone, node), expected.send);
+        EXPECT_EQ(IsCommandEnabled(NodeCommand::OpenFile, node), expected.open);
+        EXPECT_EQ(IsCommandEnabled(NodeCommand::SaveToFile, node), expected.save);
     }
 }
 

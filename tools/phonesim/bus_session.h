@@ -2,7 +2,7 @@
 // framing around the simulated phone, with the fault switches applied.
 #pragma once
 
-#include "phone/nokia_frames.h"
+#include "nokiaframes/nokia_frames.h"
 #include "record_log.h"
 #include "simulated_phone.h"
 

@@ -2,7 +2,7 @@
 // that libgammu's public API cannot send (netmonitor pages, self tests).
 #pragma once
 
-#include "phone/nokia_frames.h"
+#include "nokiaframes/nokia_frames.h"
 
 #include <chrono>
 #include <optional>

@@ -1,5 +1,5 @@
 // Table-driven tests of the FBUS v2 / MBUS v2 frame codecs.
-#include "phone/nokia_frames.h"
+#include "nokiaframes/nokia_frames.h"
 
 #include <gtest/gtest.h>
 #include <numeric>

@@ -1,7 +1,7 @@
 // CLeftView: the feature tree pane, its context menu and the four feature commands on its node.
 #pragma once
 
-#include "views/FeatureTreeCtrl.h"
+#include "app/views/FeatureTreeCtrl.h"
 #include "views/TelvaneDoc.h"
 
 #include <QMenu>

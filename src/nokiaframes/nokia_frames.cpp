@@ -1,5 +1,5 @@
 // FBUS v2 and MBUS v2 frame encoding, decoding and multi-frame assembly.
-#include "nokia_frames.h"
+#include "nokiaframes/nokia_frames.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,5 +1,5 @@
 // The text pane: appending reports and giving back the whole text with CR LF line ends.
-#include "app/TelvaneEdit.h"
+#include "app/views/TelvaneEdit.h"
 
 #include <QPrintDialog>
 #include <QPrinter>

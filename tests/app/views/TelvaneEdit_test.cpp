@@ -1,5 +1,5 @@
 // Text pane: CR insertion, append at the end whatever the caret, CR LF text back.
-#include "app/TelvaneEdit.h"
+#include "app/views/TelvaneEdit.h"
 #include "controls/qt_test_main.h"
 
 #include <QTextCursor>

@@ -1,10 +1,10 @@
 // The tree pane: selection to the list view, enabling per node, dispatch, context menu.
-#include "views/LeftView.h"
+#include "app/views/LeftView.h"
 
-#include "app/TelvaneEdit.h"
-#include "views/ContextMenuRequest.h"
+#include "app/views/ContextMenuRequest.h"
+#include "app/views/TelvaneEdit.h"
+#include "app/views/TelvaneView.h"
 #include "views/NodeCommands.h"
-#include "views/TelvaneView.h"
 
 #include <QContextMenuEvent>
 #include <QCursor>

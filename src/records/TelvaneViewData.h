@@ -1,7 +1,7 @@
 // What the list view holds: the record arrays of the last reads and the two texts.
 #pragma once
 
-#include "views/Records.h"
+#include "records/Records.h"
 
 #include <string>
 

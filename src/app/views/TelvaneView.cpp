@@ -1,7 +1,7 @@
 // The list pane: the core's list content rendered in the list control, and the list's context menu.
-#include "views/TelvaneView.h"
+#include "app/views/TelvaneView.h"
 
-#include "views/ContextMenuRequest.h"
+#include "app/views/ContextMenuRequest.h"
 
 #include <QContextMenuEvent>
 #include <QCursor>

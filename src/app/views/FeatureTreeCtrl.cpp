@@ -1,5 +1,5 @@
 // The feature tree's nodes and its selection report.
-#include "views/FeatureTreeCtrl.h"
+#include "app/views/FeatureTreeCtrl.h"
 
 #include <vector>
 

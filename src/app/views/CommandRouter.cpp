@@ -1,7 +1,7 @@
 // The command router: actions from the command table, enabling from the rules, guarded execution.
-#include "views/CommandRouter.h"
+#include "app/views/CommandRouter.h"
 
-#include "views/WaitCursor.h"
+#include "app/views/WaitCursor.h"
 
 #include <QIcon>
 #include <QKeySequence>

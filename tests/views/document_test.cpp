@@ -1,20 +1,8 @@
-// Record defaults and the document's views and empty file form.
+// The document's views and its empty file form.
 #include "support/DummyPhone.h"
-#include "views/Records.h"
 #include "views/TelvaneDoc.h"
 
 #include <gtest/gtest.h>
-
-TEST(Records, DefaultsAreZeroAndEmptyExceptTheMemoryName) {
-    const CPhoneBook entry;
-    EXPECT_EQ(entry.m_nLocation, 0);
-    EXPECT_EQ(entry.m_strMemory, "?");
-    EXPECT_TRUE(entry.m_strName.empty() && entry.m_strNumber.empty() &&
-                entry.m_strDateTime.empty());
-    EXPECT_EQ(CSMS().m_nLocation, 0);
-    EXPECT_TRUE(CSMS().m_strText.empty());
-    EXPECT_TRUE(CInformation().m_strModel.empty());
-}
 
 namespace {
 struct ListView : CDocumentView {};

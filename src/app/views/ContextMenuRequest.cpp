@@ -1,5 +1,5 @@
 // Context-menu requests from mouse and keyboard.
-#include "views/ContextMenuRequest.h"
+#include "app/views/ContextMenuRequest.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>

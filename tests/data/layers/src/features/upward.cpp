@@ -1,0 +1,2 @@
+// A feature that reaches up into the list content.
+#include "views/ListContent.h"
