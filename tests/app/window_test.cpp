@@ -24,7 +24,6 @@
 #include <QTreeWidgetItemIterator>
 #include <cstring>
 #include <filesystem>
-#include <map>
 
 namespace {
 // The library writes its log into the working folder.
