@@ -3,6 +3,7 @@
 
 #include "export/CsvWriter.h"
 #include "features/FeatureContext.h"
+#include "platform/ReplacingFileWriter.h"
 #include "records/TelvaneViewData.h"
 
 #include <string>
