@@ -1,4 +1,5 @@
-// Parsing telvane-cli's options and commands, checking node names against the command table.
+// Parsing telvane-cli's options (getopt_long) and commands, checking node names against the
+// command table.
 #include "cli/CliArguments.h"
 
 #include "features/InputNumber.h"
@@ -6,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <getopt.h>
 #include <string_view>
 
 namespace {
@@ -20,7 +22,7 @@ constexpr std::array kCommands = {
     CommandSpec{"save", CliCommand::Save, 2},
     CommandSpec{"set-clock", CliCommand::SetClock, 0},
     CommandSpec{"netmonitor", CliCommand::Netmonitor, 1},
-    CommandSpec{"selftest", CliCommand::Selftest, 1},
+    CommandSpec{"selftest", CliCommand::Selftest, 0},
     CommandSpec{"options", CliCommand::Options, 0},
 };
 
@@ -40,6 +42,34 @@ constexpr std::array kNetmonitorModes = {
     ModeName{"off", NetmonitorMode::Off},
 };
 
+struct FormatName {
+    std::string_view name;
+    ListFormat format;
+};
+constexpr std::array kFormats = {
+    FormatName{"tsv", ListFormat::Tsv},
+    FormatName{"csv", ListFormat::Csv},
+    FormatName{"json", ListFormat::Json},
+};
+
+// Long options without a short form.
+enum LongOnly { kSave = 256, kYes };
+
+constexpr std::array<option, 10> kOptions = {{
+    {"port", required_argument, nullptr, 'p'},
+    {"connection", required_argument, nullptr, 'c'},
+    {"separator", required_argument, nullptr, 's'},
+    {"format", required_argument, nullptr, 'f'},
+    {"verbose", no_argument, nullptr, 'v'},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {"save", no_argument, nullptr, kSave},
+    {"yes", no_argument, nullptr, kYes},
+    {nullptr, 0, nullptr, 0},
+}};
+// ':' first: a missing value is told apart from an unknown option.
+constexpr const char* kShortOptions = ":p:c:s:f:vhV";
+
 std::string Quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
@@ -51,10 +81,21 @@ std::string NodeList(const std::vector<std::string_view>& nodes) {
     return list;
 }
 
-std::optional<UsageError> CheckNode(const std::string& command, const std::string& node,
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+// Replaces node by the tree's spelling of it, or says which nodes the command acts on.
+std::optional<UsageError> CheckNode(const std::string& command, std::string& node,
                                     const std::vector<std::string_view>& nodes) {
-    if (std::find(nodes.begin(), nodes.end(), node) != nodes.end())
+    const auto match = std::find_if(nodes.begin(), nodes.end(),
+                                    [&](std::string_view n) { return SameIgnoringCase(n, node); });
+    if (match != nodes.end()) {
+        node = std::string(*match);
         return std::nullopt;
+    }
     return UsageError{command + " cannot act on " + Quoted(node) + "; it acts on " +
                       NodeList(nodes)};
 }
@@ -102,29 +143,26 @@ std::optional<UsageError> ParseCommandArguments(CliRequest& request,
         request.value = rest[0];
         return std::nullopt;
     }
-    case CliCommand::Selftest:
-        if (rest[0] != "--yes")
-            return UsageError{"selftest switches the phone off during the tests; confirm with "
-                              "selftest --yes"};
-        return std::nullopt;
     case CliCommand::Help:
     case CliCommand::Version:
     case CliCommand::SetClock:
+    case CliCommand::Selftest:
     case CliCommand::Options:
         return std::nullopt;
     }
     return std::nullopt;
 }
 
-// Matches the command (and for ringtone the sub-command) at args[at].
-std::variant<CliRequest, UsageError>
-ParseCommand(CliRequest request, const std::vector<std::string>& args, std::size_t at) {
-    std::string name = args[at++];
+// Matches the command (and for ringtone the sub-command) at operands[0].
+std::variant<CliRequest, UsageError> ParseCommand(CliRequest request,
+                                                  const std::vector<std::string>& operands) {
+    std::size_t at = 0;
+    std::string name = operands[at++];
     const CommandSpec* spec = nullptr;
     if (name == "ringtone") {
-        if (at == args.size())
+        if (at == operands.size())
             return UsageError{"ringtone needs show, send or save"};
-        const std::string sub = args[at++];
+        const std::string sub = operands[at++];
         for (const auto& s : kRingtoneCommands)
             if (s.name == sub)
                 spec = &s;
@@ -140,23 +178,36 @@ ParseCommand(CliRequest request, const std::vector<std::string>& args, std::size
             return UsageError{"unknown command " + Quoted(name)};
     }
     request.command = spec->command;
-    std::vector<std::string> rest(args.begin() + static_cast<std::ptrdiff_t>(at), args.end());
-
-    if (request.command == CliCommand::Options) {
-        for (const auto& arg : rest) {
-            if (arg != "--save")
-                return UsageError{"options takes only --save, not " + Quoted(arg)};
-            request.saveOptions = true;
-        }
-        return request;
-    }
+    std::vector<std::string> rest(operands.begin() + static_cast<std::ptrdiff_t>(at),
+                                  operands.end());
     if (rest.size() != spec->arguments)
         return UsageError{name + " takes " + std::to_string(spec->arguments) + " argument" +
                           (spec->arguments == 1 ? "" : "s") + ", not " +
                           std::to_string(rest.size())};
+    if (request.saveOptions && request.command != CliCommand::Options)
+        return UsageError{"--save belongs to the options command"};
+    if (request.command == CliCommand::Selftest && !request.confirmed)
+        return UsageError{"selftest switches the phone off during the tests; confirm with "
+                          "selftest --yes"};
+    if (request.confirmed && request.command != CliCommand::Selftest)
+        return UsageError{"--yes belongs to the selftest command"};
+    if (request.formatGiven && request.command != CliCommand::Get)
+        return UsageError{"--format belongs to the get command"};
     if (auto error = ParseCommandArguments(request, rest))
         return *error;
     return request;
+}
+
+// The option getopt_long stopped at, as the user typed it.
+std::string OffendingOption(const std::vector<char*>& argv) {
+    const std::string token = optind > 0 && optind <= static_cast<int>(argv.size()) - 1
+                                  ? argv[static_cast<std::size_t>(optind - 1)]
+                                  : "";
+    if (token.starts_with("--"))
+        return token.substr(0, token.find('='));
+    if (optopt > 0 && optopt < 256)
+        return std::string("-") + static_cast<char>(optopt);
+    return token;
 }
 } // namespace
 
@@ -169,45 +220,85 @@ std::vector<std::string_view> SaveCommandNodes() {
 }
 
 std::variant<CliRequest, UsageError> ParseCliArguments(const std::vector<std::string>& args) {
+    std::vector<std::string> storage(args.size() + 1);
+    storage[0] = "telvane-cli";
+    std::copy(args.begin(), args.end(), storage.begin() + 1);
+    std::vector<char*> argv;
+    for (auto& arg : storage)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(storage.size());
+
     CliRequest request;
-    if (std::find(args.begin(), args.end(), "--help") != args.end())
-        return request; // Help, wherever it stands
-    std::size_t at = 0;
-    while (at < args.size()) {
-        const std::string& arg = args[at];
-        if (arg == "-h") {
-            request.command = CliCommand::Help;
-            return request;
-        }
-        if (arg == "--version") {
-            request.command = CliCommand::Version;
-            return request;
-        }
-        if (arg == "--verbose" || arg == "-v") {
-            request.verbose = true;
-            ++at;
-            continue;
-        }
-        if (arg == "--port" || arg == "--connection" || arg == "--separator") {
-            if (at + 1 == args.size())
-                return UsageError{arg + " needs a value"};
-            const std::string& value = args[at + 1];
-            if (arg == "--port") {
-                request.port = value;
-            } else if (arg == "--connection") {
-                request.connection = value;
-            } else {
-                if (value.size() != 1)
-                    return UsageError{"--separator needs exactly one character, not " +
-                                      Quoted(value)};
+    bool help = false;
+    bool version = false;
+    std::optional<UsageError> error;
+    optind = 0; // a fresh scan: getopt keeps its state between calls
+    opterr = 0;
+    for (int c; !error && (c = getopt_long(argc, argv.data(), kShortOptions, kOptions.data(),
+                                           nullptr)) != -1;) {
+        const std::string value = optarg ? optarg : "";
+        switch (c) {
+        case 'p':
+            request.port = value;
+            break;
+        case 'c':
+            request.connection = value;
+            break;
+        case 's':
+            if (value.size() != 1)
+                error = UsageError{"--separator needs exactly one character, not " + Quoted(value)};
+            else
                 request.separator = value[0];
-            }
-            at += 2;
-            continue;
+            break;
+        case 'f': {
+            const auto format = std::find_if(kFormats.begin(), kFormats.end(),
+                                             [&](const FormatName& f) { return f.name == value; });
+            if (format == kFormats.end())
+                error = UsageError{"--format is tsv, csv or json, not " + Quoted(value)};
+            else
+                request.format = format->format;
+            request.formatGiven = true;
+            break;
         }
-        if (arg.starts_with("-"))
-            return UsageError{"unknown option " + Quoted(arg)};
-        return ParseCommand(request, args, at);
+        case 'v':
+            request.verbose = true;
+            break;
+        case 'h':
+            help = true;
+            break;
+        case 'V':
+            version = true;
+            break;
+        case kSave:
+            request.saveOptions = true;
+            break;
+        case kYes:
+            request.confirmed = true;
+            break;
+        case ':':
+            error = UsageError{OffendingOption(argv) + " needs a value"};
+            break;
+        default:
+            error = UsageError{"unknown option " + Quoted(OffendingOption(argv))};
+            break;
+        }
     }
-    return UsageError{"no command given"};
+    if (help) {
+        request.command = CliCommand::Help;
+        return request;
+    }
+    if (error)
+        return *error;
+    if (version) {
+        request.command = CliCommand::Version;
+        return request;
+    }
+    // getopt_long moved the operands behind the options, in their order.
+    std::vector<std::string> operands;
+    for (int i = optind; i < argc; ++i)
+        operands.emplace_back(argv[static_cast<std::size_t>(i)]);
+    if (operands.empty())
+        return UsageError{"no command given"};
+    return ParseCommand(request, operands);
 }

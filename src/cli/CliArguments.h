@@ -21,6 +21,9 @@ enum class CliCommand {
     Options,
 };
 
+// How get prints its list: TAB-separated as the window shows it, CSV lines, or JSON.
+enum class ListFormat { Tsv, Csv, Json };
+
 // The three netmonitor mode switches; Page is a page request.
 enum class NetmonitorMode { Page, Limited, Full, Off };
 
@@ -29,15 +32,18 @@ struct CliRequest {
     std::optional<std::string> port;
     std::optional<std::string> connection;
     std::optional<char> separator;
+    ListFormat format = ListFormat::Tsv;
     bool verbose = false;
 
     CliCommand command = CliCommand::Help;
-    std::string node;  // get, save
+    std::string node;  // get, save: the node's name as the tree spells it
     std::string file;  // save, ringtone: the file written or read
     std::string out;   // ringtone save
     std::string value; // ringtone send: the location; netmonitor: the page, both as typed
     NetmonitorMode netmonitorMode = NetmonitorMode::Page;
     bool saveOptions = false; // options --save
+    bool confirmed = false;   // selftest --yes
+    bool formatGiven = false;
 };
 
 struct UsageError {
@@ -47,5 +53,6 @@ struct UsageError {
 // The nodes "save" acts on: those both "Get from Phone" and "Save to file..." are enabled for.
 std::vector<std::string_view> SaveCommandNodes();
 
-// args without the program name.
+// args without the program name, GNU style: options may stand anywhere before "--", long ones
+// also as --name=value; node names match without regard to case.
 std::variant<CliRequest, UsageError> ParseCliArguments(const std::vector<std::string>& args);

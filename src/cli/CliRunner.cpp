@@ -2,6 +2,7 @@
 #include "cli/CliRunner.h"
 
 #include "cli/CliArguments.h"
+#include "cli/ListFormats.h"
 #include "cli/TerminalPrompts.h"
 #include "cli/TerminalStatus.h"
 #include "cli/TerminalTextPane.h"
@@ -45,19 +46,37 @@ public:
 
     int Execute() {
         LoadProgramOptions(m_options, m_store, m_prompts);
+        // What loading the options reported is shown, but the command's own result decides.
+        m_boxesBefore = m_prompts.ErrorBoxes();
         if (const auto error = ApplyOverrides(m_options, m_request)) {
             m_err << kProgram << *error << "\n";
             return kExitUsage;
         }
-        const bool showList = Dispatch();
-        if (showList)
-            m_out << FormatListContent(m_list);
-        m_out << m_pane.Appended() << std::flush;
+        std::string text;
+        // A list is printed when something was read: never the bare headings of a failed connect.
+        if (Dispatch() && !m_status.ConnectionFailed())
+            text = FormatList();
+        text += m_pane.Appended();
+        if (!text.empty() && text.back() != '\n')
+            text += '\n';
+        m_out << text << std::flush;
         return Failed() ? kExitFailed : kExitOk;
     }
 
 private:
-    bool Failed() const { return m_prompts.ErrorBoxes() > 0; }
+    bool Failed() const { return m_prompts.ErrorBoxes() > m_boxesBefore; }
+
+    std::string FormatList() const {
+        switch (m_request.format) {
+        case ListFormat::Csv:
+            return FormatListCsv(m_list, m_options.listSeparator);
+        case ListFormat::Json:
+            return FormatListJson(m_list);
+        case ListFormat::Tsv:
+            break;
+        }
+        return FormatListContent(m_list);
+    }
     void Note(const std::string& text) { m_err << kProgram << text << "\n"; }
 
     // Runs the command; true when its list is to be printed.
@@ -162,6 +181,7 @@ private:
     }
 
     const CliRequest& m_request;
+    int m_boxesBefore = 0;
     ISettingsStore& m_store;
     std::ostream& m_out;
     std::ostream& m_err;

@@ -19,6 +19,8 @@ void TerminalStatus::SetProgress(int position, int range) {
 }
 
 void TerminalStatus::SetMessageText(const std::string& text, int pane) {
+    if (pane == 0 && text == "Connection failed")
+        m_connectionFailed = true;
     if (m_verbose && pane == 0)
         m_err << text << "\n" << std::flush;
 }

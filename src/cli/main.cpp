@@ -4,13 +4,16 @@
 #include "phone/PhoneBinding.h"
 #include "platform/SerialDevices.h"
 #include "platform/SettingsStore.h"
+#include "platform/Utf8Text.h"
 
 #include <clocale>
 #include <iostream>
 
 int main(int argc, char** argv) {
-    // The library turns phone texts into 8-bit text in the user's locale.
+    // The library turns phone texts into 8-bit text in the user's locale; a plain C or POSIX
+    // environment (cron, a service) gets UTF-8, so that no letter becomes "?".
     std::setlocale(LC_ALL, "");
+    UseUtf8UnderCLocale();
     const std::vector<std::string> args(argv + 1, argv + argc);
     GammuBinding binding;
     FileSettingsStore store(FileSettingsStore::DefaultPath());

@@ -2,10 +2,11 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+class SettingsFile;
 
 enum class StoreValueType { Text, Binary };
 
@@ -26,10 +27,18 @@ public:
     // Writes and persists a value; false with reason filled when the store could not be written.
     virtual bool WriteValue(const std::string& path, const std::string& name,
                             const StoreValue& value, std::string* reason) = 0;
+    // Why the last CreateKey failed, naming the file and the line where it can ("" if unknown).
+    virtual std::string Problem() const { return {}; }
+    // Where a value is written down, as "FILE:LINE" ("" if unknown).
+    virtual std::string Where(const std::string& /*path*/, const std::string& /*name*/) {
+        return {};
+    }
 };
 
-// The store in a text file: one "[key path]" line per key, then "name=text:..." or
-// "name=hex:..." lines. Written through a temporary file renamed over the old one.
+// The store in a text file that a person may write too (see SettingsFile): "[key path]" lines,
+// then "name=value" lines. Every call reads the file afresh; a save changes only the lines of
+// the values written and replaces the file through a temporary file (a symbolic link is
+// followed). Keys created but never written to are added to the file at the next save.
 class FileSettingsStore : public ISettingsStore {
 public:
     explicit FileSettingsStore(std::string filePath);
@@ -37,17 +46,18 @@ public:
     std::optional<StoreValue> ReadValue(const std::string& path, const std::string& name) override;
     bool WriteValue(const std::string& path, const std::string& name, const StoreValue& value,
                     std::string* reason) override;
+    std::string Problem() const override { return m_problem; }
+    std::string Where(const std::string& path, const std::string& name) override;
     const std::string& FilePath() const { return m_path; }
 
     // Where the user's store lives: $XDG_CONFIG_HOME/telvane/settings.ini (default ~/.config).
     static std::string DefaultPath();
 
 private:
-    using Values = std::map<std::string, StoreValue>;
-    bool Load();
-    bool Save(std::string* reason);
+    // The file's lines; false (and m_problem set) when it cannot be read or understood.
+    bool Load(SettingsFile& file);
 
     std::string m_path;
-    std::map<std::string, Values> m_keys;
-    bool m_loaded = false;
+    std::vector<std::string> m_createdKeys;
+    std::string m_problem;
 };

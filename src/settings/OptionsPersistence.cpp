@@ -17,12 +17,17 @@ char LocaleListSeparator() {
 }
 
 namespace {
+// A message's text with the store's detail (the file and the line) on a line of its own.
+std::string WithDetail(const std::string& text, const std::string& detail) {
+    return detail.empty() ? text : text + "\n" + detail;
+}
+
 // The separator from the regional key: the store's value when the key exists, else the locale's.
 char RegionalSeparator(ISettingsStore& store, IPrompts& prompts,
                        const std::function<char()>& localeSeparator) {
     const KeyOpenResult opened = store.CreateKey(kRegionalKey);
     if (opened == KeyOpenResult::Failed) {
-        prompts.MessageBox("Error during RegCreateKeyEx");
+        prompts.MessageBox(WithDetail("Error during RegCreateKeyEx", store.Problem()));
         return ',';
     }
     const auto value = store.ReadValue(kRegionalKey, kRegionalValue);
@@ -35,7 +40,9 @@ char RegionalSeparator(ISettingsStore& store, IPrompts& prompts,
     if (length > 3)
         return ',';
     if (length == 0) {
-        prompts.MessageBox("Registry value inconsistent");
+        const std::string where = store.Where(kRegionalKey, kRegionalValue);
+        prompts.MessageBox(WithDetail("Registry value inconsistent",
+                                      where.empty() ? "" : where + ": sList is empty"));
         return ',';
     }
     return static_cast<char>(value->data[0]);

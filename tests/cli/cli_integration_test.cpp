@@ -135,7 +135,7 @@ TEST_F(CliBinaryFixture, AMissingDeviceExitsWithOneAndTheLibraryText) {
     EXPECT_EQ(result.code, 1);
     GammuBinding binding;
     EXPECT_THAT(result.err, StartsWith(binding.ErrorString(ERR_DEVICENOTEXIST) + "\n"));
-    EXPECT_EQ(result.out, "Number\tLocation\tName\tPhone\n");
+    EXPECT_THAT(result.out, IsEmpty());
 }
 
 TEST_F(CliBinaryFixture, UsageErrorsExitWithTwo) {
@@ -178,7 +178,8 @@ TEST_F(CliBinaryFixture, RingtoneIsShownAndSavedWithoutThePhone) {
     WriteFileBytes(tune, "Tune:d=8,o=6,b=125:4c,d#,p,8a#5.,g");
     const CliResult shown = Run({"ringtone", "show", tune});
     EXPECT_EQ(shown.code, 0);
-    EXPECT_EQ(shown.out, "Ringtone Name\nTune\nTune:d=8,o=6,b=125:4c,d#,p,8a#5.,g");
+    EXPECT_EQ(shown.out, "Ringtone Name\nTune\nTune:d=8,o=6,b=125:4c,d#,p,8a#5.,g\n")
+        << "every output ends with a line end";
 
     const CliResult saved = Run({"ringtone", "save", tune, work.File("tune.mid")});
     EXPECT_EQ(saved.code, 0);

@@ -29,7 +29,8 @@ TEST_F(CliOnSimulator, GetPhoneMemoryListsTheEntriesInLocationOrder) {
                           "1\tPhone Memory\tMum\t01632960481\n"
                           "2\tPhone Memory\tDad mobile\t+447700900417\n"
                           "3\tPhone Memory\tDentist\t01632960733\n"
-                          "5\tPhone Memory\tZo? M?ller\t+4930901820\n"
+                          // UTF-8 although the program runs in the C locale
+                          "5\tPhone Memory\tZo\xC3\xAB M\xC3\xBCller\t+4930901820\n"
                           "6\tPhone Memory\tTaxi Rank\t01632960999\n"
                           "9\tPhone Memory\tWork desk\t02079460123\n"
                           "12\tPhone Memory\tPizza Roma\t01632960055\n"
@@ -41,6 +42,6 @@ TEST_F(CliOnSimulator, NetmonitorPageGoesToStdout) {
     const CliResult result = Run({"netmonitor", "1"});
     EXPECT_EQ(result.code, 0);
     EXPECT_EQ(result.out,
-              "\nNetMonitor test #1:\n0051 -67 05\nxxxx 14 3  \nCRX  100 TS\n6 0 N 10 25");
+              "\nNetMonitor test #1:\n0051 -67 05\nxxxx 14 3  \nCRX  100 TS\n6 0 N 10 25\n");
     EXPECT_THAT(result.err, IsEmpty());
 }

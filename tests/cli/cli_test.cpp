@@ -59,7 +59,6 @@ TEST_F(CliFixture, UsageErrorsExitWithTwoAndTouchNoPhone) {
          "get cannot act on \"Alarm\"; it acts on \"Information\", \"Phone Memory\", \"SIM\", "
          "\"Own\", \"Dialed\", \"Received\", \"Missing\", \"Bookmarks\", \"SMSC Settings\", "
          "\"SMS Messages\", \"Date Time\""},
-        {{"get", "sim"}, "get cannot act on \"sim\""},
         {{"save", "Dialed", "f.csv"},
          "save cannot act on \"Dialed\"; it acts on \"Phone Memory\", \"SIM\", \"Own\", "
          "\"Bookmarks\", \"SMSC Settings\", \"SMS Messages\"\n"},
@@ -68,12 +67,21 @@ TEST_F(CliFixture, UsageErrorsExitWithTwoAndTouchNoPhone) {
         {{"ringtone", "play", "x"}, "unknown ringtone command \"play\""},
         {{"ringtone", "send", "t.rtx", "abc"}, "LOCATION must be a ringtone location number"},
         {{"ringtone", "send", "t.rtx", "0"}, "LOCATION must be"},
-        {{"ringtone", "send", "t.rtx", "-3"}, "LOCATION must be"},
+        {{"ringtone", "send", "t.rtx", "--", "-3"}, "LOCATION must be"},
+        {{"ringtone", "send", "t.rtx", "-3"}, "unknown option \"-3\""},
         {{"netmonitor", "page"}, "netmonitor needs a page number or limited, full or off"},
-        {{"selftest"}, "selftest takes 1 argument, not 0"},
-        {{"selftest", "--no"}, "confirm with selftest --yes"},
-        {{"options", "--store"}, "options takes only --save"},
+        {{"selftest"}, "confirm with selftest --yes"},
+        {{"selftest", "--no"}, "unknown option \"--no\""},
+        {{"options", "--store"}, "unknown option \"--store\""},
+        {{"options", "--save", "now"}, "options takes 0 arguments, not 1"},
+        {{"get", "SIM", "--save"}, "--save belongs to the options command"},
+        {{"--yes", "get", "SIM"}, "--yes belongs to the selftest command"},
         {{"--port"}, "--port needs a value"},
+        {{"get", "SIM", "-p"}, "-p needs a value"},
+        {{"-x", "get", "SIM"}, "unknown option \"-x\""},
+        {{"--verbose=yes", "get", "SIM"}, "unknown option \"--verbose\""},
+        {{"--format=xml", "get", "SIM"}, "--format is tsv, csv or json, not \"xml\""},
+        {{"-f", "json", "options"}, "--format belongs to the get command"},
         {{"--separator", ";;", "options"}, "--separator needs exactly one character"},
         {{"--port", "/dev/serial/by-id/usb-1", "get", "SIM"},
          "the device \"/dev/serial/by-id/usb-1\" is 23 characters long; the port option holds "
@@ -98,6 +106,10 @@ TEST_F(CliFixture, HelpAndVersion) {
     EXPECT_THAT(out, StartsWith("Usage: telvane-cli"));
     EXPECT_EQ(Run({"--version"}), kExitOk);
     EXPECT_EQ(out, "telvane-cli 1.04\n");
+    EXPECT_EQ(Run({"-V"}), kExitOk);
+    EXPECT_EQ(out, "telvane-cli 1.04\n");
+    EXPECT_EQ(Run({"-h"}), kExitOk);
+    EXPECT_THAT(out, StartsWith("Usage: telvane-cli"));
     EXPECT_THAT(err, IsEmpty());
 }
 
@@ -123,7 +135,72 @@ TEST_F(CliFixture, AFailedConnectionExitsWithOneAndTheLibraryText) {
     binding.initResult = ERR_DEVICENOTEXIST;
     EXPECT_EQ(Run({"get", "Information"}), kExitFailed);
     EXPECT_EQ(err, binding.ErrorString(ERR_DEVICENOTEXIST) + "\n\n");
-    EXPECT_EQ(out, "Parameter\tValue\n");
+    EXPECT_THAT(out, IsEmpty()) << "nothing was read, so nothing goes to stdout";
+}
+
+TEST_F(CliFixture, OptionsTakeEveryGnuForm) {
+    ScriptBookmarks();
+    EXPECT_EQ(Run({"get", "--port=/dev/ttyUSB0", "Bookmarks", "-c", "dlr3", "-v"}), kExitOk);
+    EXPECT_EQ(binding.configs.back().device, "/dev/ttyUSB0");
+    EXPECT_EQ(binding.configs.back().connection, "dlr3");
+    EXPECT_THAT(err, HasSubstr("Ready\n"));
+    EXPECT_EQ(Run({"-vp/dev/ttyS1", "--conn=mbus", "get", "Bookmarks"}), kExitOk)
+        << "short options cluster, long ones abbreviate";
+    EXPECT_EQ(binding.configs.back().device, "/dev/ttyS1");
+    EXPECT_EQ(binding.configs.back().connection, "mbus");
+}
+
+TEST_F(CliFixture, NodeNamesMatchWithoutCaseAndAreShownAsTheTreeSpellsThem) {
+    binding.getMemoryStatus = [](GSM_MemoryStatus* status) {
+        status->MemoryUsed = 1;
+        status->MemoryFree = 0;
+        return ERR_NONE;
+    };
+    binding.getMemory = [this](GSM_MemoryEntry* entry) {
+        entry->EntriesNum = 1;
+        entry->Entries[0].EntryType = PBK_Text_Name;
+        binding.EncodeUnicode(entry->Entries[0].Text, "Ann", 3);
+        return ERR_NONE;
+    };
+    EXPECT_EQ(Run({"get", "sim"}), kExitOk);
+    EXPECT_EQ(out, "Number\tLocation\tName\tPhone\n1\tSIM\tAnn\t\n");
+    binding.getSMSFolders = [](GSM_SMSFolders*) { return ERR_NONE; };
+    binding.getNextSMS = [](GSM_MultiSMSMessage*, bool) { return ERR_EMPTY; };
+    EXPECT_EQ(Run({"save", "sms MESSAGES", dir.File("none.csv")}), kExitOk);
+    EXPECT_THAT(err, HasSubstr("the list of \"SMS Messages\" is empty"));
+}
+
+TEST_F(CliFixture, GetPrintsCsvAndJson) {
+    ScriptBookmarks();
+    EXPECT_EQ(Run({"-s", ";", "--format", "csv", "get", "Bookmarks"}), kExitOk);
+    EXPECT_EQ(out, "Number;Name;Address\r\n"
+                   "1;\"Smith; John\";wap.example\r\n"
+                   "2;Tab\there;wap.example\r\n");
+    EXPECT_EQ(Run({"--format=json", "get", "Bookmarks"}), kExitOk);
+    EXPECT_EQ(out,
+              "[\n"
+              "  {\"Number\": \"1\", \"Name\": \"Smith; John\", \"Address\": \"wap.example\"},\n"
+              "  {\"Number\": \"2\", \"Name\": \"Tab\\there\", \"Address\": \"wap.example\"}\n"
+              "]\n");
+    binding.getWAPBookmark = [](GSM_WAPBookmark*) { return ERR_INVALIDLOCATION; };
+    EXPECT_EQ(Run({"-f", "json", "get", "Bookmarks"}), kExitOk);
+    EXPECT_EQ(out, "[]\n");
+}
+
+TEST_F(CliFixture, WarningsOfTheSettingsFileDoNotDecideTheExitStatus) {
+    ScriptBookmarks();
+    WriteFileBytes(dir.File("settings.ini"), "[Control Panel\\International]\nsList=\n");
+    EXPECT_EQ(Run({"get", "Bookmarks"}), kExitOk);
+    EXPECT_EQ(err, "Registry value inconsistent\n" + dir.File("settings.ini") +
+                       ":2: sList is empty\n\n");
+    EXPECT_THAT(out, StartsWith("Number\tName\tAddress\n"));
+
+    WriteFileBytes(dir.File("settings.ini"), "not a settings line\n");
+    EXPECT_EQ(Run({"get", "Bookmarks"}), kExitOk);
+    EXPECT_THAT(err,
+                StartsWith("Error during RegCreateKeyEx\n" + dir.File("settings.ini") + ":1: "));
+    binding.getWAPBookmark = [](GSM_WAPBookmark*) { return ERR_TIMEOUT; };
+    EXPECT_EQ(Run({"get", "Bookmarks"}), kExitFailed) << "the command's own failure still counts";
 }
 
 TEST_F(CliFixture, PortConnectionAndSeparatorHoldForThisRunOnly) {

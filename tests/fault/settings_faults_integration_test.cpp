@@ -8,12 +8,13 @@
 namespace fault_test {
 namespace {
 
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::StartsWith;
 
 constexpr const char* kDefaults = "port\tcom1:\nconnection\tfbus\nseparator\t,\n";
 constexpr const char* kSaved = "port\t/dev/ttyUSB0\nconnection\tdlr3\nseparator\t,\n";
-constexpr const char* kCannotOpen = "Error during RegCreateKeyEx\n\n";
 
 // The file as the program writes it for kSaved.
 std::string SavedFile() {
@@ -44,7 +45,8 @@ std::vector<SettingsFile> Files() {
         {"CutAfterAKey", saved.substr(0, block), true, kDefaults},
         {"OptionsBlockTooLong", saved.substr(0, block + 112) + "00\n", true, kDefaults},
         {"HugeForeignFile", std::string(1 << 20, 'x') + "\n", false, kDefaults},
-        {"NotOurs", "[Desktop Entry]\nName=Something else\n", false, kDefaults},
+        {"NotOurs", "Name: Something else\n", false, kDefaults},
+        {"AnotherProgramsKeys", "[Desktop Entry]\nName=Something else\n", true, kDefaults},
         {"Whole", saved, true, kSaved},
     };
 }
@@ -64,16 +66,23 @@ TEST_P(SettingsFaults, OptionsFallBackToDefaultsAndAForeignFileIsKept) {
     const SettingsFile& file = GetParam();
     const CliResult shown = RunBinary({"options"}, config, work);
     EXPECT_EQ(shown.out, file.shown);
-    EXPECT_EQ(shown.err, file.ours ? "" : kCannotOpen);
+    if (file.ours) {
+        EXPECT_THAT(shown.err, IsEmpty());
+    } else {
+        EXPECT_THAT(shown.err, StartsWith("Error during RegCreateKeyEx\n" + path + ":"));
+        EXPECT_THAT(shown.err, EndsWith("\n\n"));
+    }
     EXPECT_EQ(ReadFileBytes(path), file.content) << "reading never changes the file";
 
-    const CliResult saved =
-        RunBinary({"--port", "/dev/ttyUSB0", "--connection", "dlr3", "options", "--save"},
-                  config, work);
+    const CliResult saved = RunBinary(
+        {"--port", "/dev/ttyUSB0", "--connection", "dlr3", "options", "--save"}, config, work);
     if (file.ours) {
         EXPECT_EQ(saved.code, 0);
         EXPECT_THAT(saved.err, IsEmpty());
         EXPECT_EQ(RunBinary({"options"}, config, work).out, kSaved);
+        if (file.content.find("Options=") == std::string::npos) {
+            EXPECT_THAT(ReadFileBytes(path), StartsWith(file.content)) << "its lines are kept";
+        }
     } else {
         EXPECT_EQ(saved.code, 1);
         EXPECT_THAT(saved.err, HasSubstr("The program options could not be saved"));

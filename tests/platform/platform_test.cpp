@@ -55,9 +55,9 @@ TEST(FileSettingsStore, BrokenFilesMakeTheStoreUnusable) {
         "# Telvane settings\n[K]\nv=hex:0\n",
         "# Telvane settings\nv=text:x\n",
         "# Telvane settings\n[K\n",
-        "[K]\nv=text:x\n",
+        "[K]\nv=text:x\n", // no header needed
     };
-    const bool usable[] = {true, false, false, false, false};
+    const bool usable[] = {true, false, false, false, true};
     for (std::size_t i = 0; i < std::size(broken); ++i) {
         SCOPED_TRACE(broken[i]);
         const std::string path = dir.File("s" + std::to_string(i));

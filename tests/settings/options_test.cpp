@@ -54,7 +54,7 @@ TEST_F(OptionsFixture, RegionalValueDecidesTheSeparator) {
         {";", ';', {}},
         {"|ab", '|', {}},
         {"abcd", ',', {}}, // longer than three characters: the read fails
-        {"", ',', {"Registry value inconsistent"}},
+        {"", ',', {"Registry value inconsistent\n" + path + ":4: sList is empty"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
@@ -135,7 +135,9 @@ TEST_F(OptionsFixture, SettingsFileThatIsNotOursIsReportedAndNeverOverwritten) {
     WriteFileBytes(path, "something else entirely\n");
     const ProgramOptions options = Load(';');
     EXPECT_EQ(options.listSeparator, ',');
-    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Error during RegCreateKeyEx"});
+    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{
+                                   "Error during RegCreateKeyEx\n" + path +
+                                   ":1: neither a [key] line, a name=value line nor a comment"});
 
     prompts.boxes.clear();
     FileSettingsStore store(path);
@@ -147,15 +149,13 @@ TEST_F(OptionsFixture, SettingsFileThatIsNotOursIsReportedAndNeverOverwritten) {
 }
 
 TEST_F(OptionsFixture, FailureToStoreIsReportedWithThePath) {
-    std::filesystem::create_directories(dir.File("telvane"));
-    std::filesystem::create_directories(
-        dir.File("telvane/settings.ini.tmp")); // the temporary name is a folder
+    WriteFileBytes(dir.File("telvane"), ""); // a file where the settings folder goes
     ProgramOptions options = Load();
     FileSettingsStore store(path);
     SaveProgramOptions(options, store, prompts);
     ASSERT_EQ(prompts.boxes.size(), 2u);
     EXPECT_EQ(prompts.boxes[1].text.rfind("The program options could not be saved: ", 0), 0u);
-    EXPECT_NE(prompts.boxes[1].text.find("settings.ini"), std::string::npos);
+    EXPECT_NE(prompts.boxes[1].text.find(dir.File("telvane")), std::string::npos);
 }
 
 TEST(ProgramOptionsFields, TextsThatDoNotFitAreRefused) {
