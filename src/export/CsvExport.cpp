@@ -1,6 +1,7 @@
 // The CSV forms of the lists and the "Save to file..." command.
 #include "export/CsvExport.h"
 
+#include "export/ExportFormats.h"
 #include "features/ringtones.h"
 
 #include <array>
@@ -9,7 +10,6 @@
 namespace {
 
 constexpr const char* kSaveTitle = "Save File As";
-constexpr const char* kCsvFilter = "CSV Files (*.csv) |*.csv|All Files (*.*) |*.*||";
 constexpr const char* kRingtoneFilter =
     "RTTL Files (*.rtx) |*.rtx|MIDI Files (*.mid) |*.mid|WAV Files (*.wav) |*.wav|All Files (*.*) "
     "|*.*||";
@@ -134,10 +134,13 @@ void SaveToFile(FeatureContext& ctx, const CTelvaneViewData& view, const std::st
     const std::vector<std::string> lines = CsvLinesFor(view, node, ctx.options.listSeparator);
     if (lines.empty())
         return;
-    const auto path = ctx.prompts.SaveFileName(SaveRequest(kCsvFilter));
+    const std::string filter = SaveFilterFor(node);
+    const auto path = ctx.prompts.SaveFileName(SaveRequest(filter.c_str()));
     if (!path)
         return;
     std::string error;
-    if (!WriteLines(*path, lines, output, error))
+    const ExportFormat format = ExportFormatFor(node, *path);
+    if (format == ExportFormat::Csv ? !WriteLines(*path, lines, output, error)
+                                    : !WriteExport(format, view, *path, error, output))
         ctx.prompts.MessageBox("Cannot save " + *path + ": " + error);
 }

@@ -94,6 +94,9 @@ std::unique_ptr<CPhoneBook> MakeRecord(PhoneBinding& phone, const GSM_MemoryEntr
     const int count = std::clamp(entry.EntriesNum, 0, GSM_PHONEBOOK_ENTRIES);
     for (int i = 0; i < count; ++i) {
         const GSM_SubMemoryEntry& sub = entry.Entries[i];
+        // The picture's buffer is the library's and freed with the entry.
+        record->m_entries.push_back(sub);
+        record->m_entries.back().Picture = GSM_BinaryPicture{};
         for (const SubEntryField& f : kSubEntryFields) {
             if (f.kind != sub.EntryType)
                 continue;

@@ -204,6 +204,8 @@ void ReadSMS(FeatureContext& ctx, RecordArray<CSMS>& records) {
         record->m_nLocation = group->SMS[0].Location;
         record->m_strFolder = FolderName(ctx.phone(), folders, group->SMS[0].Folder);
         DecodeSMSGroup(ctx.phone(), *group, *record);
+        const int parts = std::clamp(static_cast<int>(group->Number), 0, GSM_MAX_MULTI_SMS);
+        record->m_parts.assign(group->SMS, group->SMS + parts);
         records.push_back(std::move(record));
     }
     EndPhoneOperation(ctx);

@@ -1,6 +1,7 @@
 // The records that hold what was read from the phone, as display-ready 8-bit texts.
 #pragma once
 
+#include <gammu.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,9 @@ struct CPhoneBook {
     std::string m_strNumber;
     std::string m_strName;
     std::string m_strDateTime;
+    // Every sub-entry of the entry as the library read it (pictures left out): what the vCard
+    // export writes. The list shows only the texts above.
+    std::vector<GSM_SubMemoryEntry> m_entries;
 };
 
 struct CWAPbookmarks {
@@ -61,6 +65,9 @@ struct CSMS {
     std::string m_strDeliveryStatus;
     std::string m_strDetails;
     std::string m_strText;
+    // The parts of the message group as the library read it: what the SMS backup writes. The
+    // list shows only the texts above.
+    std::vector<GSM_SMSMessage> m_parts;
 };
 
 struct CProfile {

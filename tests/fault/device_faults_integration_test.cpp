@@ -106,7 +106,7 @@ TEST_P(DeviceFaults, ConnectionFailsWithTheLibrarysTextFirstAndNothingElseChange
     const CliResult result = RunBinary({"--port", port, "--verbose", "get", "SIM"}, config, work,
                                        {.asNobody = fault.withoutRoot});
     EXPECT_EQ(result.code, 1);
-    EXPECT_EQ(result.out, "Number\tLocation\tName\tPhone\n") << "the headings, no rows";
+    EXPECT_EQ(result.out, "") << "nothing was read: no headings either";
     GammuBinding binding;
     const std::string box = "Connecting...\n" + binding.ErrorString(fault.error) + "\n";
     EXPECT_THAT(result.err, StartsWith("0%\n" + box)) << "the library's text comes first";

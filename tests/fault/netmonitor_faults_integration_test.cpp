@@ -20,12 +20,12 @@ TEST(NetmonitorFaults, PageLongerThanTheBufferIsCutAndTheNextPageIsWhole) {
 
     const CliResult cut = RunBinary({"--port", sim.slavePath(), "netmonitor", "1"}, config, work);
     EXPECT_EQ(cut.code, 0) << cut.err;
-    EXPECT_EQ(cut.out, "\nNetMonitor test #1:\n" + longPage.substr(0, 99));
+    EXPECT_EQ(cut.out, "\nNetMonitor test #1:\n" + longPage.substr(0, 99) + "\n");
 
     const CliResult next = RunBinary({"--port", sim.slavePath(), "netmonitor", "2"}, config, work);
     EXPECT_EQ(next.code, 0) << next.err;
     EXPECT_EQ(next.out,
-              "\nNetMonitor test #2:\nTOA1 24 PAG\nTOA2 07 3  \nBAL 11 SI 1\nRX 02 02  F");
+              "\nNetMonitor test #2:\nTOA1 24 PAG\nTOA2 07 3  \nBAL 11 SI 1\nRX 02 02  F\n");
 }
 
 } // namespace

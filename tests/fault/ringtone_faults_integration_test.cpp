@@ -34,7 +34,8 @@ std::vector<RingtoneFile> Files() {
     const std::string big = Megabyte();
     return {
         // NUL bytes show as blanks; the other bytes as they are.
-        {"Binary", "ab\0\1\2\xff:d=4:c\0"s, "Ringtone Name\nab \1\2\xff\nab \1\2\xff:d=4:c "s, true},
+        {"Binary", "ab\0\1\2\xff:d=4:c\0"s, "Ringtone Name\nab \1\2\xff\nab \1\2\xff:d=4:c "s,
+         true},
         {"Empty", "", "", false},
         // The pane shows the first 5000 bytes; the name is parsed from the text as usual.
         {"OneMegabyte", big, "Ringtone Name\nBig\n" + big.substr(0, 5000), true},
@@ -54,7 +55,10 @@ TEST_P(RingtoneFaults, IsShownAndSavedOrRefusedWithANote) {
 
     const CliResult shown = RunBinary({"ringtone", "show", path}, config, work);
     EXPECT_EQ(shown.code, 0);
-    EXPECT_EQ(shown.out, file.shown);
+    // Every output ends with a line end.
+    const std::string shownText = file.shown;
+    EXPECT_EQ(shown.out,
+              shownText.empty() || shownText.back() == '\n' ? shownText : shownText + "\n");
 
     const std::string midi = work.File("tone.mid");
     const CliResult saved = RunBinary({"ringtone", "save", path, midi}, config, work);
