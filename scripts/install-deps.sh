@@ -3,11 +3,12 @@
 set -eu
 packages="build-essential cmake ninja-build pkg-config git
   libgammu-dev gammu
-  qt6-base-dev qt6-serialport-dev libx11-dev
+  qt6-base-dev libx11-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev nlohmann-json3-dev
   clang libclang-rt-14-dev
   xvfb xauth x11-utils imagemagick hyperfine
-  util-linux procps file python3"
+  util-linux procps file python3 python3-vobject
+  lintian appstream"
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
 missing=""
 for p in $packages; do

@@ -10,18 +10,21 @@ namespace {
 constexpr std::string_view kUsage = R"(Usage: telvane-cli [OPTION...] COMMAND [ARG...]
 Reads and writes a phone through the same features as the Telvane window.
 
-Options (for this run only, unless "options --save"):
-  --port DEVICE        serial device, at most 15 characters ("com1:" to "com4:" are
-                       /dev/ttyS0 to /dev/ttyS3)
-  --connection TYPE    connection type, e.g. fbus, mbus, dlr3, at
-  --separator CHAR     list separator for CSV files
-  --verbose, -v        status texts and progress on stderr
-  --help, -h           this text
-  --version            the version
+Options (for this run only, unless "options --save"); they may stand anywhere before "--":
+  -p, --port=DEVICE      serial device, at most 15 characters ("com1:" to "com4:" are
+                         /dev/ttyS0 to /dev/ttyS3)
+  -c, --connection=TYPE  connection type, e.g. fbus, mbus, dlr3, at
+  -s, --separator=CHAR   list separator for CSV files
+  -f, --format=FORMAT    how get prints its list: tsv (default), csv or json
+  -v, --verbose          status texts and progress on stderr
+  -h, --help             this text
+  -V, --version          the version
 
 Commands:
   get NODE                     Get from Phone on NODE; print the list as the window shows it
-  save NODE FILE               Get from Phone on NODE, then Save to file... into FILE (CSV)
+  save NODE FILE               Get from Phone on NODE, then Save to file... into FILE: CSV, or
+                               a vCard 3.0 file (.vcf, on the phonebooks) or the library's SMS
+                               backup (.smsbackup, on "SMS Messages") by FILE's extension
   set-clock                    set the phone's clock from the computer's clock
   ringtone show FILE           open an RTTTL file; print the list ("Ringtone Name") and the text
   ringtone send FILE LOCATION  open FILE, then send it to the phone's ringtone LOCATION
@@ -33,11 +36,14 @@ Commands:
   options [--save]             print port, connection and separator; with --save store them
 
 @NODES@A list is printed as a line of column headings, then a line per row, cells separated by TAB;
-a backslash, TAB, CR or LF inside a cell is written as \\, \t, \r or \n. Texts of the window's
-message boxes go to stderr, one paragraph per box; the text pane's text goes to stdout.
+a backslash, TAB, CR or LF inside a cell is written as \\, \t, \r or \n. With --format=csv the
+lines are CSV lines with the list separator, with --format=json an array of objects keyed by the
+headings (UTF-8). Texts of the window's message boxes go to stderr, one paragraph per box; the
+text pane's text goes to stdout. Nothing goes to stdout when the connection failed.
 
-Exit status: 0 when no message box reported an error, 1 when one did (connection failed, query
-failed, a file that could not be written), 2 for usage errors.
+Exit status: 0 when the command reported no error, 1 when it did (connection failed, query
+failed, a file that could not be written), 2 for usage errors. Warnings about the settings file
+are shown but do not change it.
 )";
 
 // "  get:  "Information", ..." wrapped at 80 columns.
@@ -64,7 +70,7 @@ std::string NodeLines(std::string_view label, const std::vector<std::string_view
 std::string UsageText() {
     std::string text(kUsage);
     text.replace(text.find("@NODES@"), 7,
-                 "NODE is a tree node name as in the window:\n" +
+                 "NODE is a tree node name as in the window, in any case:\n" +
                      NodeLines("get:", NodesForCommand(NodeCommand::GetFromPhone)) +
                      NodeLines("save:", SaveCommandNodes()) + "\n");
     return text;

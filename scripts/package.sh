@@ -1,0 +1,14 @@
+#!/bin/sh
+# Builds the Debian package from the release preset and checks it as Debian would: lintian with
+# no error and no warning, the AppStream metadata with appstreamcli. Prints the package's path.
+set -eu
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+cmake --preset release
+cmake --build --preset release -j "$(nproc)"
+(cd build/release && cpack -G DEB >/dev/null)
+deb=$(ls build/release/telvane_*.deb)
+appstreamcli validate --no-net res/io.github.telvane.telvane.metainfo.xml
+# --fail-on: exit non-zero on any error or warning; info and pedantic tags are only shown.
+lintian --fail-on error,warning --no-tag-display-limit "$deb"
+echo "$deb"
