@@ -10,5 +10,5 @@ cmake --build --preset release -j "$(nproc)"
 deb=$(ls build/release/telvane_*.deb)
 appstreamcli validate --no-net res/io.github.telvane.telvane.metainfo.xml
 # --fail-on: exit non-zero on any error or warning; info and pedantic tags are only shown.
-lintian --fail-on error,warning --no-tag-display-limit "$deb"
+lintian --fail-on error,warning --tag-display-limit 0 "$deb"
 echo "$deb"

@@ -3,6 +3,7 @@
 #include "cli/CliArguments.h"
 
 #include "features/InputNumber.h"
+#include "platform/AsciiCase.h"
 #include "views/NodeCommands.h"
 
 #include <algorithm>
@@ -81,17 +82,12 @@ std::string NodeList(const std::vector<std::string_view>& nodes) {
     return list;
 }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [&](char x, char y) { return lower(x) == lower(y); });
-}
-
 // Replaces node by the tree's spelling of it, or says which nodes the command acts on.
 std::optional<UsageError> CheckNode(const std::string& command, std::string& node,
                                     const std::vector<std::string_view>& nodes) {
-    const auto match = std::find_if(nodes.begin(), nodes.end(),
-                                    [&](std::string_view n) { return SameIgnoringCase(n, node); });
+    const auto match = std::find_if(nodes.begin(), nodes.end(), [&](std::string_view n) {
+        return EqualsIgnoringAsciiCase(n, node);
+    });
     if (match != nodes.end()) {
         node = std::string(*match);
         return std::nullopt;

@@ -3,6 +3,7 @@
 
 #include "export/SmsBackupExport.h"
 #include "export/VCardExport.h"
+#include "platform/AsciiCase.h"
 
 #include <array>
 #include <string_view>
@@ -42,16 +43,8 @@ const FormatFile* OtherFormat(const std::string& node) {
 }
 
 bool EndsWithIgnoringCase(const std::string& text, std::string_view end) {
-    if (text.size() < end.size())
-        return false;
-    for (std::size_t i = 0; i < end.size(); ++i) {
-        char c = text[text.size() - end.size() + i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c + 32);
-        if (c != end[i])
-            return false;
-    }
-    return true;
+    return text.size() >= end.size() &&
+           EqualsIgnoringAsciiCase(std::string_view(text).substr(text.size() - end.size()), end);
 }
 } // namespace
 

@@ -1,6 +1,8 @@
 // Reading and editing the lines of a settings file.
 #include "platform/SettingsFile.h"
 
+#include "platform/AsciiCase.h"
+
 #include <algorithm>
 
 namespace {
@@ -80,10 +82,7 @@ std::optional<StoreValue> ParseValue(std::string_view rest) {
 } // namespace
 
 bool SameSettingsName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; };
-               return lower(x) == lower(y);
-           });
+    return EqualsIgnoringAsciiCase(a, b);
 }
 
 std::string SettingsValueText(const StoreValue& value) {
