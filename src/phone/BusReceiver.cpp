@@ -20,8 +20,12 @@ std::optional<ReceivedFrame> BusReceiver::Next() {
         m_fbus.takeSkippedBytes();
         if (!frame)
             return std::nullopt;
-        if (frame->isAck())
+        if (frame->isAck()) {
+            if (frame->chunk.size() == 2)
+                received.acknowledged = BusAcknowledgement{
+                    frame->chunk[0], static_cast<std::uint8_t>(frame->chunk[1] & 0x07)};
             return received;
+        }
         if (frame->type != 0x00)
             received.ack = encodeFbusAck(kAddressPhone, kFbusAddressPc, frame->type,
                                          static_cast<std::uint8_t>(frame->sequence & 0x0F));
@@ -32,8 +36,10 @@ std::optional<ReceivedFrame> BusReceiver::Next() {
     m_mbus.takeSkippedBytes();
     if (!frame)
         return std::nullopt;
-    if (frame->isAck())
+    if (frame->isAck()) {
+        received.acknowledged = BusAcknowledgement{std::nullopt, frame->sequence};
         return received;
+    }
     received.ack = encodeMbusAck(kAddressPhone, kMbusAddressPc, frame->sequence);
     received.message = AssembledMessage{frame->type, std::move(frame->payload)};
     return received;

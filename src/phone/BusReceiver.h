@@ -3,14 +3,23 @@
 
 #include "nokiaframes/nokia_frames.h"
 
+#include <cstdint>
 #include <optional>
 
 enum class BusProtocol { Fbus, Mbus };
 
-// One accepted frame from the phone: the ack the PC owes for it (may be empty) and, when the
-// frame completed a message, that message.
+// What an ack from the phone acknowledges: the PC frame's type (FBUS; MBUS acks name none) and
+// its sequence byte (FBUS: the counter bits only).
+struct BusAcknowledgement {
+    std::optional<std::uint8_t> type;
+    std::uint8_t sequence = 0;
+};
+
+// One accepted frame from the phone: the ack the PC owes for it (may be empty), and either the
+// phone's ack of a PC frame or, when the frame completed a message, that message.
 struct ReceivedFrame {
     telvane::nokia::Bytes ack;
+    std::optional<BusAcknowledgement> acknowledged;
     std::optional<telvane::nokia::AssembledMessage> message;
 };
 

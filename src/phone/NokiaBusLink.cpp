@@ -9,6 +9,8 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr auto kPollStep = 50ms;
+// The phone acks a frame as soon as it has it; the library's shortest reply wait.
+constexpr auto kAckWait = 2s;
 // Input that never pauses must not stall the start-up.
 constexpr auto kDrainLimit = 2s;
 constexpr int kAtPolls = 100;
@@ -106,19 +108,44 @@ void NokiaBusLink::Close() {
     m_port.Close();
 }
 
-GSM_Error NokiaBusLink::Write(std::span<const std::uint8_t> body, std::uint8_t type) {
+GSM_Error NokiaBusLink::Send(std::span<const std::uint8_t> body, std::uint8_t type,
+                             BusAcknowledgement& last) {
     if (!m_port.IsOpen())
         return ERR_NOTCONNECTED;
-    const Bytes frames =
-        m_protocol == BusProtocol::Mbus
-            ? encodeMbusFrame(
-                  m_mbusSequence.stamp(MbusFrame{.destination = kAddressPhone,
-                                                 .source = kMbusAddressPc,
-                                                 .type = type,
-                                                 .payload = Bytes(body.begin(), body.end()),
-                                                 .sequence = 0}))
-            : encodeFbusMessage(kAddressPhone, kFbusAddressPc, type, body, m_fbusSequence);
+    Bytes frames;
+    if (m_protocol == BusProtocol::Mbus) {
+        const MbusFrame frame =
+            m_mbusSequence.stamp(MbusFrame{.destination = kAddressPhone,
+                                           .source = kMbusAddressPc,
+                                           .type = type,
+                                           .payload = Bytes(body.begin(), body.end()),
+                                           .sequence = 0});
+        frames = encodeMbusFrame(frame);
+        last = BusAcknowledgement{std::nullopt, frame.sequence};
+    } else {
+        for (const FbusFrame& frame :
+             splitFbusMessage(kAddressPhone, kFbusAddressPc, type, body, m_fbusSequence)) {
+            const Bytes wire = encodeFbusFrame(frame);
+            frames.insert(frames.end(), wire.begin(), wire.end());
+            last = BusAcknowledgement{type, static_cast<std::uint8_t>(frame.sequence & 0x07)};
+        }
+    }
     return m_port.Write(frames) ? ERR_NONE : ERR_DEVICEWRITEERROR;
+}
+
+bool NokiaBusLink::ReadUntil(std::chrono::steady_clock::time_point deadline,
+                             const std::function<bool(const ReceivedFrame&)>& done) {
+    while (m_port.IsOpen() && m_port.Now() < deadline) {
+        m_receiver.Feed(m_port.Read(kPollStep));
+        while (std::optional<ReceivedFrame> frame = m_receiver.Next()) {
+            // The ack goes out before the message is looked at, as the phone expects.
+            if (!frame->ack.empty())
+                m_port.Write(frame->ack);
+            if (done(*frame))
+                return true;
+        }
+    }
+    return false;
 }
 
 bool NokiaBusLink::Dispatch(const AssembledMessage& message, int requestId,
@@ -141,20 +168,28 @@ GSM_Error NokiaBusLink::SendAndWait(std::span<const std::uint8_t> body, std::uin
                                     int timeoutSeconds, int requestId,
                                     std::span<const RawReplyRow> handlers, void* context) {
     for (int attempt = 0; attempt < m_attempts; ++attempt) {
-        if (const GSM_Error written = Write(body, type); written != ERR_NONE)
+        BusAcknowledgement sent;
+        if (const GSM_Error written = Send(body, type, sent); written != ERR_NONE)
             return written;
         const auto deadline = m_port.Now() + std::chrono::seconds(std::max(1, timeoutSeconds));
-        while (m_port.IsOpen() && m_port.Now() < deadline) {
-            const Bytes bytes = m_port.Read(kPollStep);
-            m_receiver.Feed(bytes);
-            while (std::optional<ReceivedFrame> frame = m_receiver.Next()) {
-                // The ack goes out before the message is looked at, as the phone expects.
-                if (!frame->ack.empty())
-                    m_port.Write(frame->ack);
-                if (frame->message && Dispatch(*frame->message, requestId, handlers, context))
-                    return ERR_NONE;
-            }
-        }
+        if (ReadUntil(deadline, [&](const ReceivedFrame& frame) {
+                return frame.message && Dispatch(*frame.message, requestId, handlers, context);
+            }))
+            return ERR_NONE;
+    }
+    return ERR_TIMEOUT;
+}
+
+GSM_Error NokiaBusLink::WriteAcknowledged(std::span<const std::uint8_t> body, std::uint8_t type) {
+    for (int attempt = 0; attempt < m_attempts; ++attempt) {
+        BusAcknowledgement sent;
+        if (const GSM_Error written = Send(body, type, sent); written != ERR_NONE)
+            return written;
+        if (ReadUntil(m_port.Now() + kAckWait, [&](const ReceivedFrame& frame) {
+                return frame.acknowledged && frame.acknowledged->sequence == sent.sequence &&
+                       (!frame.acknowledged->type || frame.acknowledged->type == sent.type);
+            }))
+            return ERR_NONE;
     }
     return ERR_TIMEOUT;
 }

@@ -5,7 +5,9 @@
 #include "phone/PhoneBinding.h"
 #include "phone/SerialPort.h"
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <gammu.h>
 #include <span>
 #include <string>
@@ -32,10 +34,18 @@ public:
     // when no handler accepted a reply after the last attempt.
     GSM_Error SendAndWait(std::span<const std::uint8_t> body, std::uint8_t type, int timeoutSeconds,
                           int requestId, std::span<const RawReplyRow> handlers, void* context);
-    // Sends a message without waiting for anything.
-    GSM_Error Write(std::span<const std::uint8_t> body, std::uint8_t type);
+    // Sends a message that gets no reply, and waits until the phone has acknowledged its last
+    // frame on the bus, so that closing the link afterwards cannot lose it. Each send waits
+    // two seconds; ERR_TIMEOUT when no ack came after the last attempt.
+    GSM_Error WriteAcknowledged(std::span<const std::uint8_t> body, std::uint8_t type);
 
 private:
+    // Frames a message out; `last` receives what the phone's ack of its last frame names.
+    GSM_Error Send(std::span<const std::uint8_t> body, std::uint8_t type, BusAcknowledgement& last);
+    // Reads until `deadline`, acknowledging the phone's frames, and stops early at the first
+    // frame for which `done` returns true.
+    bool ReadUntil(std::chrono::steady_clock::time_point deadline,
+                   const std::function<bool(const ReceivedFrame&)>& done);
     GSM_Error StartFbus(bool dlr3);
     void SwitchCableToFbus();
     void Drain();

@@ -3,8 +3,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <gammu.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,6 +83,7 @@ public:
     virtual GSM_Error SendFrameAndWait(const std::vector<std::uint8_t>& frame, std::uint8_t msgType,
                                        int timeoutSeconds, int requestId,
                                        const std::vector<RawReplyRow>& handlers, void* context);
+    // A message that gets no reply: returns once the phone has acknowledged it on the bus.
     virtual GSM_Error WriteFrame(const std::vector<std::uint8_t>& frame, std::uint8_t msgType);
 
     // Library functions called directly. They are pure, so the defaults call libgammu itself.

@@ -37,7 +37,7 @@ public:
         return m_link.SendAndWait(body, msgType, timeoutSeconds, requestId, handlers, context);
     }
     GSM_Error WriteFrame(const std::vector<std::uint8_t>& body, std::uint8_t msgType) {
-        return m_link.Write(body, msgType);
+        return m_link.WriteAcknowledged(body, msgType);
     }
 
 private:

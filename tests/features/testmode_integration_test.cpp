@@ -73,6 +73,11 @@ TEST_P(TestModeOnSimulator, SelfTestsThroughThePowerCycle) {
     EXPECT_EQ(requests[0], "40: 00 01 64 01");
     EXPECT_EQ(requests[1], "40: 00 01 CE 1D FE 23 00 00");
     EXPECT_EQ(requests.back(), "40: 00 01 CF");
+    const auto records = sim.sim.records();
+    EXPECT_EQ(std::count_if(records.begin(), records.end(),
+                            [](const auto& r) { return r.at("event") == "self-test-start"; }),
+              1)
+        << "the phone ran its tests";
     EXPECT_TRUE(DeviceIsFree());
 }
 

@@ -86,6 +86,8 @@ public:
     }
 
     Responder respond;
+    // Whether the phone acks a PC frame of this type and sequence byte; unset: it acks nothing.
+    std::function<bool(std::uint8_t type, std::uint8_t sequence)> ackFrame;
     std::vector<PeerMessage> messages;
     std::vector<telvane::nokia::Bytes> acks; // ack frames the PC sent, as the decoder saw them
 
@@ -107,17 +109,26 @@ private:
         if (m_mbus) {
             m_mbusDecoder.feed(bytes);
             while (auto frame = m_mbusDecoder.nextFrame()) {
-                if (frame->isAck())
+                if (frame->isAck()) {
                     acks.push_back({frame->sequence});
-                else
-                    received.push_back({frame->type, frame->payload});
+                    continue;
+                }
+                if (ackFrame && ackFrame(frame->type, frame->sequence))
+                    m_port.Deliver(encodeMbusAck(kMbusAddressPc, kAddressPhone, frame->sequence));
+                received.push_back({frame->type, frame->payload});
             }
         } else {
             m_fbusDecoder.feed(bytes);
             while (auto frame = m_fbusDecoder.nextFrame()) {
-                if (frame->isAck())
+                if (frame->isAck()) {
                     acks.push_back(frame->chunk);
-                else if (auto message = m_assembler.add(*frame))
+                    continue;
+                }
+                if (ackFrame && ackFrame(frame->type, frame->sequence))
+                    m_port.Deliver(
+                        encodeFbusAck(kFbusAddressPc, kAddressPhone, frame->type,
+                                      static_cast<std::uint8_t>(frame->sequence & 0x07)));
+                if (auto message = m_assembler.add(*frame))
                     received.push_back({message->type, message->payload});
             }
         }

@@ -277,17 +277,18 @@ TEST(BusLinkWait, MultiFrameGarbledAndJunkReplies) {
     EXPECT_NE(phone.acks[0][1], phone.acks[1][1]);
 }
 
-TEST(BusLinkWrite, WritesOneMessageAndWaitsForNothing) {
+TEST(BusLinkWrite, AMessageWithoutReplyIsDoneWhenThePhoneAcksIt) {
     const std::pair<std::string, bool> buses[] = {{"fbus", false}, {"mbus", true}};
     const Bytes selfTests = {0x00, 0x01, 0xCE, 0x1D, 0xFE, 0x23, 0x00, 0x00};
     for (const auto& [connection, mbus] : buses) {
         SCOPED_TRACE(connection);
         Link l;
-        ScriptedPhone phone(*l.port, mbus);
+        ScriptedPhone phone(*l.port, mbus, /*echo=*/mbus);
+        phone.ackFrame = [](std::uint8_t, std::uint8_t) { return true; };
         ASSERT_EQ(l.link.Open("/dev/ttyX", connection, 3), ERR_NONE);
         const auto before = l.port->clock;
         EXPECT_EQ(l.link.WriteFrame(selfTests, 0x40), ERR_NONE);
-        EXPECT_EQ(l.port->clock, before);
+        EXPECT_LT(l.port->clock - before, std::chrono::seconds(1));
         EXPECT_EQ(phone.messages, (std::vector<PeerMessage>{{0x40, selfTests}}));
         l.link.Close();
         EXPECT_EQ(l.port->events.back(), "close");
@@ -295,9 +296,73 @@ TEST(BusLinkWrite, WritesOneMessageAndWaitsForNothing) {
     }
 }
 
+TEST(BusLinkWrite, AnUnacknowledgedMessageIsSentAgainUntilTheAttemptsRunOut) {
+    // What the phone acks of the last frame of each send.
+    enum class Ack { None, Right, OtherType, OtherSequence };
+    Bytes longBody = {0x00, 0x01, 0xCE};
+    longBody.resize(130, 0x11); // two frames: only the ack of the last one counts
+    struct Row {
+        const char* what;
+        Bytes body;
+        std::vector<Ack> perSend;
+        GSM_Error result;
+        int sends;
+    };
+    const Bytes shortBody = {0x00, 0x01, 0xCE};
+    const Row rows[] = {
+        {"never acked", shortBody, {Ack::None, Ack::None, Ack::None}, ERR_TIMEOUT, 3},
+        {"acked on the second send", shortBody, {Ack::None, Ack::Right}, ERR_NONE, 2},
+        {"acks naming another frame",
+         shortBody,
+         {Ack::OtherType, Ack::OtherSequence, Ack::None},
+         ERR_TIMEOUT,
+         3},
+        {"only the first frame acked", longBody, {Ack::None, Ack::None, Ack::None}, ERR_TIMEOUT, 3},
+        {"both frames acked", longBody, {Ack::Right}, ERR_NONE, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Link l;
+        FbusDecoder decoder(kAddressPhone, kFbusAddressPc);
+        int sends = 0;
+        l.port->onWrite = [&](const Bytes& bytes) {
+            decoder.feed(bytes);
+            while (auto frame = decoder.nextFrame()) {
+                if (frame->isFirstOfMessage())
+                    ++sends;
+                std::uint8_t type = frame->type;
+                std::uint8_t sequence = frame->sequence & 0x07;
+                if (frame->framesToGo == 1) {
+                    const Ack ack = row.perSend.at(static_cast<std::size_t>(sends - 1));
+                    if (ack == Ack::None)
+                        continue;
+                    if (ack == Ack::OtherType)
+                        type = 0x41;
+                    if (ack == Ack::OtherSequence)
+                        sequence = (sequence + 1) & 0x07;
+                }
+                // 1E 0C 00 7F 00 02 <type> <sequence> and the two checksums.
+                Bytes ack = {0x1E, 0x0C, 0x00, 0x7F, 0x00, 0x02, type, sequence};
+                ack.push_back(0x1E ^ 0x00 ^ 0x00 ^ type);
+                ack.push_back(0x0C ^ 0x7F ^ 0x02 ^ sequence);
+                l.port->Deliver(ack);
+            }
+        };
+        ASSERT_EQ(l.link.Open("/dev/ttyX", "fbus", 3), ERR_NONE);
+        const auto before = l.port->clock;
+        EXPECT_EQ(l.link.WriteFrame(row.body, 0x40), row.result);
+        EXPECT_EQ(sends, row.sends);
+        if (row.result == ERR_TIMEOUT) {
+            EXPECT_GE(l.port->clock - before, std::chrono::seconds(2) * row.sends);
+        }
+    }
+}
+
 TEST(BusLinkWrite, FramesOnTheWire) {
     // The first message after start-up: sequence 0x40 on FBUS, 0x01 on MBUS.
     Link fbus;
+    ScriptedPhone fbusPhone(*fbus.port, false);
+    fbusPhone.ackFrame = [](std::uint8_t, std::uint8_t) { return true; };
     ASSERT_EQ(fbus.link.Open("/dev/ttyX", "fbus", 1), ERR_NONE);
     fbus.link.WriteFrame({0x00, 0x01, 0x64, 0x01}, 0x40);
     Bytes expected = {0x1E, 0x00, 0x0C, 0x40, 0x00, 0x06, 0x00, 0x01, 0x64, 0x01, 0x01, 0x40};
@@ -307,6 +372,8 @@ TEST(BusLinkWrite, FramesOnTheWire) {
     EXPECT_EQ(fbus.port->writes.back(), expected);
 
     Link mbus;
+    ScriptedPhone mbusPhone(*mbus.port, true);
+    mbusPhone.ackFrame = [](std::uint8_t, std::uint8_t) { return true; };
     ASSERT_EQ(mbus.link.Open("/dev/ttyX", "mbus", 1), ERR_NONE);
     mbus.link.WriteFrame({0x00, 0x01, 0xCF}, 0x40);
     Bytes frame = {0x1F, 0x00, 0x10, 0x40, 0x00, 0x03, 0x00, 0x01, 0xCF, 0x01};
