@@ -21,6 +21,7 @@ constexpr std::uint8_t kResultsCommand = 0xCF;
 constexpr int kResultsRequestId = 95;
 constexpr int kResultsWaitLimit = 4;
 constexpr int kResultsSends = 10;
+constexpr std::chrono::milliseconds kReconnectPause{1000};
 
 const std::vector<std::uint8_t> kRunSelfTests = {0x00, 0x01, 0xCE, 0x1D, 0xFE, 0x23, 0x00, 0x00};
 const std::vector<std::uint8_t> kReadResults = {0x00, 0x01, kResultsCommand};
@@ -75,7 +76,15 @@ std::string ResultText(std::uint8_t result) {
     }
 }
 
-// Connects with the library until the phone answers or the bound is reached.
+void Sleep(const PhoneTestsTiming& timing, std::chrono::milliseconds duration) {
+    if (timing.sleep)
+        timing.sleep(duration);
+    else
+        std::this_thread::sleep_for(duration);
+}
+
+// Connects with the library until the phone answers or the bound is reached. A device that has
+// gone fails at once, so the attempts are paced.
 bool ReconnectAfterTests(FeatureContext& ctx, const PhoneTestsTiming& timing) {
     const auto deadline = timing.now() + timing.reconnectBound;
     for (;;) {
@@ -85,14 +94,8 @@ bool ReconnectAfterTests(FeatureContext& ctx, const PhoneTestsTiming& timing) {
         ctx.link.DisconnectPhone();
         if (timing.now() >= deadline)
             return false;
+        Sleep(timing, kReconnectPause);
     }
-}
-
-void Sleep(const PhoneTestsTiming& timing, std::chrono::milliseconds duration) {
-    if (timing.sleep)
-        timing.sleep(duration);
-    else
-        std::this_thread::sleep_for(duration);
 }
 
 } // namespace

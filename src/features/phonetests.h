@@ -10,7 +10,8 @@
 #include <gammu.h>
 #include <string>
 
-// The clock of a run: how long the phone may take to come back after the tests.
+// The clock of a run: how long the phone may take to come back after the tests, and how the
+// run sleeps (unset: the thread sleeps).
 struct PhoneTestsTiming {
     std::chrono::milliseconds reconnectBound{60000};
     std::function<std::chrono::steady_clock::time_point()> now = [] {

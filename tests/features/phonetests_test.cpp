@@ -7,6 +7,7 @@
 #include "support/Recorders.h"
 #include "support/ScriptedBinding.h"
 
+#include <algorithm>
 #include <deque>
 #include <gtest/gtest.h>
 
@@ -22,6 +23,9 @@ struct PowerCyclingBinding : ScriptedBinding {
     std::chrono::seconds connectCost{8};
 
     GSM_Error InitConnection(int attempts) override {
+        // A reconnect loop that never lets the clock move ends here instead of hanging.
+        if (CountCalls("InitConnection") > 1000)
+            clock += std::chrono::hours(1);
         if (!connectResults.empty()) {
             initResult = connectResults.front();
             connectResults.pop_front();
@@ -39,12 +43,16 @@ struct PhoneTestsFixture : ::testing::Test, FeatureHarness<PowerCyclingBinding> 
     std::vector<Bytes> written;
     std::vector<Bytes> sent;
     std::vector<RawReplyRow> rows;
-    int repliesAfter = 0; // sends without an answer before the reply
+    int repliesAfter = 0;                         // sends without an answer before the reply
+    std::vector<std::chrono::milliseconds> waits; // what the run slept, in order
 
     void SetUp() override {
         g_strTestResults.clear();
         timing.now = [this] { return phone.clock; };
-        timing.sleep = [](std::chrono::milliseconds) {};
+        timing.sleep = [this](std::chrono::milliseconds duration) {
+            waits.push_back(duration);
+            phone.clock += duration;
+        };
         phone.enableTestCommands = [](std::uint8_t value) {
             return value == 1 ? ERR_NONE : ERR_BUG;
         };
@@ -238,6 +246,8 @@ TEST_F(PhoneTestsFixture, PhoneThatComesBackWithinTheBoundIsFound) {
     EXPECT_EQ(Results(), kThreeResults);
     EXPECT_EQ(phone.CountCalls("InitConnection"), 5);
     EXPECT_TRUE(prompts.boxes.empty()); // the reconnects report nothing
+    EXPECT_EQ(waits, (std::vector<std::chrono::milliseconds>{1s, 1s, 1s, 1ms}))
+        << "a pause after each failed attempt, then the short wait before the results";
 }
 
 TEST_F(PhoneTestsFixture, PhoneThatNeverComesBackEndsAtTheBound) {
@@ -246,12 +256,30 @@ TEST_F(PhoneTestsFixture, PhoneThatNeverComesBackEndsAtTheBound) {
     for (int i = 0; i < 100; ++i)
         phone.connectResults.push_back(ERR_TIMEOUT);
     EXPECT_EQ(Results(), "");
+    // 5 s per attempt and a pause of 1 s between attempts, within 60 s.
     const int reconnects = phone.CountCalls("InitConnection") - 1;
-    EXPECT_GE(reconnects, 12);
-    EXPECT_LE(reconnects, 13);
+    EXPECT_GE(reconnects, 10);
+    EXPECT_LE(reconnects, 11);
     EXPECT_EQ(prompts.Texts(),
               std::vector<std::string>{"The phone did not answer after the tests."});
     EXPECT_EQ(phone.CountCalls("SendFrameAndWait"), 0);
     EXPECT_EQ(status.events.back(), "M Query failed");
     EXPECT_EQ(status.progress.back(), (RecordingStatus::Progress{-1, -1}));
 }
+
+TEST_F(PhoneTestsFixture, APhoneThatHasGoneIsAskedForAboutOnceASecond) {
+    // The device vanished with the phone: every connect fails at once.
+    phone.connectResults = {ERR_NONE};
+    phone.connectCost = 0s;
+    for (int i = 0; i < 200; ++i)
+        phone.connectResults.push_back(ERR_DEVICENOTEXIST);
+    EXPECT_EQ(Results(), "");
+    const int reconnects = phone.CountCalls("InitConnection") - 1;
+    EXPECT_GE(reconnects, 60);
+    EXPECT_LE(reconnects, 61);
+    EXPECT_EQ(waits.size(), static_cast<std::size_t>(reconnects - 1));
+    EXPECT_TRUE(std::all_of(waits.begin(), waits.end(), [](auto wait) { return wait == 1s; }));
+    EXPECT_EQ(prompts.Texts(),
+              std::vector<std::string>{"The phone did not answer after the tests."});
+}
+
