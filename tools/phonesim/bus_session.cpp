@@ -24,7 +24,8 @@ BusSession::BusSession(Protocol protocol, SimulatedPhone& phone, RecordLog& reco
       m_fbusDecoder(nk::kAddressPhone, nk::kFbusAddressPc),
       m_mbusDecoder(nk::kAddressPhone, nk::kMbusAddressPc),
       m_badChecksumsLeft(m_faults.badChecksum ? m_faults.badChecksum->count : 0),
-      m_shortRepliesLeft(m_faults.shortReply ? m_faults.shortReply->count : 0) {}
+      m_shortRepliesLeft(m_faults.shortReply ? m_faults.shortReply->count : 0),
+      m_holdsLeft(m_faults.lateReplyUntil ? m_faults.lateReplyCount : 0) {}
 
 void BusSession::receive(nk::ByteView bytes, TimePoint now) {
     if (m_lastInput && now - *m_lastInput > kInterFrameSilence) {
@@ -153,6 +154,19 @@ void BusSession::handleMessage(const Message& request, TimePoint now) {
         return;
     }
     ++m_requestsThisConnection;
+    // Held replies go out once the awaited request has come, before it is answered.
+    if (m_faults.lateReplyUntil && !m_heldReplies.empty() &&
+        m_faults.lateReplyUntil->matches(request.type, request.payload)) {
+        for (nk::Bytes& wire : m_heldReplies) {
+            schedule(now, std::move(wire));
+        }
+        m_heldReplies.clear();
+    }
+    const bool hold = m_faults.lateReplyUntil && m_holdsLeft != 0 &&
+                      m_faults.lateReplyMatch.matches(request.type, request.payload);
+    if (hold) {
+        --m_holdsLeft;
+    }
     PhoneAnswer answer = m_phone.handle(request);
     if (answer.startsPowerCycle) {
         m_poweredOffUntil =
@@ -174,7 +188,11 @@ void BusSession::handleMessage(const Message& request, TimePoint now) {
             --m_badChecksumsLeft;
             wire.back() ^= 0x5A;
         }
-        schedule(now + delay, std::move(wire));
+        if (hold) {
+            m_heldReplies.push_back(std::move(wire));
+        } else {
+            schedule(now + delay, std::move(wire));
+        }
     }
 }
 

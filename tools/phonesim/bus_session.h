@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace phonesim {
 
@@ -59,6 +60,8 @@ private:
     int m_requestsThisConnection = 0;
     int m_badChecksumsLeft;
     int m_shortRepliesLeft;
+    int m_holdsLeft;
+    std::vector<telvane::nokia::Bytes> m_heldReplies; // encoded, waiting for lateReplyUntil
     std::optional<TimePoint> m_poweredOffUntil;
 };
 

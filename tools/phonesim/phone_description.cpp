@@ -177,8 +177,13 @@ Faults parseFaults(const json& j) {
     f.silent = valueOr<bool>(j, "silent", false);
     if (j.contains("lateReply")) {
         const json& late = j.at("lateReply");
-        f.lateReplyMs = late.at("delayMs").get<int>();
         f.lateReplyMatch = parseMatch(valueOr<std::string>(late, "match", ""));
+        if (late.contains("until")) {
+            f.lateReplyUntil = parseMatch(late.at("until").get<std::string>());
+            f.lateReplyCount = valueOr<int>(late, "count", -1);
+        } else {
+            f.lateReplyMs = late.at("delayMs").get<int>();
+        }
     }
     if (j.contains("badChecksum")) {
         f.badChecksum = parseCounted(j.at("badChecksum"));

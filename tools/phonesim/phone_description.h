@@ -100,6 +100,10 @@ struct Faults {
     bool silent = false;
     int lateReplyMs = 0;
     RequestMatch lateReplyMatch;
+    // Set: replies to lateReplyMatch requests are held until a request matching this arrives
+    // (lateReplyMs is not used then); lateReplyCount requests are held, negative: all of them.
+    std::optional<RequestMatch> lateReplyUntil;
+    int lateReplyCount = -1;
     std::optional<CountedFault> badChecksum;
     std::optional<CountedFault> shortReply;
     int shortReplyLength = 2;

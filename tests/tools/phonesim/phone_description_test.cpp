@@ -76,4 +76,25 @@ TEST(PhoneDescription, RequestMatchesTypeAndPayloadAfterTheHeader) {
     EXPECT_TRUE(phonesim::RequestMatch{}.matches(0x40, {}));
 }
 
+TEST(PhoneDescription, LateReplyIsDelayedOrHeldUntilARequest) {
+    const auto delayed = parsePhoneDescription(R"({"identity": {"model": "NHM-5"},
+        "faults": {"lateReply": {"delayMs": 300}}})");
+    EXPECT_EQ(delayed.faults.lateReplyMs, 300);
+    EXPECT_FALSE(delayed.faults.lateReplyUntil);
+
+    const auto held = parsePhoneDescription(R"({"identity": {"model": "NHM-5"},
+        "faults": {"lateReply": {"match": "03:0001", "until": "11:0062", "count": 2}}})");
+    EXPECT_EQ(held.faults.lateReplyMs, 0) << "the ack is not delayed";
+    ASSERT_TRUE(held.faults.lateReplyUntil);
+    EXPECT_TRUE(held.faults.lateReplyUntil->matches(0x11, {0x00, 0x01, 0x00, 0x62}));
+    EXPECT_FALSE(held.faults.lateReplyUntil->matches(0x03, {0x00, 0x01, 0x00, 0x01, 0x03}));
+    EXPECT_EQ(held.faults.lateReplyCount, 2);
+
+    const auto any = parsePhoneDescription(R"({"identity": {"model": "NHM-5"},
+        "faults": {"lateReply": {"until": "*"}}})");
+    ASSERT_TRUE(any.faults.lateReplyUntil);
+    EXPECT_TRUE(any.faults.lateReplyUntil->matches(0xD1, {}));
+    EXPECT_LT(any.faults.lateReplyCount, 0) << "every matching request is held";
+}
+
 } // namespace

@@ -56,6 +56,38 @@ TEST(PhonesimFaults, ReplyLaterThanTheWaitTimesOut) {
     EXPECT_STREQ(GSM_ErrorString(error), kTimeoutText);
 }
 
+std::string simName(GSM_StateMachine* s, int location) {
+    GSM_MemoryEntry entry{};
+    entry.MemoryType = MEM_SM;
+    entry.Location = location;
+    const GSM_Error error = GSM_GetMemory(s, &entry);
+    return error == ERR_NONE ? utf8(entry.Entries[0].Text) : GSM_ErrorString(error);
+}
+
+TEST(PhonesimFaults, HeldRepliesGoOutWithTheNextRequest) {
+    // A phone one reply behind: each answer comes when the next request is sent.
+    FaultyPhone faulty(R"({"lateReply": {"match": "03:0001", "until": "*"}})");
+    ASSERT_EQ(faulty.phone.connect(/*replyNum=*/1), ERR_NONE);
+    GSM_StateMachine* s = faulty.phone.gammu.get();
+    EXPECT_EQ(simName(s, 1), kTimeoutText);
+    EXPECT_EQ(simName(s, 2), "Alice Brown") << "location 1's entry";
+    EXPECT_EQ(simName(s, 4), "Bob Carter") << "location 2's entry";
+}
+
+TEST(PhonesimFaults, AHeldReplyWaitsForTheAwaitedRequest) {
+    FaultyPhone faulty(
+        R"({"lateReply": {"match": "03:00010301", "until": "11:0062", "count": 1}})");
+    ASSERT_EQ(faulty.phone.connect(/*replyNum=*/1), ERR_NONE);
+    GSM_StateMachine* s = faulty.phone.gammu.get();
+    EXPECT_EQ(simName(s, 1), kTimeoutText);
+    EXPECT_EQ(simName(s, 2), "Bob Carter") << "other requests are answered at once";
+    // The held reply goes out first, as a frame nobody asked for; the clock's own follows.
+    GSM_DateTime now{};
+    EXPECT_EQ(GSM_GetDateTime(s, &now), ERR_NONE);
+    EXPECT_EQ(now.Year, 2024);
+    EXPECT_EQ(simName(s, 1), "Alice Brown") << "only the first request was held";
+}
+
 TEST(PhonesimFaults, BadChecksumReplyIsDroppedAndTheRequestRetried) {
     FaultyPhone faulty(R"({"badChecksum": {"match": "03:0001", "count": 1}})");
     ASSERT_EQ(faulty.phone.connect(/*replyNum=*/2), ERR_NONE);
