@@ -3,11 +3,11 @@
 
 #include "phone/LastPhoneResult.h"
 
-bool BeginPhoneOperation(FeatureContext& ctx, bool showProgress) {
+bool BeginPhoneOperation(FeatureContext& ctx, bool showProgress, int attempts) {
     if (showProgress)
         ctx.status.SetProgress(0, 100);
     ctx.status.SetMessageText("Connecting...", 0);
-    if (ctx.link.ConnectPhone(true))
+    if (ctx.link.ConnectPhone(true, attempts))
         return true;
     // The indicator is never left behind after a failed connect.
     ctx.status.SetProgress(-1, -1);
@@ -39,13 +39,4 @@ bool AcceptResult(FeatureContext& ctx, GSM_Error result) {
         return true;
     FailPhoneOperation(ctx);
     return false;
-}
-
-LocationResult JudgeLocationResult(FeatureContext& ctx, GSM_Error result) {
-    g_lastPhoneResult = result;
-    if (result == ERR_EMPTY)
-        return LocationResult::Empty;
-    if (result == ERR_INVALIDLOCATION)
-        return LocationResult::PastTheEnd;
-    return AcceptResult(ctx, result) ? LocationResult::Read : LocationResult::Failed;
 }

@@ -3,9 +3,10 @@
 
 #include "features/FeatureContext.h"
 
-// Progress shown at 0 of 100, "Connecting...", ConnectPhone. On failure: the indicator hidden,
-// "Connection failed", DisconnectPhone, and false.
-bool BeginPhoneOperation(FeatureContext& ctx, bool showProgress = true);
+// Progress shown at 0 of 100, "Connecting...", ConnectPhone with `attempts` per request. On
+// failure: the indicator hidden, "Connection failed", DisconnectPhone, and false.
+bool BeginPhoneOperation(FeatureContext& ctx, bool showProgress = true,
+                         int attempts = kRequestAttempts);
 // After a rejected result (CheckPhoneResult has reported it and closed the link).
 void FailPhoneOperation(FeatureContext& ctx);
 // Indicator hidden, "Ready", DisconnectPhone.
@@ -15,13 +16,3 @@ void ReportProgress(FeatureContext& ctx, int done, int total);
 // Stores result in g_lastPhoneResult and judges it; on a rejection ends the operation with
 // FailPhoneOperation and returns false.
 bool AcceptResult(FeatureContext& ctx, GSM_Error result);
-
-// A result read from one of a fixed run of locations (bookmarks, SMS centre sets).
-enum class LocationResult {
-    Read,       // success
-    Empty,      // nothing there: skipped
-    PastTheEnd, // "invalid location": the phone has no more, the run ends quietly
-    Failed,     // rejected: reported and the operation ended with FailPhoneOperation
-};
-// Stores result in g_lastPhoneResult and judges it as above.
-LocationResult JudgeLocationResult(FeatureContext& ctx, GSM_Error result);

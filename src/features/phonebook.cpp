@@ -1,6 +1,7 @@
 // Reading the phonebook memories and the call registers, location by location.
 #include "features/phonebook.h"
 
+#include "features/LocationReads.h"
 #include "features/OperationSteps.h"
 #include "phone/LastPhoneResult.h"
 
@@ -68,9 +69,12 @@ bool FindBounds(FeatureContext& ctx, const MemorySelection& selection, ReadBound
     if (selection.status == StatusQuery::None)
         return true;
     GSM_MemoryStatus status;
-    std::memset(&status, 0, sizeof status);
-    status.MemoryType = selection.memory;
-    const GSM_Error result = ctx.phone().GetMemoryStatus(&status);
+    // A status reply differs from an entry's, so one that comes late cannot fill a row.
+    const GSM_Error result = AskUntilAnswered([&] {
+                                 std::memset(&status, 0, sizeof status);
+                                 status.MemoryType = selection.memory;
+                                 return ctx.phone().GetMemoryStatus(&status);
+                             }).result;
     if (selection.status == StatusQuery::Required) {
         if (!AcceptResult(ctx, result))
             return false;
@@ -123,7 +127,7 @@ void ReadPhonebook(FeatureContext& ctx, const std::string& node, RecordArray<CPh
                                MessageIcon::None);
         return;
     }
-    if (!BeginPhoneOperation(ctx))
+    if (!BeginLocationRead(ctx))
         return;
     ctx.status.SetMessageText("Reading...", 0);
 
@@ -136,14 +140,17 @@ void ReadPhonebook(FeatureContext& ctx, const std::string& node, RecordArray<CPh
     for (int location = 1; location <= bounds.highest; ++location) {
         if (bounds.used && found >= *bounds.used)
             break;
-        std::memset(entry.get(), 0, sizeof *entry);
-        entry->MemoryType = selection->memory;
-        entry->Location = location;
-        const GSM_Error result = ctx.phone().GetMemory(entry.get());
-        if (result == ERR_EMPTY) {
-            g_lastPhoneResult = result;
+        const LocationAnswer answer = AskUntilAnswered([&] {
+            GSM_FreeMemoryEntry(entry.get());
+            std::memset(entry.get(), 0, sizeof *entry);
+            entry->MemoryType = selection->memory;
+            entry->Location = location;
+            return ctx.phone().GetMemory(entry.get());
+        });
+        if (answer.result == ERR_EMPTY) {
+            g_lastPhoneResult = answer.result;
         } else {
-            if (!AcceptResult(ctx, result))
+            if (!AcceptResult(ctx, answer.result))
                 return;
             ++found;
             if (entry->EntriesNum > 0)
@@ -151,6 +158,11 @@ void ReadPhonebook(FeatureContext& ctx, const std::string& node, RecordArray<CPh
             GSM_FreeMemoryEntry(entry.get());
         }
         ReportProgress(ctx, location, bounds.highest);
+        const bool more = location < bounds.highest && !(bounds.used && found >= *bounds.used);
+        if (answer.resent && more) {
+            EndListAtLateAnswer(ctx, location);
+            return;
+        }
     }
     EndPhoneOperation(ctx);
 }

@@ -1,6 +1,7 @@
 // Reading the SMS messages and turning message groups into records.
 #include "features/sms.h"
 
+#include "features/LocationReads.h"
 #include "features/OperationSteps.h"
 #include "phone/LastPhoneResult.h"
 
@@ -181,7 +182,10 @@ void DecodeSMSGroup(PhoneBinding& phone, const GSM_MultiSMSMessage& group, CSMS&
 }
 
 void ReadSMS(FeatureContext& ctx, RecordArray<CSMS>& records) {
-    if (!BeginPhoneOperation(ctx))
+    // One library attempt per request, and no second call after a timeout: the library walks
+    // the locations itself and goes on after the location it left in the group, so calling
+    // again would ask for the next message while the late reply may still come.
+    if (!BeginLocationRead(ctx))
         return;
     GSM_SMSFolders folders;
     std::memset(&folders, 0, sizeof folders);

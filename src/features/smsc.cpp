@@ -1,7 +1,7 @@
 // Reading the SMS centre settings sets from locations 1 to 10.
 #include "features/smsc.h"
 
-#include "features/OperationSteps.h"
+#include "features/LocationReads.h"
 
 #include <algorithm>
 #include <array>
@@ -64,20 +64,13 @@ std::string SMSCValidityText(int relative) {
 }
 
 void ReadSMSC(FeatureContext& ctx, RecordArray<CSMSC>& records) {
-    if (!BeginPhoneOperation(ctx))
-        return;
-    for (int location = 1; location <= kSMSCLocations; ++location) {
-        GSM_SMSC smsc;
-        std::memset(&smsc, 0, sizeof smsc);
-        smsc.Location = location;
-        const LocationResult judged = JudgeLocationResult(ctx, ctx.phone().GetSMSC(&smsc));
-        if (judged == LocationResult::Failed)
-            return;
-        if (judged == LocationResult::PastTheEnd)
-            break;
-        if (judged == LocationResult::Read)
-            records.push_back(MakeRecord(ctx.phone(), smsc, location));
-        ReportProgress(ctx, location, kSMSCLocations);
-    }
-    EndPhoneOperation(ctx);
+    GSM_SMSC smsc;
+    ReadLocationRun(
+        ctx, kSMSCLocations,
+        [&](int location) {
+            std::memset(&smsc, 0, sizeof smsc);
+            smsc.Location = location;
+            return ctx.phone().GetSMSC(&smsc);
+        },
+        [&](int location) { records.push_back(MakeRecord(ctx.phone(), smsc, location)); });
 }

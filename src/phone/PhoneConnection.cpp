@@ -5,10 +5,6 @@
 
 GSM_Error g_lastPhoneResult = ERR_NONE;
 
-namespace {
-constexpr int kReplyAttempts = 3;
-}
-
 PhoneConnection::PhoneConnection(PhoneBinding& binding, const ProgramOptions& options,
                                  IPrompts& prompts)
     : m_binding(binding), m_options(options), m_prompts(prompts) {}
@@ -20,9 +16,9 @@ PhoneConfig PhoneConnection::CurrentConfig() const {
     return config;
 }
 
-bool PhoneConnection::ConnectPhone(bool reportErrors) {
+bool PhoneConnection::ConnectPhone(bool reportErrors, int attempts) {
     m_binding.Configure(CurrentConfig());
-    g_lastPhoneResult = m_binding.InitConnection(kReplyAttempts);
+    g_lastPhoneResult = m_binding.InitConnection(attempts);
     if (!reportErrors)
         return true;
     return CheckPhoneResult(g_lastPhoneResult);

@@ -7,13 +7,17 @@
 
 #include <functional>
 
+// How many times the library sends a request before it gives up.
+inline constexpr int kRequestAttempts = 3;
+
 class PhoneConnection {
 public:
     PhoneConnection(PhoneBinding& binding, const ProgramOptions& options, IPrompts& prompts);
 
-    // Writes the configuration from the options and connects with 3 attempts per request.
-    // With reportErrors false it returns true whatever happened (see g_lastPhoneResult).
-    bool ConnectPhone(bool reportErrors);
+    // Writes the configuration from the options and connects; the library then sends each
+    // request up to `attempts` times. With reportErrors false it returns true whatever
+    // happened (see g_lastPhoneResult).
+    bool ConnectPhone(bool reportErrors, int attempts = kRequestAttempts);
     bool DisconnectPhone();
     // ERR_NONE: true. Anything else: the library's text in a message box ("%s\n"), the
     // connection closed when open, false. g_lastPhoneResult is not changed.

@@ -1,23 +1,30 @@
 // A phone that goes wrong under the window's reads: silent, stopping mid-read, garbled, short and
-// late replies from telvane-phonesim, through the real binding and the list view's core.
+// late replies from telvane-phonesim, through the real binding and the list view's core. Each row
+// shown is checked against the phone description.
 #include "FaultHarness.h"
 #include "phone/SerialPort.h"
 #include "phonesim_process.h"
 
+#include <algorithm>
+#include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace fault_test {
 namespace {
 
 using ::testing::StartsWith;
 
+constexpr const char* kTimeoutBox = "timeout"; // the library's timeout text
+
 struct PhoneFault {
     const char* name;
     const char* faults; // the description's "faults" object
     const char* node;
-    int rowsShown; // how many rows of the fault-free list are shown; -1: all of them
+    int rowsShown; // how many of the described rows are shown; -1: all of them
     const char* endStatus;
+    const char* box;      // the message box: nullptr none, kTimeoutBox, or its text
     const char* nextNode; // read afterwards by the same window; nullptr: none
 };
 
@@ -25,40 +32,102 @@ std::ostream& operator<<(std::ostream& out, const PhoneFault& fault) {
     return out << fault.name;
 }
 
+constexpr const char* kLateAtTwo = "The phone answered late; the list ends at location 2.";
+constexpr const char* kLateAtOne = "The phone answered late; the list ends at location 1.";
+
+// "lateReply" with "until" holds a reply until the window sends a given request: "*" (any)
+// lets it out with the next send, inside the retry window; a request of the next node's read
+// lets it out after every attempt. Locations in "match" are the wire's: call registers count
+// from 0.
 const PhoneFault kPhoneFaults[] = {
-    {"SilentFromTheStart", R"({"silent": true})", "SIM", 0, "Connection failed", nullptr},
+    {"SilentFromTheStart", R"({"silent": true})", "SIM", 0, "Connection failed", kTimeoutBox,
+     nullptr},
     // The connect takes two requests and the status one: SIM locations 1 to 4 (3 is empty)
     // and SMS locations 1 to 3 are answered.
-    {"StopsMidPhonebook", R"({"stopAfterRequests": 7})", "SIM", 3, "Query failed", "Own"},
-    {"StopsMidSms", R"({"stopAfterRequests": 6})", "SMS Messages", 3, "Query failed", "Own"},
-    {"GarbledOnce", R"({"badChecksum": {"match": "03:0001", "count": 1}})", "SIM", -1, "Ready",
-     nullptr},
+    {"StopsMidPhonebook", R"({"stopAfterRequests": 7})", "SIM", 3, "Query failed", kTimeoutBox,
+     "Own"},
+    {"StopsMidSms", R"({"stopAfterRequests": 6})", "SMS Messages", 3, "Query failed", kTimeoutBox,
+     "Own"},
+    // A dropped reply cannot be told from a late one: the list ends where it was sent again.
+    {"GarbledOnce", R"({"badChecksum": {"match": "03:0001", "count": 1}})", "SIM", 1,
+     "Query failed", kLateAtOne, "Own"},
     {"GarbledAlways", R"({"badChecksum": {"match": "03:0001"}})", "SIM", 0, "Query failed",
-     "Date Time"},
-    {"ShortOnce", R"({"shortReply": {"match": "03:0001", "length": 2, "count": 1}})", "SIM", -1,
-     "Ready", nullptr},
+     kTimeoutBox, "Date Time"},
+    {"ShortOnce", R"({"shortReply": {"match": "03:0001", "length": 2, "count": 1}})", "SIM", 1,
+     "Query failed", kLateAtOne, nullptr},
     {"ShortAlways", R"({"shortReply": {"match": "03:0001", "length": 2}})", "SIM", 0,
-     "Query failed", "Date Time"},
-    {"LateWithinTheWait", R"({"lateReply": {"delayMs": 300}})", "SIM", -1, "Ready", nullptr},
-    // Longer than every attempt: the late replies arrive during the next read's connection.
-    {"LatePastEveryAttempt", R"({"lateReply": {"delayMs": 13000, "match": "03:0001"}})", "SIM", 0,
-     "Query failed", "Date Time"},
+     "Query failed", kTimeoutBox, "Date Time"},
+    {"LateWithinTheWait", R"({"lateReply": {"delayMs": 300}})", "SIM", -1, "Ready", nullptr,
+     nullptr},
+    {"LateInTheRetryWindow", R"({"lateReply": {"match": "03:00010302", "until": "*"}})", "SIM", 2,
+     "Query failed", kLateAtTwo, "Own"},
+    // A phone one reply behind: each answer comes with the next request of its kind.
+    {"OneReplyBehindDialed", R"({"lateReply": {"match": "03:0001", "until": "*"}})", "Dialed", 1,
+     "Query failed", kLateAtOne, "Own"},
+    {"OneReplyBehindBookmarks", R"({"lateReply": {"match": "3F:0006", "until": "3F:0006"}})",
+     "Bookmarks", 1, "Query failed", kLateAtOne, "Own"},
+    {"OneReplyBehindSmsc", R"({"lateReply": {"match": "02:0033", "until": "02:0033"}})",
+     "SMSC Settings", 1, "Query failed", kLateAtOne, "Own"},
+    // The library walks the messages itself, so a message is never asked for again.
+    {"OneReplyBehindSms", R"({"lateReply": {"match": "02:0007", "until": "*"}})", "SMS Messages", 0,
+     "Query failed", kTimeoutBox, "Own"},
+    {"LatePastEveryAttempt", R"({"lateReply": {"match": "03:00010302", "until": "11:0062"}})",
+     "SIM", 1, "Query failed", kTimeoutBox, "Date Time"},
 };
 
 phonesim_test::PhonesimOptions OnFbus(const std::filesystem::path& phone) {
     return {.phoneFile = phone, .protocol = "fbus", .recordFile = {}};
 }
 
-// The list of node as a fault-free phone gives it, one text line per row.
-std::vector<std::string> CleanRows(const std::string& node) {
-    phonesim_test::PhonesimProcess sim(OnFbus(phonesim_test::shippedPhone("demo.json")));
-    WindowCore window(sim.slavePath(), "fbus");
-    window.Get(node);
-    EXPECT_EQ(window.status.LastMessage(), "Ready");
-    std::vector<std::string> rows;
-    for (const auto& row : window.list.rows)
-        rows.push_back(::testing::PrintToString(row));
-    return rows;
+// A row as the cells that must show what the description holds, by column heading.
+using Cells = std::map<std::string, std::string>;
+
+// The rows of node that the shipped demo phone's description gives, in location order; the
+// columns not named are not checked.
+std::vector<Cells> DescribedRows(const std::string& node) {
+    std::ifstream in(phonesim_test::shippedPhone("demo.json"));
+    const nlohmann::json phone = nlohmann::json::parse(in, nullptr, true, true);
+    const std::map<std::string, std::string> memories = {{"Phone Memory", "ME"}, {"SIM", "SM"},
+                                                         {"Own", "ON"},          {"Dialed", "DC"},
+                                                         {"Received", "RC"},     {"Missing", "MC"}};
+    std::map<int, Cells> rows;
+    if (const auto memory = memories.find(node); memory != memories.end()) {
+        for (const auto& e : phone.at("memories").at(memory->second).at("entries")) {
+            const int location = e.at("location");
+            rows[location] = {{"Number", std::to_string(location)},
+                              {"Location", node},
+                              {"Name", e.at("name")},
+                              {"Phone", e.at("number")}};
+        }
+    } else if (node == "Bookmarks") {
+        int location = 0;
+        for (const auto& b : phone.at("bookmarks")) {
+            ++location;
+            rows[location] = {{"Number", std::to_string(location)},
+                              {"Name", b.at("title")},
+                              {"Address", b.at("address")}};
+        }
+    } else if (node == "SMSC Settings") {
+        for (const auto& c : phone.at("smsCentres")) {
+            const int location = c.at("location");
+            const std::string name = c.at("name");
+            rows[location] = {{"Item", std::to_string(location)},
+                              {"Set Name", name.empty() ? std::to_string(location) : name},
+                              {"Number", c.at("number")}};
+        }
+    } else if (node == "SMS Messages") {
+        for (const auto& m : phone.at("sms").at("messages")) {
+            const int location = m.at("location");
+            rows[location] = {{"Item", std::to_string(location)},
+                              {"Remote Number", m.at("number")}};
+        }
+    } else if (node == "Date Time") {
+        rows[1] = {};
+    }
+    std::vector<Cells> out;
+    for (auto& [location, cells] : rows)
+        out.push_back(std::move(cells));
+    return out;
 }
 
 struct PhoneFaults : ::testing::TestWithParam<PhoneFault> {
@@ -82,32 +151,49 @@ struct PhoneFaults : ::testing::TestWithParam<PhoneFault> {
                 last = event;
         return last;
     }
+
+    // The list shown is the first `count` described rows of node (-1: all), each as described.
+    void ExpectDescribedRows(const std::string& node, int count) {
+        std::vector<Cells> expected = DescribedRows(node);
+        ASSERT_FALSE(expected.empty());
+        if (count >= 0) {
+            ASSERT_LE(static_cast<std::size_t>(count), expected.size());
+            expected.resize(static_cast<std::size_t>(count));
+        }
+        const auto& list = window.list;
+        ASSERT_EQ(list.rows.size(), expected.size()) << window.Shown();
+        for (std::size_t row = 0; row < expected.size(); ++row) {
+            for (const auto& [heading, value] : expected[row]) {
+                const auto column = std::find(list.headings.begin(), list.headings.end(), heading);
+                ASSERT_NE(column, list.headings.end()) << heading;
+                EXPECT_EQ(
+                    list.rows[row].at(static_cast<std::size_t>(column - list.headings.begin())),
+                    value)
+                    << "row " << row + 1 << ", " << heading << "\n"
+                    << window.Shown();
+            }
+        }
+    }
 };
 
 TEST_P(PhoneFaults, ShowsWhatWasReadSaysWhatHappenedAndFreesTheDevice) {
     const PhoneFault& fault = GetParam();
     window.Get(fault.node);
 
-    std::vector<std::string> shown;
-    for (const auto& row : window.list.rows)
-        shown.push_back(::testing::PrintToString(row));
-    std::vector<std::string> expected = CleanRows(fault.node);
-    ASSERT_FALSE(expected.empty());
-    if (fault.rowsShown >= 0) {
-        ASSERT_LE(static_cast<std::size_t>(fault.rowsShown), expected.size());
-        expected.resize(fault.rowsShown);
-    }
-    EXPECT_EQ(shown, expected) << "the records read before the fault, each as the phone holds it";
+    ExpectDescribedRows(fault.node, fault.rowsShown);
     EXPECT_FALSE(window.list.headings.empty());
-
     EXPECT_EQ(window.status.LastMessage(), fault.endStatus);
     EXPECT_EQ(LastProgress(), "P -1 -1") << "the progress indicator is hidden";
-    if (std::string(fault.endStatus) == "Ready") {
+    if (!fault.box) {
         EXPECT_TRUE(window.prompts.boxes.empty()) << window.prompts.boxes.front().text;
     } else {
         ASSERT_EQ(window.prompts.boxes.size(), 1u);
-        EXPECT_THAT(window.prompts.boxes[0].text,
-                    StartsWith(window.binding.ErrorString(ERR_TIMEOUT) + "\n"));
+        if (std::string(fault.box) == kTimeoutBox) {
+            EXPECT_THAT(window.prompts.boxes[0].text,
+                        StartsWith(window.binding.ErrorString(ERR_TIMEOUT) + "\n"));
+        } else {
+            EXPECT_EQ(window.prompts.boxes[0].text, fault.box);
+        }
     }
     EXPECT_TRUE(DeviceIsFree());
 
@@ -115,7 +201,7 @@ TEST_P(PhoneFaults, ShowsWhatWasReadSaysWhatHappenedAndFreesTheDevice) {
         window.Get(fault.nextNode);
         EXPECT_EQ(window.status.LastMessage(), "Ready") << "the next read succeeds";
         EXPECT_TRUE(window.prompts.boxes.empty()) << window.prompts.boxes.front().text;
-        EXPECT_EQ(window.list.rows.size(), 1u) << window.Shown();
+        ExpectDescribedRows(fault.nextNode, -1);
         EXPECT_TRUE(DeviceIsFree());
     }
 }

@@ -97,7 +97,9 @@ TEST(ReadBookmarks, AnyOtherErrorEndsWithQueryFailedAndKeepsWhatWasRead) {
         EXPECT_THAT(h.BoxTexts(), ElementsAre(h.BoxFor(row.result)));
         EXPECT_EQ(h.status.LastMessage(), "Query failed");
         EXPECT_EQ(h.status.progress.back(), (RecordingStatus::Progress{-1, -1}));
-        EXPECT_EQ(h.phone.CountCalls("GetWAPBookmark"), row.failingLocation);
+        // A location that times out is asked three times.
+        EXPECT_EQ(h.phone.CountCalls("GetWAPBookmark"),
+                  row.failingLocation + (row.result == ERR_TIMEOUT ? 2 : 0));
         EXPECT_EQ(g_lastPhoneResult, row.result);
     }
 }

@@ -13,8 +13,9 @@ void ScriptedBinding::Configure(const PhoneConfig& config) {
     configs.push_back(config);
 }
 
-GSM_Error ScriptedBinding::InitConnection(int) {
+GSM_Error ScriptedBinding::InitConnection(int attempts) {
     calls.push_back("InitConnection");
+    replyAttempts.push_back(attempts);
     if (hasOperationsTable)
         m_table = true;
     m_connected = initResult == ERR_NONE;

@@ -44,6 +44,7 @@ public:
     // Every call by name, in order ("InitConnection", "GetMemory", ...).
     std::vector<std::string> calls;
     std::vector<PhoneConfig> configs;
+    std::vector<int> replyAttempts; // what each connect asked the library for
     int CountCalls(const std::string& name) const;
 
     void Configure(const PhoneConfig& config) override;
