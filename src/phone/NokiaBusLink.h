@@ -24,7 +24,7 @@ public:
     static GSM_Error Supports(const std::string& connection);
 
     // Opens the device and brings the bus up as the connection type wants it. `attempts` is
-    // how many times SendAndWait sends a message before it gives up.
+    // how many times SendAndWait and WriteAcknowledged send a message before they give up.
     GSM_Error Open(const std::string& device, const std::string& connection, int attempts);
     void Close();
     bool IsOpen() const { return m_port.IsOpen(); }

@@ -76,7 +76,7 @@ GSM_Error PosixSerialPort::Open(const std::string& device) {
 void PosixSerialPort::Close() {
     if (m_fd < 0)
         return;
-    // A message written without waiting still reaches the phone.
+    // What is still queued (the acks owed to the phone) goes out on a real line first.
     tcdrain(m_fd);
     if (m_savedSettings.size() == sizeof(termios)) {
         termios saved{};
