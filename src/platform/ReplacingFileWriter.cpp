@@ -74,11 +74,33 @@ bool ReplacingFileWriter::Open() {
     m_path = FollowLinks(m_path);
     std::string pattern = DirectoryOf(m_path) + "/." + NameOf(m_path) + ".XXXXXX";
     m_fd = ::mkstemp(pattern.data());
-    if (m_fd < 0)
-        return Fail(errno);
+    if (m_fd < 0) {
+        const int error = errno;
+        if (error == EACCES || error == EPERM)
+            return OpenInPlace(error);
+        return Fail(error);
+    }
     m_tempPath = pattern;
     if (::fchmod(m_fd, ModeFor(m_path)) != 0)
         return Fail(errno);
+    return true;
+}
+
+// The folder refused the temporary file; a regular file at the path that may be written is
+// written over instead. Otherwise the folder's reason stands.
+bool ReplacingFileWriter::OpenInPlace(int folderError) {
+    struct stat entry {};
+    if (::stat(m_path.c_str(), &entry) != 0 || !S_ISREG(entry.st_mode))
+        return Fail(folderError);
+    const int fd = ::open(m_path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return Fail(folderError);
+    if (::fstat(fd, &entry) != 0 || !S_ISREG(entry.st_mode)) {
+        ::close(fd);
+        return Fail(folderError);
+    }
+    m_fd = fd;
+    m_inPlace = true;
     return true;
 }
 
@@ -94,6 +116,7 @@ bool ReplacingFileWriter::Write(std::string_view bytes) {
         }
         if (written == 0)
             return Fail(EIO);
+        m_written += written;
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
     return true;
@@ -102,12 +125,17 @@ bool ReplacingFileWriter::Write(std::string_view bytes) {
 bool ReplacingFileWriter::Commit() {
     if (m_fd < 0)
         return Fail(EBADF);
+    // In place, what is left of a longer old content goes.
+    if (m_inPlace && ::ftruncate(m_fd, m_written) != 0)
+        return Fail(errno);
     if (::fsync(m_fd) != 0)
         return Fail(errno);
     const int fd = m_fd;
     m_fd = -1;
     if (::close(fd) != 0)
         return Fail(errno);
+    if (m_inPlace)
+        return true;
     if (::rename(m_tempPath.c_str(), m_path.c_str()) != 0)
         return Fail(errno);
     m_tempPath.clear();
@@ -130,4 +158,12 @@ void ReplacingFileWriter::Discard() {
         ::unlink(m_tempPath.c_str());
         m_tempPath.clear();
     }
+}
+
+bool ReplaceFileContent(const std::string& path, std::string_view bytes, std::string& error,
+                        IFileOutput& output) {
+    ReplacingFileWriter writer(path, output);
+    const bool ok = writer.Open() && writer.Write(bytes) && writer.Commit();
+    error = writer.Error();
+    return ok;
 }

@@ -6,8 +6,12 @@
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
+#include <functional>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -118,6 +122,88 @@ TEST(ReplacingFileWriter, ASymbolicLinkKeepsPointingAtTheReplacedFile) {
     EXPECT_TRUE(S_ISLNK(link.st_mode));
     EXPECT_EQ(ReadFileBytes(dir.File("real/target.csv")), "new\r\n");
     EXPECT_EQ(Entries(dir.File("real")), std::vector<std::string>{"target.csv"});
+}
+
+// Runs body in a child process without root's rights ("nobody" when this process is root, where
+// a read-only folder would not stop it); the child's exit status, or -1.
+int AsUnprivileged(const std::function<int()>& body) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (geteuid() == 0) {
+            const passwd* nobody = getpwnam("nobody");
+            if (nobody == nullptr || setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 ||
+                setuid(nobody->pw_uid) != 0)
+                _exit(126);
+        }
+        _exit(body());
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+// A folder nobody may add to, holding out.csv with the given mode and old content.
+struct ReadOnlyFolder {
+    TempDir dir;
+    const std::string path = dir.File("out.csv");
+    ino_t inode = 0;
+
+    explicit ReadOnlyFolder(mode_t fileMode) {
+        WriteFileBytes(path, "old contents, longer than the new\r\n");
+        chmod(path.c_str(), fileMode);
+        struct stat info {};
+        stat(path.c_str(), &info);
+        inode = info.st_ino;
+        chmod(dir.Path().c_str(), 0555);
+    }
+    ~ReadOnlyFolder() { chmod(dir.Path().c_str(), 0700); }
+};
+
+// The outcome of a save in a child: 0 written in place, 1 written otherwise, 2 the failure
+// matched expectedError, 3 another failure.
+int SaveInChild(const std::string& path, IFileOutput& output, int expectedError) {
+    ReplacingFileWriter writer(path, output);
+    if (WriteAll(writer, {"1;a\r\n", "2;b\r\n"}))
+        return writer.InPlace() ? 0 : 1;
+    return writer.Error() == std::strerror(expectedError) ? 2 : 3;
+}
+
+TEST(ReplacingFileWriter, AWritableFileInAFolderWithoutRoomForATemporaryIsWrittenInPlace) {
+    ReadOnlyFolder folder(0666);
+    EXPECT_EQ(AsUnprivileged([&] { return SaveInChild(folder.path, SystemFileOutput(), 0); }), 0);
+    EXPECT_EQ(ReadFileBytes(folder.path), "1;a\r\n2;b\r\n") << "the old tail is cut off";
+    struct stat info {};
+    ASSERT_EQ(stat(folder.path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_ino, folder.inode) << "the same file, not a new one";
+    EXPECT_EQ(info.st_mode & 0777, 0666u);
+    EXPECT_EQ(Entries(folder.dir.Path()), std::vector<std::string>{"out.csv"});
+}
+
+TEST(ReplacingFileWriter, InAFolderWithoutRoomWhatCannotBeWrittenGivesTheFoldersReason) {
+    {
+        SCOPED_TRACE("a file that may not be written");
+        ReadOnlyFolder folder(0444);
+        EXPECT_EQ(
+            AsUnprivileged([&] { return SaveInChild(folder.path, SystemFileOutput(), EACCES); }),
+            2);
+        EXPECT_EQ(ReadFileBytes(folder.path), "old contents, longer than the new\r\n");
+    }
+    {
+        SCOPED_TRACE("no file yet");
+        ReadOnlyFolder folder(0666);
+        const std::string fresh = folder.dir.File("new.csv");
+        EXPECT_EQ(AsUnprivileged([&] { return SaveInChild(fresh, SystemFileOutput(), EACCES); }),
+                  2);
+        EXPECT_EQ(Entries(folder.dir.Path()), std::vector<std::string>{"out.csv"});
+    }
+    {
+        SCOPED_TRACE("a full disk while writing in place");
+        ReadOnlyFolder folder(0666);
+        FailingOutput full(3, 100);
+        EXPECT_EQ(AsUnprivileged([&] { return SaveInChild(folder.path, full, ENOSPC); }), 2);
+        EXPECT_EQ(Entries(folder.dir.Path()), std::vector<std::string>{"out.csv"});
+    }
 }
 
 } // namespace
