@@ -5,9 +5,13 @@ std::string CsvField(std::string_view field, char separator) {
     if (field.find_first_of(std::string{separator, '"', '\r', '\n'}) == std::string_view::npos)
         return std::string(field);
     std::string quoted = "\"";
-    for (const char c : field) {
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        const char c = field[i];
         if (c == '"')
             quoted += '"';
+        // A line feed inside a field ends its line as every line of the file ends.
+        if (c == '\n' && (i == 0 || field[i - 1] != '\r'))
+            quoted += '\r';
         quoted += c;
     }
     quoted += '"';

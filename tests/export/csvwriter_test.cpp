@@ -17,7 +17,10 @@ TEST(CsvField, QuotesOnlyWhatNeedsIt) {
         {"Smith; John", ';', "\"Smith; John\""},
         {"Smith, John", ',', "\"Smith, John\""},
         {"say \"hi\"", ';', "\"say \"\"hi\"\"\""},
-        {"two\nlines", ';', "\"two\nlines\""},
+        // A line feed becomes CR LF, once; a CR stays as it is.
+        {"two\nlines", ';', "\"two\r\nlines\""},
+        {"\nedges\n", ';', "\"\r\nedges\r\n\""},
+        {"already\r\nCR LF\n\n", ';', "\"already\r\nCR LF\r\n\r\n\""},
         {"cr\rhere", ';', "\"cr\rhere\""},
         {"tab\tsep", '\t', "\"tab\tsep\""},
         {"\xe9t\xe9", ';', "\xe9t\xe9"},

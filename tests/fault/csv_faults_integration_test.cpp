@@ -27,9 +27,10 @@ std::vector<std::string> Entries(const std::string& folder) {
 
 struct CsvTarget {
     const char* name;
-    const char* file; // inside the folder
+    const char* file; // inside the folder; link.csv is a symbolic link to old.csv
     bool readOnlyFolder;
-    int error; // 0: the save succeeds
+    bool writableOldFile; // old.csv may be written by everybody
+    int error;            // 0: the save succeeds and old.csv holds the new list
 };
 
 std::ostream& operator<<(std::ostream& out, const CsvTarget& target) {
@@ -37,10 +38,13 @@ std::ostream& operator<<(std::ostream& out, const CsvTarget& target) {
 }
 
 const CsvTarget kCsvTargets[] = {
-    {"OverAnExistingFile", "old.csv", false, 0},
-    {"MissingFolder", "gone/old.csv", false, ENOENT},
-    {"ReadOnlyFolder", "old.csv", true, EACCES},
-    {"FolderInTheFilesPlace", "folder.csv", false, EISDIR},
+    {"OverAnExistingFile", "old.csv", false, false, 0},
+    {"ThroughASymbolicLink", "link.csv", false, false, 0},
+    {"MissingFolder", "gone/old.csv", false, false, ENOENT},
+    {"ReadOnlyFolder", "old.csv", true, false, EACCES},
+    // No temporary file can be made beside it, so the file is written in place.
+    {"WritableFileInAReadOnlyFolder", "old.csv", true, true, 0},
+    {"FolderInTheFilesPlace", "folder.csv", false, false, EISDIR},
 };
 
 struct CsvFaults : ::testing::TestWithParam<CsvTarget> {
@@ -60,6 +64,8 @@ TEST_P(CsvFaults, SaveSaysWhyAndKeepsTheOldFile) {
             OpenToEverybody(folder);
     }
     WriteFileBytes(target.File("old.csv"), kOldFile);
+    chmod(target.File("old.csv").c_str(), c.writableOldFile ? 0666 : 0644);
+    std::filesystem::create_symlink("old.csv", target.File("link.csv"));
     std::filesystem::create_directory(target.File("folder.csv"));
     WriteFileBytes(target.File("folder.csv/inside"), kOldFile);
     chmod(target.Path().c_str(), c.readOnlyFolder ? 0555 : 0755);
@@ -75,7 +81,9 @@ TEST_P(CsvFaults, SaveSaysWhyAndKeepsTheOldFile) {
     if (c.error == 0) {
         EXPECT_EQ(result.code, 0) << result.err;
         EXPECT_THAT(result.err, IsEmpty());
-        EXPECT_EQ(ReadFileBytes(path), kNewFile);
+        EXPECT_EQ(ReadFileBytes(target.File("old.csv")), kNewFile);
+        EXPECT_TRUE(std::filesystem::is_symlink(target.File("link.csv")))
+            << "a link keeps pointing at the file it names";
     } else {
         EXPECT_EQ(result.code, 1);
         EXPECT_EQ(result.err, "Cannot save " + path + ": " + std::strerror(c.error) + "\n\n");
