@@ -176,9 +176,13 @@ void DecodeSMSGroup(PhoneBinding& phone, const GSM_MultiSMSMessage& group, CSMS&
     std::memset(copy.get(), 0, sizeof *copy);
     copy->Number = parts;
     std::copy_n(group.SMS, parts, copy->SMS);
-    const bool showText = !phone.DecodeMultiPartSMS(copy.get());
-    for (int i = 0; i < parts; ++i)
+    const bool recognised = phone.DecodeMultiPartSMS(copy.get());
+    // A text in the default alphabet or Unicode is always shown, each part of a long one too;
+    // the verdict decides only for 8-bit parts (ringtones, logos, port messages).
+    for (int i = 0; i < parts; ++i) {
+        const bool showText = group.SMS[i].Coding != SMS_Coding_8bit || !recognised;
         DecodeSMSPart(phone, group.SMS[i], showText, record);
+    }
 }
 
 void ReadSMS(FeatureContext& ctx, RecordArray<CSMS>& records) {

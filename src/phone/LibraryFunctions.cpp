@@ -56,7 +56,8 @@ GSM_Error PhoneBinding::SaveRingtoneFile(const std::string& fileName, GSM_Ringto
 bool PhoneBinding::DecodeMultiPartSMS(GSM_MultiSMSMessage* sms) {
     GSM_MultiPartSMSInfo info;
     std::memset(&info, 0, sizeof info);
-    const bool special = GSM_DecodeMultiPartSMS(GSM_GetGlobalDebug(), &info, sms, true);
+    // EMS off: text formatting and national-language shifts are no multi-part content.
+    const bool special = GSM_DecodeMultiPartSMS(GSM_GetGlobalDebug(), &info, sms, false);
     GSM_FreeMultiPartSMSInfo(&info);
     return special;
 }

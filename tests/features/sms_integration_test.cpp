@@ -36,11 +36,11 @@ TEST(SMSOnDummyPhone, EveryKindOfMessageBecomesItsRecord) {
          "Tue Jan  2 03:04:05 2024 +0000", "+15550000", "Hello from Ann"},
         {10002, "Inbox", "8 bit", "Read", "+15551235", "Wed Jan  3 04:05:06 2024 +0000",
          "+15550000", "8 bit SMS, cannot be displayed here"},
-        // The parts of a long text: the library takes each for its multi-part content.
+        // The parts of a long text: each shows its own text.
         {10003, "Inbox", "Default GSM alphabet", "Read", "+15551236",
-         "Thu Jan  4 05:06:07 2024 +0000", "+15550000", ""},
+         "Thu Jan  4 05:06:07 2024 +0000", "+15550000", "The first half of a long text, "},
         {10004, "Inbox", "Default GSM alphabet", "Read", "+15551236",
-         "Thu Jan  4 05:06:08 2024 +0000", "+15550000", ""},
+         "Thu Jan  4 05:06:08 2024 +0000", "+15550000", "and its second half."},
         {10005, "Inbox", "", "Read", "+15551237", "Fri Jan  5 06:07:08 2024 +0000", "+15550000",
          ""},
         {20001, "Outbox", "Default GSM alphabet", "Sent", "+15559876", "", "", "See you at noon"},

@@ -204,13 +204,13 @@ TEST(DecodeSMSPart, TextsAreReadOnlyAsFarAsThePartHoldsThem) {
     EXPECT_EQ(whole.m_strText, std::string(sizeof full.Text / 2, 'x'));
 }
 
-TEST(DecodeSMSGroup, ARecognisedGroupShowsNoTextButItsOtherFields) {
+TEST(DecodeSMSGroup, EachPartOfALongTextShowsItsOwnText) {
     ReaderBinding phone; // the library's own decoder
     for (int number : {1, 2}) {
         SCOPED_TRACE(number);
         CSMS record;
         DecodeSMSGroup(phone, *Group({ConcatenatedPart(number, 2)}), record);
-        EXPECT_EQ(record.m_strText, "");
+        EXPECT_EQ(record.m_strText, "part " + std::to_string(number));
         EXPECT_EQ(record.m_strCoding, "Default GSM alphabet");
         EXPECT_EQ(record.m_strStatus, "UnRead");
         EXPECT_EQ(record.m_strRemoteNumber, "+41790000001");
@@ -229,6 +229,33 @@ TEST(DecodeSMSGroup, ARecognisedGroupShowsNoTextButItsOtherFields) {
     EXPECT_EQ(eightBit.m_strText, "8 bit SMS, cannot be displayed here");
 }
 
+// A single part with EMS elements in its header (here text formatting): with EMS decoding the
+// library would take it for its content; the decoder is asked without, so it is not taken.
+GSM_SMSMessage PartWithEmsFormatting(GSM_Coding_Type coding) {
+    GSM_SMSMessage part = Part(SMS_Deliver, coding, SMS_Read, "formatted");
+    const unsigned char header[] = {0x05, 0x0A, 0x03, 0x00, 0x05, 0x01};
+    part.UDH.Type = UDH_UserUDH;
+    part.UDH.Length = sizeof header;
+    std::memcpy(part.UDH.Text, header, sizeof header);
+    part.UDH.ID8bit = -1;
+    part.UDH.ID16bit = -1;
+    return part;
+}
+
+TEST(DecodeSMSGroup, TheMultiPartDecoderIsAskedWithoutEms) {
+    ReaderBinding phone;
+    for (const GSM_Coding_Type coding : {SMS_Coding_Default_No_Compression, SMS_Coding_8bit}) {
+        SCOPED_TRACE(coding);
+        EXPECT_FALSE(phone.DecodeMultiPartSMS(Group({PartWithEmsFormatting(coding)}).get()));
+    }
+    CSMS text;
+    DecodeSMSGroup(phone, *Group({PartWithEmsFormatting(SMS_Coding_Default_No_Compression)}), text);
+    EXPECT_EQ(text.m_strText, "formatted");
+    CSMS eightBit;
+    DecodeSMSGroup(phone, *Group({PartWithEmsFormatting(SMS_Coding_8bit)}), eightBit);
+    EXPECT_EQ(eightBit.m_strText, "8 bit SMS, cannot be displayed here");
+}
+
 TEST(DecodeSMSGroup, EveryPartWritesIntoTheRecordAndTheLastValueStays) {
     ReaderBinding phone;
     phone.multiPartVerdict = false;
@@ -244,11 +271,18 @@ TEST(DecodeSMSGroup, EveryPartWritesIntoTheRecordAndTheLastValueStays) {
     EXPECT_EQ(record.m_strStatus, "Read");
     EXPECT_EQ(record.m_strRemoteNumber, "+2");
 
+    // The decoder's verdict hides only the text of 8-bit parts.
     phone.multiPartVerdict = true;
     CSMS hidden;
     DecodeSMSGroup(phone, *Group({Part(SMS_Submit, SMS_Coding_8bit, SMS_Sent, "x")}), hidden);
     EXPECT_EQ(hidden.m_strText, "");
     EXPECT_EQ(hidden.m_strCoding, "8 bit");
+    CSMS shown;
+    DecodeSMSGroup(phone,
+                   *Group({Part(SMS_Submit, SMS_Coding_8bit, SMS_Sent, "x"),
+                           Part(SMS_Submit, SMS_Coding_Unicode_No_Compression, SMS_Sent, "y")}),
+                   shown);
+    EXPECT_EQ(shown.m_strText, "y");
 }
 
 // A phone whose message list holds the given groups, in folders "Inbox" and "Outbox".
