@@ -99,14 +99,14 @@ bool WriteLines(const std::string& path, const std::vector<std::string>& lines, 
     return ok;
 }
 
-void SaveRingtone(FeatureContext& ctx) {
+void SaveRingtone(FeatureContext& ctx, IFileOutput& output) {
     if (ctx.textPane == nullptr)
         return;
     const std::string text = ctx.textPane->WholeText();
     if (text.empty())
         return;
     if (const auto path = ctx.prompts.SaveFileName(SaveRequest(kRingtoneFilter)))
-        SaveRingtoneFile(ctx, *path, text);
+        SaveRingtoneFile(ctx, *path, text, output);
 }
 
 } // namespace
@@ -128,7 +128,7 @@ void SaveToFile(FeatureContext& ctx, const CTelvaneViewData& view, const std::st
 void SaveToFile(FeatureContext& ctx, const CTelvaneViewData& view, const std::string& node,
                 IFileOutput& output) {
     if (node == kRingtonesNode) {
-        SaveRingtone(ctx);
+        SaveRingtone(ctx, output);
         return;
     }
     const std::vector<std::string> lines = CsvLinesFor(view, node, ctx.options.listSeparator);

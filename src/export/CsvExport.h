@@ -10,7 +10,7 @@
 #include <vector>
 
 void SaveToFile(FeatureContext& ctx, const CTelvaneViewData& view, const std::string& node);
-// The same, writing the CSV file through output.
+// The same, writing the CSV or ringtone file through output.
 void SaveToFile(FeatureContext& ctx, const CTelvaneViewData& view, const std::string& node,
                 IFileOutput& output);
 

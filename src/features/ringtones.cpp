@@ -4,11 +4,13 @@
 #include "features/OperationSteps.h"
 #include "phone/LastPhoneResult.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <memory>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -36,9 +38,30 @@ bool HasSaveExtension(const std::string& path) {
     return false;
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
+struct FileDescriptor {
+    int fd;
+    ~FileDescriptor() { ::close(fd); }
 };
+
+std::string NotARegularFileReason(mode_t mode) {
+    return S_ISDIR(mode) ? std::strerror(EISDIR) : "Not a regular file";
+}
+
+// The locations a ringtone may be written to.
+constexpr int kFirstRingtoneLocation = 1;
+constexpr int kLastRingtoneLocation = 255;
+
+// The tempo the library's writers get when a text gives none or one out of range.
+constexpr int kDefaultTempo = 63;
+constexpr int kSlowestTempo = 25;
+constexpr int kFastestTempo = 900;
+
+void UsePlayableTempos(GSM_Ringtone& ringtone) {
+    for (int i = 0; i < ringtone.NoteTone.NrCommands; ++i) {
+        GSM_RingNote& note = ringtone.NoteTone.Commands[i].Note;
+        note.Tempo = PlayableTempo(note.Tempo);
+    }
+}
 
 } // namespace
 
@@ -55,18 +78,43 @@ std::string RingtoneTextFromBytes(std::string_view bytes) {
 
 RingtoneFileText ReadRingtoneFile(const std::string& path) {
     RingtoneFileText result;
-    errno = 0;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
+    // Only a regular file is read: a FIFO or a device could block or change state when opened.
+    struct stat entry {};
+    if (::stat(path.c_str(), &entry) != 0) {
         result.error = std::strerror(errno);
         return result;
     }
-    std::string bytes(kRingtoneFileLimit, '\0');
-    errno = 0;
-    const std::size_t count = std::fread(bytes.data(), 1, bytes.size(), file.get());
-    if (std::ferror(file.get())) {
-        result.error = std::strerror(errno != 0 ? errno : EIO);
+    if (!S_ISREG(entry.st_mode)) {
+        result.error = NotARegularFileReason(entry.st_mode);
         return result;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        result.error = std::strerror(errno);
+        return result;
+    }
+    const FileDescriptor file{fd};
+    if (::fstat(fd, &entry) != 0) {
+        result.error = std::strerror(errno);
+        return result;
+    }
+    if (!S_ISREG(entry.st_mode)) { // replaced since the look above
+        result.error = NotARegularFileReason(entry.st_mode);
+        return result;
+    }
+    std::string bytes(kRingtoneFileLimit, '\0');
+    std::size_t count = 0;
+    while (count < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + count, bytes.size() - count);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            result.error = std::strerror(errno);
+            return result;
+        }
+        if (n == 0)
+            break;
+        count += static_cast<std::size_t>(n);
     }
     bytes.resize(count);
     result.read = true;
@@ -101,6 +149,12 @@ bool OpenRingtoneFile(FeatureContext& ctx, CTelvaneViewData& view, const std::st
     return true;
 }
 
+int PlayableTempo(int tempo) {
+    if (tempo <= 0)
+        return kDefaultTempo;
+    return std::clamp(tempo, kSlowestTempo, kFastestTempo);
+}
+
 void SendRingtone(FeatureContext& ctx, const std::string& text, int location) {
     auto ringtone = NewNoteRingtone();
     g_lastPhoneResult = ParseRingtoneText(text, *ringtone);
@@ -108,7 +162,14 @@ void SendRingtone(FeatureContext& ctx, const std::string& text, int location) {
         return;
     if (location == 0)
         return;
+    // The phone's location field is one byte: anything else would overwrite another tune.
+    if (location < kFirstRingtoneLocation || location > kLastRingtoneLocation) {
+        ctx.prompts.MessageBox("Ringtone location " + std::to_string(location) +
+                               " is not between 1 and 255; nothing was sent.");
+        return;
+    }
     ringtone->Location = location;
+    UsePlayableTempos(*ringtone);
 
     if (!BeginPhoneOperation(ctx, false))
         return;
@@ -119,6 +180,11 @@ void SendRingtone(FeatureContext& ctx, const std::string& text, int location) {
 }
 
 void SaveRingtoneFile(FeatureContext& ctx, const std::string& path, const std::string& text) {
+    SaveRingtoneFile(ctx, path, text, SystemFileOutput());
+}
+
+void SaveRingtoneFile(FeatureContext& ctx, const std::string& path, const std::string& text,
+                      IFileOutput& output) {
     // Without a known extension there is nothing defined to save.
     if (!HasSaveExtension(path)) {
         g_lastPhoneResult = ERR_NOTIMPLEMENTED;
@@ -129,13 +195,20 @@ void SaveRingtoneFile(FeatureContext& ctx, const std::string& path, const std::s
     g_lastPhoneResult = ParseRingtoneText(text, *parsed);
     if (!ctx.link.CheckPhoneResult(g_lastPhoneResult))
         return;
+    UsePlayableTempos(*parsed);
 
     auto converted = NewNoteRingtone();
     g_lastPhoneResult = ctx.phone().RingtoneConvert(converted.get(), parsed.get(), RING_NOTETONE);
     if (!ctx.link.CheckPhoneResult(g_lastPhoneResult))
         return;
 
-    // The library picks the written format from the name.
-    g_lastPhoneResult = ctx.phone().SaveRingtoneFile(path, converted.get());
-    ctx.link.CheckPhoneResult(g_lastPhoneResult);
+    // The library makes the file, its format picked from the name; the program writes it, so
+    // that an old file is replaced only by a whole new one.
+    std::string bytes;
+    g_lastPhoneResult = ctx.phone().RingtoneFileBytes(path, converted.get(), bytes);
+    if (!ctx.link.CheckPhoneResult(g_lastPhoneResult))
+        return;
+    std::string error;
+    if (!ReplaceFileContent(path, bytes, error, output))
+        ctx.prompts.MessageBox("Cannot save " + path + ": " + error);
 }

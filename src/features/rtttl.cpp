@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
+#include <cwchar>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -176,19 +178,46 @@ GSM_RingNote ReadNote(const Running& run, std::string_view token) {
     return note;
 }
 
+// The UTF-16 code units of name as the locale reads it. A byte the locale cannot read is taken
+// as the character of the same number, as ISO 8859-1 reads it, so that the name is never cut.
+std::vector<std::uint16_t> NameUnits(std::string_view name) {
+    std::vector<std::uint16_t> units;
+    std::mbstate_t state{};
+    for (std::size_t pos = 0; pos < name.size();) {
+        wchar_t wide = 0;
+        std::size_t length = std::mbrtowc(&wide, name.data() + pos, name.size() - pos, &state);
+        if (length == static_cast<std::size_t>(-1) || length == static_cast<std::size_t>(-2) ||
+            length == 0) {
+            wide = static_cast<unsigned char>(name[pos]);
+            length = 1;
+            state = std::mbstate_t{};
+        }
+        const auto code = static_cast<std::uint32_t>(wide);
+        if (code > 0x10FFFF) {
+            units.push_back(0xFFFD);
+        } else if (code > 0xFFFF) {
+            units.push_back(static_cast<std::uint16_t>(0xD800 | ((code - 0x10000) >> 10)));
+            units.push_back(static_cast<std::uint16_t>(0xDC00 | ((code - 0x10000) & 0x3FF)));
+        } else {
+            units.push_back(static_cast<std::uint16_t>(code));
+        }
+        pos += length;
+    }
+    return units;
+}
+
 // The library's 16-bit form of name, cut to the phone's name length in characters.
 void SetName(GSM_Ringtone& ringtone, std::string_view name) {
-    std::vector<unsigned char> units((name.size() + 2) * 2, 0);
-    const std::string source(name);
-    EncodeUnicode(units.data(), source.c_str(), source.size());
-    std::size_t count = 0;
-    while (count < kNameUnits && (units[2 * count] != 0 || units[2 * count + 1] != 0))
-        ++count;
+    const std::vector<std::uint16_t> units = NameUnits(name);
+    std::size_t count = std::min(units.size(), kNameUnits);
     // Never keep the first half of a surrogate pair alone.
-    if (count == kNameUnits && units[2 * count - 2] >= 0xD8 && units[2 * count - 2] <= 0xDB)
+    if (count > 0 && units[count - 1] >= 0xD800 && units[count - 1] <= 0xDBFF)
         --count;
     std::memset(ringtone.Name, 0, sizeof ringtone.Name);
-    std::memcpy(ringtone.Name, units.data(), count * 2);
+    for (std::size_t i = 0; i < count; ++i) {
+        ringtone.Name[2 * i] = static_cast<unsigned char>(units[i] >> 8);
+        ringtone.Name[2 * i + 1] = static_cast<unsigned char>(units[i] & 0xFF);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The binding's calls that need no phone: libgammu's pure functions, and the test-mode services'
 // defaults for a binding without the bus link.
 #include "phone/PhoneBinding.h"
+#include "phone/RingtoneRendering.h"
 
 #include <cstring>
 #include <vector>
@@ -47,10 +48,13 @@ GSM_Error PhoneBinding::RingtoneConvert(GSM_Ringtone* dest, GSM_Ringtone* src,
     return GSM_RingtoneConvert(dest, src, format);
 }
 
-GSM_Error PhoneBinding::SaveRingtoneFile(const std::string& fileName, GSM_Ringtone* ringtone) {
-    std::vector<char> name(fileName.begin(), fileName.end());
-    name.push_back('\0');
-    return GSM_SaveRingtoneFile(name.data(), ringtone);
+GSM_Error PhoneBinding::RingtoneFileBytes(const std::string& fileName, GSM_Ringtone* ringtone,
+                                          std::string& bytes) {
+    const RingtoneFileFormat format = RingtoneFormatForPath(fileName);
+    const GSM_Error error = RenderRingtone(format, *ringtone, bytes);
+    if (error == ERR_NONE && format == RingtoneFileFormat::Wav)
+        CorrectWavSizes(bytes);
+    return error;
 }
 
 bool PhoneBinding::DecodeMultiPartSMS(GSM_MultiSMSMessage* sms) {

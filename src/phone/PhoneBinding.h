@@ -94,7 +94,10 @@ public:
     virtual std::string DateTimeText(const GSM_DateTime& dateTime, bool withTimeZone);
     virtual GSM_Error RingtoneConvert(GSM_Ringtone* dest, GSM_Ringtone* src,
                                       GSM_RingtoneFormat format);
-    virtual GSM_Error SaveRingtoneFile(const std::string& fileName, GSM_Ringtone* ringtone);
+    // The file the library's save-ringtone-file operation writes under fileName, made in memory:
+    // the format chosen from the name as the library chooses it, a WAV's chunk sizes corrected.
+    virtual GSM_Error RingtoneFileBytes(const std::string& fileName, GSM_Ringtone* ringtone,
+                                        std::string& bytes);
     virtual bool DecodeMultiPartSMS(GSM_MultiSMSMessage* sms);
 };
 

@@ -32,9 +32,11 @@ private:
 class SaveBinding : public ScriptedBinding {
 public:
     std::vector<std::string> savedPaths;
-    GSM_Error SaveRingtoneFile(const std::string& fileName, GSM_Ringtone* ringtone) override {
+    GSM_Error RingtoneFileBytes(const std::string& fileName, GSM_Ringtone* ringtone,
+                                std::string& bytes) override {
         savedPaths.push_back(fileName);
         EXPECT_EQ(ringtone->NoteTone.NrCommands, 1);
+        bytes = "MThd and the rest";
         return ERR_NONE;
     }
 };
@@ -91,7 +93,7 @@ TEST_F(ExportFixture, PhonebookNodesWriteNameAndNumberOnly) {
     Add(view.m_arrPhoneBook, Entry(3, "Smith; John", "777"));
     Add(view.m_arrPhoneBook, Entry(4, "Say \"hi\"", "1\n2"));
     const std::string expected = "1;Anna;+4912345\r\n2;;555\r\n3;\"Smith; John\";777\r\n"
-                                 "4;\"Say \"\"hi\"\"\";\"1\n2\"\r\n";
+                                 "4;\"Say \"\"hi\"\"\";\"1\r\n2\"\r\n";
     for (const char* node : {"SIM", "Phone Memory", "Own"}) {
         SCOPED_TRACE(node);
         EXPECT_EQ(Save(node, ';'), expected);
@@ -176,6 +178,7 @@ TEST_F(ExportFixture, RingtonesSaveThePaneText) {
     prompts.fileNames.push_back(dir.File("tone.mid"));
     SaveToFile(ctx, view, "Ringtones");
     EXPECT_EQ(phone.savedPaths, std::vector<std::string>{dir.File("tone.mid")});
+    EXPECT_EQ(ReadFileBytes(dir.File("tone.mid")), "MThd and the rest");
     ASSERT_EQ(prompts.fileRequests.size(), 1u);
     const FileDialogRequest& request = prompts.fileRequests[0];
     EXPECT_EQ(request.title, "Save File As");
@@ -183,6 +186,18 @@ TEST_F(ExportFixture, RingtonesSaveThePaneText) {
                               "(*.wav) |*.wav|All Files (*.*) |*.*||");
     EXPECT_TRUE(request.pathMustExist && request.hideReadOnly && request.noChangeDirectory &&
                 request.overwritePrompt);
+}
+
+TEST_F(ExportFixture, ARingtoneWriteGoesThroughTheSameOutput) {
+    pane.text = "Pane:d=4:c";
+    const std::string path = dir.File("tone.mid");
+    WriteFileBytes(path, "previous");
+    prompts.fileNames.push_back(path);
+    FailAfter failing(5);
+    SaveToFile(ctx, view, "Ringtones", failing);
+    EXPECT_EQ(ReadFileBytes(path), "previous");
+    EXPECT_EQ(prompts.Texts(),
+              std::vector<std::string>{"Cannot save " + path + ": " + std::strerror(EIO)});
 }
 
 TEST_F(ExportFixture, RingtonesWithoutPaneTextOpenNoDialog) {

@@ -6,9 +6,17 @@
 #include "support/Recorders.h"
 #include "support/ScriptedBinding.h"
 
+#include <cerrno>
+#include <chrono>
+#include <climits>
 #include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <future>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -24,10 +32,12 @@ std::string NameOf(const GSM_Ringtone& ringtone) {
 class RingtoneBinding : public ScriptedBinding {
 public:
     GSM_Error convertResult = ERR_NONE;
-    GSM_Error saveResult = ERR_NONE;
+    GSM_Error renderResult = ERR_NONE;
+    std::string rendered = "the file the library made";
     std::vector<std::string> savedPaths;
     std::string savedName;
     int savedNotes = -1;
+    std::vector<int> savedTempos;
 
     GSM_Error RingtoneConvert(GSM_Ringtone* dest, GSM_Ringtone* src,
                               GSM_RingtoneFormat format) override {
@@ -38,13 +48,36 @@ public:
             std::memcpy(dest, src, sizeof(GSM_Ringtone));
         return convertResult;
     }
-    GSM_Error SaveRingtoneFile(const std::string& fileName, GSM_Ringtone* ringtone) override {
-        calls.push_back("SaveRingtoneFile");
+    GSM_Error RingtoneFileBytes(const std::string& fileName, GSM_Ringtone* ringtone,
+                                std::string& bytes) override {
+        calls.push_back("RingtoneFileBytes");
         savedPaths.push_back(fileName);
         savedName = NameOf(*ringtone);
         savedNotes = ringtone->NoteTone.NrCommands;
-        return saveResult;
+        savedTempos.clear();
+        for (int i = 0; i < ringtone->NoteTone.NrCommands; ++i)
+            savedTempos.push_back(ringtone->NoteTone.Commands[i].Note.Tempo);
+        bytes = renderResult == ERR_NONE ? rendered : "";
+        return renderResult;
     }
+};
+
+// Takes at most room bytes, then fails as a full disk does.
+class FullDisk : public IFileOutput {
+public:
+    explicit FullDisk(std::size_t room) : m_room(room) {}
+    ssize_t Write(int fd, const char* data, std::size_t size) override {
+        if (m_room == 0) {
+            errno = ENOSPC;
+            return -1;
+        }
+        const std::size_t n = std::min(size, m_room);
+        m_room -= n;
+        return SystemFileOutput().Write(fd, data, n);
+    }
+
+private:
+    std::size_t m_room;
 };
 
 struct RingtoneFixture : ::testing::Test, FeatureHarness<RingtoneBinding> {
@@ -223,17 +256,20 @@ TEST_F(RingtoneFixture, SendFailures) {
     }
 }
 
-TEST_F(RingtoneFixture, SaveAcceptsTheKnownExtensionsInAnyCase) {
-    for (const char* name : {"a.rtx", "a.RTX", "a.mid", "a.MID", "a.Ott", "a.imy", "a.IME", "a.wav",
-                             "/x/y.z/tone.Wav"}) {
+TEST_F(RingtoneFixture, SaveAcceptsTheKnownExtensionsInAnyCaseAndWritesWhatTheLibraryMade) {
+    std::filesystem::create_directory(dir.File("y.z"));
+    for (const char* name :
+         {"a.rtx", "a.RTX", "a.mid", "a.MID", "a.Ott", "a.imy", "a.IME", "a.wav", "y.z/tone.Wav"}) {
         SCOPED_TRACE(name);
+        const std::string path = dir.File(name);
         phone.calls.clear();
         phone.savedPaths.clear();
-        SaveRingtoneFile(ctx, name, kTune);
-        EXPECT_EQ(phone.calls, (std::vector<std::string>{"RingtoneConvert", "SaveRingtoneFile"}));
-        EXPECT_EQ(phone.savedPaths, std::vector<std::string>{name});
+        SaveRingtoneFile(ctx, path, kTune);
+        EXPECT_EQ(phone.calls, (std::vector<std::string>{"RingtoneConvert", "RingtoneFileBytes"}));
+        EXPECT_EQ(phone.savedPaths, std::vector<std::string>{path});
         EXPECT_EQ(phone.savedName, "Tune");
         EXPECT_EQ(phone.savedNotes, 5);
+        EXPECT_EQ(ReadFileBytes(path), phone.rendered);
     }
     EXPECT_TRUE(prompts.boxes.empty());
     EXPECT_TRUE(status.events.empty());
@@ -243,7 +279,7 @@ TEST_F(RingtoneFixture, SaveUnderAnUnknownNameIsRefused) {
     for (const char* name : {"tone.txt", "tone", "", "mid", ".mid.txt", "tone.midi"}) {
         SCOPED_TRACE(name);
         prompts.boxes.clear();
-        SaveRingtoneFile(ctx, name, kTune);
+        SaveRingtoneFile(ctx, dir.File(name), kTune);
         EXPECT_TRUE(phone.calls.empty());
         ASSERT_EQ(prompts.boxes.size(), 1u);
         EXPECT_EQ(prompts.boxes[0].text, phone.ErrorString(ERR_NOTIMPLEMENTED) + "\n");
@@ -251,18 +287,119 @@ TEST_F(RingtoneFixture, SaveUnderAnUnknownNameIsRefused) {
     }
 }
 
-TEST_F(RingtoneFixture, SaveReportsConversionAndFileErrors) {
+TEST_F(RingtoneFixture, SaveReportsLibraryAndFileErrorsAndKeepsTheOldFile) {
+    const std::string path = dir.File("a.mid");
+    WriteFileBytes(path, "old tune");
     phone.convertResult = ERR_NOTIMPLEMENTED;
-    SaveRingtoneFile(ctx, "a.mid", kTune);
+    SaveRingtoneFile(ctx, path, kTune);
     EXPECT_EQ(phone.calls, std::vector<std::string>{"RingtoneConvert"});
     phone.convertResult = ERR_NONE;
-    phone.saveResult = ERR_CANTOPENFILE;
-    SaveRingtoneFile(ctx, "a.mid", kTune);
+    phone.renderResult = ERR_MOREMEMORY;
+    SaveRingtoneFile(ctx, path, kTune);
+    EXPECT_EQ(g_lastPhoneResult, ERR_MOREMEMORY);
+    phone.renderResult = ERR_NONE;
+    const std::string missing = dir.File("gone/a.mid");
+    SaveRingtoneFile(ctx, missing, kTune);
+    FullDisk full(3);
+    SaveRingtoneFile(ctx, path, kTune, full);
     EXPECT_EQ(prompts.Texts(),
               (std::vector<std::string>{phone.ErrorString(ERR_NOTIMPLEMENTED) + "\n",
-                                        phone.ErrorString(ERR_CANTOPENFILE) + "\n"}));
-    EXPECT_EQ(g_lastPhoneResult, ERR_CANTOPENFILE);
+                                        phone.ErrorString(ERR_MOREMEMORY) + "\n",
+                                        "Cannot save " + missing + ": " + std::strerror(ENOENT),
+                                        "Cannot save " + path + ": " + std::strerror(ENOSPC)}));
+    EXPECT_EQ(ReadFileBytes(path), "old tune");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1)
+        << "no temporary file is left";
     EXPECT_TRUE(status.events.empty());
+}
+
+TEST(PlayableTempo, NoneOrNegativeIsTheDefaultAndTheRestIsHeldInRange) {
+    const std::pair<int, int> rows[] = {{0, 63},    {-1, 63},      {INT_MIN, 63}, {1, 25},
+                                        {24, 25},   {25, 25},      {125, 125},    {900, 900},
+                                        {901, 900}, {INT_MAX, 900}};
+    for (const auto& [tempo, played] : rows)
+        EXPECT_EQ(PlayableTempo(tempo), played) << tempo;
+}
+
+// The library's writers and its phone drivers divide by the tempo: each gets one it can use.
+TEST_F(RingtoneFixture, SaveAndSendGiveTheLibraryAPlayableTempo) {
+    const std::pair<const char*, int> rows[] = {
+        {"T:b=0:c,d", 63},  {"T:b=:c,d", 63},  {"T:b:c,d", 63},       {"T:d=4,b,o=5:c,d", 63},
+        {"T:b=-7:c,d", 63}, {"T:b=3:c,d", 25}, {"T:b=5000:c,d", 900}, {"T:b=125:c,d", 125},
+    };
+    for (const auto& [text, tempo] : rows) {
+        SCOPED_TRACE(text);
+        SaveRingtoneFile(ctx, dir.File("t.mid"), text);
+        EXPECT_EQ(phone.savedTempos, (std::vector<int>{tempo, tempo}));
+
+        std::vector<int> sent;
+        phone.setRingtone = [&](GSM_Ringtone* ringtone, int*) {
+            for (int i = 0; i < ringtone->NoteTone.NrCommands; ++i)
+                sent.push_back(ringtone->NoteTone.Commands[i].Note.Tempo);
+            return ERR_NONE;
+        };
+        SendRingtone(ctx, text, 3);
+        EXPECT_EQ(sent, (std::vector<int>{tempo, tempo}));
+    }
+    EXPECT_TRUE(prompts.boxes.empty());
+}
+
+TEST_F(RingtoneFixture, SendOutsideTheRingtoneLocationsIsRefused) {
+    for (const int location : {-1, 256, 300, INT_MIN, INT_MAX}) {
+        SCOPED_TRACE(location);
+        prompts.boxes.clear();
+        SendRingtone(ctx, kTune, location);
+        EXPECT_TRUE(phone.calls.empty()) << "nothing is sent";
+        EXPECT_TRUE(status.events.empty());
+        EXPECT_EQ(prompts.Texts(),
+                  std::vector<std::string>{"Ringtone location " + std::to_string(location) +
+                                           " is not between 1 and 255; nothing was sent."});
+    }
+    prompts.boxes.clear();
+    std::vector<int> locations;
+    phone.setRingtone = [&](GSM_Ringtone* ringtone, int*) {
+        locations.push_back(ringtone->Location);
+        return ERR_NONE;
+    };
+    SendRingtone(ctx, kTune, 1);
+    SendRingtone(ctx, kTune, 255);
+    EXPECT_EQ(locations, (std::vector<int>{1, 255}));
+    EXPECT_TRUE(prompts.boxes.empty());
+}
+
+// None of these is opened: a FIFO would block the program until something writes to it.
+TEST_F(RingtoneFixture, WhatIsNotARegularFileIsRefusedAtOnce) {
+    const std::string fifo = dir.File("tune.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string link = dir.File("link.rtx");
+    ASSERT_EQ(symlink(fifo.c_str(), link.c_str()), 0);
+    const struct {
+        std::string path;
+        std::string reason;
+    } rows[] = {
+        {fifo, "Not a regular file"},
+        {link, "Not a regular file"},
+        {"/dev/null", "Not a regular file"},
+        {dir.Path(), std::strerror(EISDIR)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.path);
+        auto reading = std::async(std::launch::async, [&] { return ReadRingtoneFile(row.path); });
+        if (reading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            // Let the blocked open go before failing.
+            close(open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+            FAIL() << "the read blocked";
+        }
+        const RingtoneFileText read = reading.get();
+        EXPECT_FALSE(read.read);
+        EXPECT_EQ(read.error, row.reason);
+    }
+    view.m_strRingtone = "earlier";
+    prompts.fileNames.push_back(fifo);
+    EXPECT_FALSE(OpenRingtoneFile(ctx, view, "Ringtones"));
+    EXPECT_EQ(prompts.Texts(),
+              std::vector<std::string>{"Cannot open " + fifo + ": Not a regular file"});
+    EXPECT_EQ(view.m_strRingtone, "");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The RTTTL parser: names, defaults, notes and the limits of text, name and note count.
 #include "features/rtttl.h"
 
+#include <clocale>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -172,6 +173,60 @@ TEST(ParseRingtoneText, ReusedRecordShowsOnlyTheNewText) {
     EXPECT_EQ(NameOf(*ringtone), "B");
     ASSERT_EQ(ringtone->NoteTone.NrCommands, 1);
     EXPECT_EQ(static_cast<int>(ringtone->NoteTone.Commands[0].Note.Scale), 0);
+}
+
+// The name's UTF-16 code units.
+std::vector<int> NameUnitsOf(const GSM_Ringtone& ringtone) {
+    std::vector<int> units;
+    for (std::size_t i = 0; ringtone.Name[i] != 0 || ringtone.Name[i + 1] != 0; i += 2)
+        units.push_back(ringtone.Name[i] * 256 + ringtone.Name[i + 1]);
+    return units;
+}
+
+// The character type of the locale for a scope.
+class ScopedCType {
+public:
+    explicit ScopedCType(const char* name) : m_previous(std::setlocale(LC_CTYPE, nullptr)) {
+        m_set = std::setlocale(LC_CTYPE, name) != nullptr;
+    }
+    ~ScopedCType() { std::setlocale(LC_CTYPE, m_previous.c_str()); }
+    bool Set() const { return m_set; }
+
+private:
+    std::string m_previous;
+    bool m_set = false;
+};
+
+// A byte the locale cannot read stands for the character of its number; nothing is cut.
+TEST(ParseRingtoneText, ANameIsKeptWholeWhateverTheLocaleReads) {
+    const struct {
+        const char* locale;
+        std::string name;
+        std::vector<int> units;
+    } rows[] = {
+        {"C", "Caf\xc3\xa9 bar", {'C', 'a', 'f', 0xC3, 0xA9, ' ', 'b', 'a', 'r'}},
+        {"C.UTF-8", "Caf\xc3\xa9 bar", {'C', 'a', 'f', 0xE9, ' ', 'b', 'a', 'r'}},
+        {"C.UTF-8",
+         "Tun\xff"
+         "e",
+         {'T', 'u', 'n', 0xFF, 'e'}},
+        {"C.UTF-8", "cut \xe2\x82", {'c', 'u', 't', ' ', 0xE2, 0x82}},
+        // Outside the 16-bit plane: a surrogate pair, never split at the name's limit.
+        {"C.UTF-8", "\xf0\x9f\x8e\xb5 x", {0xD83C, 0xDFB5, ' ', 'x'}},
+        {"C.UTF-8",
+         "ABCDEFGHIJKLMNOPQR\xf0\x9f\x8e\xb5",
+         {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N', 'O', 'P', 'Q',
+          'R'}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.locale + (": " + row.name));
+        const ScopedCType locale(row.locale);
+        ASSERT_TRUE(locale.Set());
+        auto ringtone = NewNoteRingtone();
+        ParseRingtoneText(row.name + ":d=4:c", *ringtone);
+        EXPECT_EQ(NameUnitsOf(*ringtone), row.units);
+        EXPECT_EQ(ringtone->NoteTone.NrCommands, 1);
+    }
 }
 
 } // namespace
