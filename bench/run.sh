@@ -34,7 +34,8 @@ median() { sort -n | awk '{v[NR]=$1} END {if (NR==0) print "-"; else if (NR%2) p
 time_once() {
     local start end
     start=$(now)
-    (cd "$WORK/run" && XDG_CONFIG_HOME="$WORK/config" "$@" >"$WORK/out" 2>"$WORK/err") ||
+    (cd "$WORK/run" && XDG_CONFIG_HOME="$WORK/config" XDG_STATE_HOME="$WORK/state" "$@" \
+        >"$WORK/out" 2>"$WORK/err") ||
         echo "bench: failed: $* ($(head -c 200 "$WORK/err"))" >&2
     end=$(now)
     awk -v d=$((end - start)) 'BEGIN {printf "%.3f\n", d / 1e9}'

@@ -23,11 +23,13 @@ trap cleanup EXIT
 read -r device <&"${PHONE[0]}"
 echo "Simulated Nokia 3330 on $device"
 
-# The user's own settings stay untouched: the demo stores its options in its own folder.
+# The user's own settings stay untouched: the demo stores its options and the library's log
+# in its own folder.
 export XDG_CONFIG_HOME="$work/config"
+export XDG_STATE_HOME="$work/state"
 "$bin/telvane-cli" --port "$device" --connection fbus options --save >/dev/null
 
-cd "$work" # libgammu's log.txt goes here
+cd "$work"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   "$OLDPWD/$bin/telvane"
 else

@@ -13,7 +13,7 @@ struct PhoneConfig {
     std::string model;      // empty: the library detects the model
     std::string device;     // after the com1:..com4: mapping
     std::string connection; // the library's connection type name
-    std::string logFile = "log.txt";
+    std::string logFile;    // empty: no debug log
     std::string logLevel = "textall";
     bool syncTime = false;
     bool lockDevice = false;

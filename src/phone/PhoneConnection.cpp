@@ -1,23 +1,43 @@
 // ConnectPhone, DisconnectPhone and CheckPhoneResult.
 #include "phone/PhoneConnection.h"
 
+#include "phone/DebugLog.h"
 #include "phone/LastPhoneResult.h"
+
+#include <cerrno>
+#include <iostream>
 
 GSM_Error g_lastPhoneResult = ERR_NONE;
 
 PhoneConnection::PhoneConnection(PhoneBinding& binding, const ProgramOptions& options,
                                  IPrompts& prompts)
-    : m_binding(binding), m_options(options), m_prompts(prompts) {}
+    : m_binding(binding), m_options(options), m_prompts(prompts),
+      m_notice([](const std::string& line) {
+          std::cerr << program_invocation_short_name << ": " << line << std::endl;
+      }) {}
 
 PhoneConfig PhoneConnection::CurrentConfig() const {
     PhoneConfig config;
     config.device = MapPortToDevice(m_options.Port());
     config.connection = m_options.Connection();
+    config.logFile = DebugLogPath();
     return config;
 }
 
 bool PhoneConnection::ConnectPhone(bool reportErrors, int attempts) {
-    m_binding.Configure(CurrentConfig());
+    PhoneConfig config = CurrentConfig();
+    std::string reason;
+    if (PrepareDebugLog(config.logFile, reason)) {
+        m_lastLogNotice.clear();
+    } else {
+        const std::string line =
+            "Cannot open " + config.logFile + ": " + reason + "; going on without the log";
+        if (line != m_lastLogNotice && m_notice)
+            m_notice(line);
+        m_lastLogNotice = line;
+        config.logFile.clear();
+    }
+    m_binding.Configure(config);
     g_lastPhoneResult = m_binding.InitConnection(attempts);
     if (!reportErrors)
         return true;

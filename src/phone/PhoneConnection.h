@@ -6,6 +6,7 @@
 #include "settings/ProgramOptions.h"
 
 #include <functional>
+#include <string>
 
 // How many times the library sends a request before it gives up.
 inline constexpr int kRequestAttempts = 3;
@@ -16,7 +17,9 @@ public:
 
     // Writes the configuration from the options and connects; the library then sends each
     // request up to `attempts` times. With reportErrors false it returns true whatever
-    // happened (see g_lastPhoneResult).
+    // happened (see g_lastPhoneResult). When the debug log cannot be written, the connection
+    // goes on without it and the notice names the path and the reason (once while the reason
+    // stays the same).
     bool ConnectPhone(bool reportErrors, int attempts = kRequestAttempts);
     bool DisconnectPhone();
     // ERR_NONE: true. Anything else: the library's text in a message box ("%s\n"), the
@@ -32,9 +35,15 @@ public:
     using Diagnose = std::function<std::string(GSM_Error, const PhoneConfig&)>;
     void SetDiagnostics(Diagnose diagnose) { m_diagnose = std::move(diagnose); }
 
+    // Where a line about the link that is no error goes; stderr unless set.
+    using Notice = std::function<void(const std::string&)>;
+    void SetNotice(Notice notice) { m_notice = std::move(notice); }
+
 private:
     PhoneBinding& m_binding;
     const ProgramOptions& m_options;
     IPrompts& m_prompts;
     Diagnose m_diagnose;
+    Notice m_notice;
+    std::string m_lastLogNotice;
 };

@@ -26,7 +26,7 @@
 #include <filesystem>
 
 namespace {
-// The library writes its log into the working folder.
+// A fresh working folder (the library's log has a state folder of its own).
 struct InTempDir {
     TempDir dir;
     std::filesystem::path previous = std::filesystem::current_path();

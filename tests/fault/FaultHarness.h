@@ -18,17 +18,8 @@
 
 namespace fault_test {
 
-// Keeps the library's log.txt out of the build tree and away from parallel tests.
-struct InTempDir {
-    TempDir dir;
-    std::filesystem::path previous = std::filesystem::current_path();
-    InTempDir() { std::filesystem::current_path(dir.Path()); }
-    ~InTempDir() { std::filesystem::current_path(previous); }
-};
-
 // What the window holds for its life: one binding, the options, the list view and its list.
 struct WindowCore {
-    InTempDir cwd;
     GammuBinding binding;
     ProgramOptions options;
     ScriptedPrompts prompts;

@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 // A scripted phone whose date texts show their fields and whether the time zone was asked for,
@@ -50,23 +49,12 @@ inline std::vector<std::string> FailedEvents(const std::vector<std::string>& bet
     return events;
 }
 
-// libgammu's dummy phone on a fresh copy of the readers' fixture folder; the library's debug
-// log goes to a temporary working folder.
+// libgammu's dummy phone on a fresh copy of the readers' fixture folder.
 struct DummyPhoneHarness : FeatureHarness<GammuBinding> {
     DummyPhoneFolder folder{"dummy-readers"};
-    TempDir workDir;
-    std::string previousDir;
 
     DummyPhoneHarness() {
         EXPECT_TRUE(options.SetPort(folder.Path()));
         EXPECT_TRUE(options.SetConnection("none"));
-        char cwd[4096];
-        if (getcwd(cwd, sizeof cwd))
-            previousDir = cwd;
-        EXPECT_EQ(chdir(workDir.Path().c_str()), 0);
-    }
-    ~DummyPhoneHarness() {
-        if (!previousDir.empty() && chdir(previousDir.c_str()) != 0)
-            ADD_FAILURE() << "could not return to " << previousDir;
     }
 };

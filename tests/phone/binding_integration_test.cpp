@@ -1,32 +1,29 @@
 // The real binding and connection against libgammu 1.42: missing devices, a silent terminal,
-// connection names, the debug log, and libgammu's dummy phone.
+// connection names, the debug log in the state folder, and libgammu's dummy phone.
 #include "phone/LastPhoneResult.h"
 #include "phone/PhoneConnection.h"
 #include "support/DummyPhone.h"
 #include "support/Recorders.h"
+#include "support/ScopedEnv.h"
 
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 std::string ErrorText(GSM_Error e) {
     return std::string(GSM_ErrorString(e)) + "\n";
 }
 
-// Runs the test in a fresh working folder, where the library writes log.txt.
-struct InTempDir {
-    TempDir dir;
-    std::filesystem::path previous = std::filesystem::current_path();
-    InTempDir() { std::filesystem::current_path(dir.Path()); }
-    ~InTempDir() { std::filesystem::current_path(previous); }
-};
-
 struct RealLink : ::testing::Test {
-    InTempDir cwd;
+    TempDir state;
+    ScopedEnv stateHome{"XDG_STATE_HOME", state.Path()};
     GammuBinding phone;
     ProgramOptions options;
     ScriptedPrompts prompts;
@@ -154,7 +151,8 @@ TEST_F(RealLink, DummyPhoneAnswersEveryReadTheFeaturesUse) {
     EXPECT_EQ(prompts.boxes.size(), 0u);
 }
 
-TEST_F(RealLink, DebugLogHoldsOnlyTheLastConnection) {
+// In the user's state folder, readable by the user alone: it holds phonebook and messages.
+TEST_F(RealLink, DebugLogHoldsOnlyTheLastConnectionInTheStateFolder) {
     DummyPhoneFolder first("dummy-basic");
     DummyPhoneFolder second("dummy-basic");
     Use(first.Path(), "none");
@@ -163,9 +161,33 @@ TEST_F(RealLink, DebugLogHoldsOnlyTheLastConnection) {
     Use(second.Path(), "none");
     ASSERT_TRUE(link.ConnectPhone(true));
     link.DisconnectPhone();
-    const std::string log = ReadFileBytes("log.txt");
+    const std::string path = state.File("telvane/log.txt");
+    const std::string log = ReadFileBytes(path);
     EXPECT_NE(log.find(second.Path()), std::string::npos);
     EXPECT_EQ(log.find(first.Path()), std::string::npos);
+    struct stat folder {};
+    struct stat file {};
+    ASSERT_EQ(stat(state.File("telvane").c_str(), &folder), 0);
+    ASSERT_EQ(stat(path.c_str(), &file), 0);
+    EXPECT_EQ(folder.st_mode & 07777, 0700u);
+    EXPECT_EQ(file.st_mode & 07777, 0600u);
+}
+
+// The library itself refused to connect without its log ("Can't open specified file").
+TEST_F(RealLink, WithoutAPlaceForTheLogTheConnectionGoesOnAndSaysWhyOnce) {
+    WriteFileBytes(state.File("telvane"), "a file where the folder would be");
+    std::vector<std::string> notices;
+    link.SetNotice([&](const std::string& line) { notices.push_back(line); });
+    DummyPhoneFolder folder("dummy-basic");
+    Use(folder.Path(), "none");
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(link.ConnectPhone(true)) << prompts.Texts().front();
+        EXPECT_TRUE(link.DisconnectPhone());
+    }
+    EXPECT_TRUE(prompts.boxes.empty());
+    EXPECT_EQ(notices,
+              std::vector<std::string>{"Cannot open " + state.File("telvane/log.txt") + ": " +
+                                       std::strerror(ENOTDIR) + "; going on without the log"});
 }
 
 TEST_F(RealLink, FailedConnectAfterASuccessfulOneReportsNothingSpurious) {

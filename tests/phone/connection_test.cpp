@@ -1,19 +1,104 @@
 // ConnectPhone, DisconnectPhone and CheckPhoneResult against the scripted binding.
+#include "phone/DebugLog.h"
 #include "phone/LastPhoneResult.h"
 #include "phone/PhoneConnection.h"
+#include "support/DummyPhone.h"
 #include "support/Recorders.h"
+#include "support/ScopedEnv.h"
 #include "support/ScriptedBinding.h"
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
+#include <sys/stat.h>
 
 namespace {
 struct ConnectionFixture : ::testing::Test {
+    TempDir state;
+    ScopedEnv stateHome{"XDG_STATE_HOME", state.Path()};
     ScriptedBinding phone;
     ProgramOptions options;
     ScriptedPrompts prompts;
     PhoneConnection link{phone, options, prompts};
 };
+mode_t ModeOf(const std::string& path) {
+    struct stat entry {};
+    return ::stat(path.c_str(), &entry) == 0 ? entry.st_mode & 07777 : 0;
+}
 } // namespace
+
+TEST(DebugLogPath, TheStateFolderOrItsDefaultUnderHome) {
+    const ScopedEnv home("HOME", "/home/someone");
+    const std::pair<std::optional<std::string>, std::string> rows[] = {
+        {"/tmp/state", "/tmp/state/telvane/log.txt"},
+        {std::nullopt, "/home/someone/.local/state/telvane/log.txt"},
+        {"", "/home/someone/.local/state/telvane/log.txt"},
+        {"relative/state", "/home/someone/.local/state/telvane/log.txt"}, // not absolute: ignored
+    };
+    for (const auto& [value, path] : rows) {
+        const ScopedEnv state("XDG_STATE_HOME", value);
+        EXPECT_EQ(DebugLogPath(), path) << value.value_or("(unset)");
+    }
+}
+
+TEST(PrepareDebugLog, MakesTheFoldersAndTheFileForTheUserAlone) {
+    TempDir dir;
+    std::string reason;
+    ASSERT_TRUE(PrepareDebugLog(dir.File("new/state/telvane/log.txt"), reason)) << reason;
+    for (const char* folder : {"new", "new/state", "new/state/telvane"})
+        EXPECT_EQ(ModeOf(dir.File(folder)), 0700u) << folder;
+    EXPECT_EQ(ModeOf(dir.File("new/state/telvane/log.txt")), 0600u);
+
+    // An older log and its folder, open to others, are closed to them.
+    std::filesystem::create_directory(dir.File("old"));
+    WriteFileBytes(dir.File("old/log.txt"), "an earlier log");
+    chmod(dir.File("old").c_str(), 0755);
+    chmod(dir.File("old/log.txt").c_str(), 0644);
+    ASSERT_TRUE(PrepareDebugLog(dir.File("old/log.txt"), reason)) << reason;
+    EXPECT_EQ(ModeOf(dir.File("old")), 0700u);
+    EXPECT_EQ(ModeOf(dir.File("old/log.txt")), 0600u);
+    EXPECT_EQ(ReadFileBytes(dir.File("old/log.txt")), "an earlier log") << "the library begins it";
+}
+
+TEST(PrepareDebugLog, WhereNoLogCanBeWrittenSaysWhy) {
+    TempDir dir;
+    WriteFileBytes(dir.File("file"), "");
+    std::filesystem::create_directories(dir.File("folder/log.txt"));
+    const std::pair<std::string, std::string> rows[] = {
+        {dir.File("file/telvane/log.txt"), std::strerror(ENOTDIR)},
+        {dir.File("folder/log.txt"), std::strerror(EISDIR)},
+    };
+    for (const auto& [path, why] : rows) {
+        std::string reason;
+        EXPECT_FALSE(PrepareDebugLog(path, reason)) << path;
+        EXPECT_EQ(reason, why) << path;
+    }
+}
+
+TEST_F(ConnectionFixture, WithoutAPlaceForTheLogTheConnectGoesOnWithoutIt) {
+    std::vector<std::string> notices;
+    link.SetNotice([&](const std::string& line) { notices.push_back(line); });
+    WriteFileBytes(state.File("telvane"), "");
+    const std::string path = state.File("telvane/log.txt");
+    const std::string notice =
+        "Cannot open " + path + ": " + std::strerror(ENOTDIR) + "; going on without the log";
+    ASSERT_TRUE(link.ConnectPhone(true));
+    ASSERT_TRUE(link.ConnectPhone(true));
+    EXPECT_EQ(phone.configs.back().logFile, "");
+    EXPECT_EQ(phone.CountCalls("InitConnection"), 2);
+    EXPECT_EQ(notices, std::vector<std::string>{notice}) << "said once while it stays so";
+
+    std::filesystem::remove(state.File("telvane"));
+    ASSERT_TRUE(link.ConnectPhone(true));
+    EXPECT_EQ(phone.configs.back().logFile, path);
+    std::filesystem::remove_all(state.File("telvane"));
+    WriteFileBytes(state.File("telvane"), "");
+    ASSERT_TRUE(link.ConnectPhone(true));
+    EXPECT_EQ(notices, (std::vector<std::string>{notice, notice})) << "said again once it recurs";
+    EXPECT_TRUE(prompts.boxes.empty());
+}
 
 TEST_F(ConnectionFixture, ConnectWritesTheConfigurationFromTheOptions) {
     const std::pair<std::string, std::string> ports[] = {{"com1:", "/dev/ttyS0"},
@@ -28,7 +113,7 @@ TEST_F(ConnectionFixture, ConnectWritesTheConfigurationFromTheOptions) {
         EXPECT_EQ(config.device, device);
         EXPECT_EQ(config.connection, "mbus");
         EXPECT_EQ(config.model, "");
-        EXPECT_EQ(config.logFile, "log.txt");
+        EXPECT_EQ(config.logFile, state.File("telvane/log.txt"));
         EXPECT_EQ(config.logLevel, "textall");
         EXPECT_FALSE(config.syncTime);
         EXPECT_FALSE(config.lockDevice);

@@ -85,9 +85,11 @@ inline std::vector<std::string> CliCommandLine(const std::vector<std::string>& a
 }
 
 // XDG_CONFIG_HOME is configHome, so the user's settings stay untouched; the C locale; the
-// library's log.txt lands in workDir.
+// library's debug log lands in workDir/telvane/log.txt (XDG_STATE_HOME is workDir).
 inline CliResult RunBinary(const std::vector<std::string>& args, const TempDir& configHome,
                            const TempDir& workDir, const CliRunOptions& options = {}) {
     return RunProgram(CliCommandLine(args, options), workDir.Path(),
-                      {{"XDG_CONFIG_HOME", configHome.Path()}, {"LC_ALL", "C"}});
+                      {{"XDG_CONFIG_HOME", configHome.Path()},
+                       {"XDG_STATE_HOME", workDir.Path()},
+                       {"LC_ALL", "C"}});
 }
