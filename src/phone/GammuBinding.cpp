@@ -22,6 +22,32 @@ std::string Lower(std::string text) {
 }
 } // namespace
 
+namespace {
+// libgammu's Nokia parser reads past a reply that was cut short but whose checksum holds, and
+// takes whatever lies there for the entry. Only what no phone can send is told for certain: a
+// number holding a control character. Such an entry is refused as corrupted data.
+bool HoldsAnImpossibleNumber(const GSM_MemoryEntry& entry) {
+    constexpr GSM_EntryType kNumbers[] = {
+        PBK_Number_General, PBK_Number_Mobile,    PBK_Number_Fax,  PBK_Number_Pager,
+        PBK_Number_Other,   PBK_Number_Messaging, PBK_Number_Video};
+    const int count = std::clamp(entry.EntriesNum, 0, GSM_PHONEBOOK_ENTRIES);
+    for (int i = 0; i < count; ++i) {
+        const GSM_SubMemoryEntry& sub = entry.Entries[i];
+        if (std::find(std::begin(kNumbers), std::end(kNumbers), sub.EntryType) ==
+            std::end(kNumbers))
+            continue;
+        for (std::size_t unit = 0; unit + 1 < sizeof sub.Text; unit += 2) {
+            const int code = sub.Text[unit] << 8 | sub.Text[unit + 1];
+            if (code == 0)
+                break;
+            if (code < 0x20 || code == 0x7F)
+                return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
 bool IsProxyConnection(const std::string& connection) {
     return Lower(connection).rfind("proxy", 0) == 0;
 }
@@ -103,7 +129,10 @@ GSM_Error GammuBinding::GetDateTime(GSM_DateTime* dateTime) {
     return GSM_GetDateTime(m_state, dateTime);
 }
 GSM_Error GammuBinding::GetMemory(GSM_MemoryEntry* entry) {
-    return GSM_GetMemory(m_state, entry);
+    const GSM_Error error = GSM_GetMemory(m_state, entry);
+    if (error == ERR_NONE && HoldsAnImpossibleNumber(*entry))
+        return ERR_CORRUPTED;
+    return error;
 }
 GSM_Error GammuBinding::GetMemoryStatus(GSM_MemoryStatus* status) {
     return GSM_GetMemoryStatus(m_state, status);
