@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -20,9 +21,7 @@ std::string Lower(std::string text) {
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
 }
-} // namespace
 
-namespace {
 // libgammu's Nokia parser reads past a reply that was cut short but whose checksum holds, and
 // takes whatever lies there for the entry. Only what no phone can send is told for certain: a
 // number holding a control character. Such an entry is refused as corrupted data.
