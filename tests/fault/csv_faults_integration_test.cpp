@@ -2,6 +2,7 @@
 // folder in the file's place. The old file stays as it was after every failure.
 #include "FaultHarness.h"
 #include "export/CsvExport.h"
+#include "support/FullDisk.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -95,24 +96,6 @@ TEST_P(CsvFaults, SaveSaysWhyAndKeepsTheOldFile) {
 
 INSTANTIATE_TEST_SUITE_P(Targets, CsvFaults, ::testing::ValuesIn(kCsvTargets),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// Takes what the disk has room for, then fails as a full disk does.
-class FullDisk : public IFileOutput {
-public:
-    explicit FullDisk(std::size_t room) : m_room(room) {}
-    ssize_t Write(int fd, const char* data, std::size_t size) override {
-        if (m_room == 0) {
-            errno = ENOSPC;
-            return -1;
-        }
-        const std::size_t n = std::min(size, m_room);
-        m_room -= n;
-        return SystemFileOutput().Write(fd, data, n);
-    }
-
-private:
-    std::size_t m_room;
-};
 
 TEST(CsvFullDisk, SaveSaysTheDiskIsFullAndKeepsTheOldFileWhereverTheWriteStops) {
     DummyPhoneFolder phone{"dummy-cli"};

@@ -3,6 +3,7 @@
 // crashes the program. Saves onto a full disk, and locations the phone does not have.
 #include "FaultHarness.h"
 #include "export/CsvExport.h"
+#include "support/FullDisk.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -134,24 +135,6 @@ TEST(RingtoneLocation, OutsideOneTo255IsRefusedBeforeConnecting) {
             << "no connection is tried";
     }
 }
-
-// Takes what the disk has room for, then fails as a full disk does.
-class FullDisk : public IFileOutput {
-public:
-    explicit FullDisk(std::size_t room) : m_room(room) {}
-    ssize_t Write(int fd, const char* data, std::size_t size) override {
-        if (m_room == 0) {
-            errno = ENOSPC;
-            return -1;
-        }
-        const std::size_t n = std::min(size, m_room);
-        m_room -= n;
-        return SystemFileOutput().Write(fd, data, n);
-    }
-
-private:
-    std::size_t m_room;
-};
 
 // libgammu alone reported success with an empty or cut file; each format now replaces the old
 // file only when all of it was written.

@@ -3,6 +3,7 @@
 #include "phone/LastPhoneResult.h"
 #include "support/DummyPhone.h"
 #include "support/FeatureHarness.h"
+#include "support/FullDisk.h"
 #include "support/Recorders.h"
 #include "support/ScriptedBinding.h"
 
@@ -60,24 +61,6 @@ public:
         bytes = renderResult == ERR_NONE ? rendered : "";
         return renderResult;
     }
-};
-
-// Takes at most room bytes, then fails as a full disk does.
-class FullDisk : public IFileOutput {
-public:
-    explicit FullDisk(std::size_t room) : m_room(room) {}
-    ssize_t Write(int fd, const char* data, std::size_t size) override {
-        if (m_room == 0) {
-            errno = ENOSPC;
-            return -1;
-        }
-        const std::size_t n = std::min(size, m_room);
-        m_room -= n;
-        return SystemFileOutput().Write(fd, data, n);
-    }
-
-private:
-    std::size_t m_room;
 };
 
 struct RingtoneFixture : ::testing::Test, FeatureHarness<RingtoneBinding> {
