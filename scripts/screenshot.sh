@@ -13,6 +13,7 @@ config=$(mktemp -d)
 trap 'rm -rf "$phone" "$config"' EXIT
 cp -R "$root/res/demo-phone/." "$phone/"
 cd "$phone"
-XDG_CONFIG_HOME=$config XDG_STATE_HOME=$config LC_ALL=C.UTF-8 xvfb-run -a -s "-screen 0 800x600x24" \
+XDG_CONFIG_HOME=$config XDG_STATE_HOME=$config LC_ALL=C.UTF-8 \
+    xvfb-run -a -s "-screen 0 800x600x24" \
     "$build/bin/telvane-screenshot" "$phone" SIM "$output"
 echo "$output"
