@@ -9,16 +9,18 @@
 
 namespace {
 
-// One scratch file for the whole run, removed at exit.
+// One scratch file for the whole run, removed at exit. Its name is kept in static storage, which
+// outlives the exit handlers (a string registered after the handler is gone before it runs).
+char g_scratch[] = "/tmp/telvane-ringtone-fuzz-XXXXXX";
+
 const std::string& ScratchPath() {
     static const std::string path = [] {
-        char name[] = "/tmp/telvane-ringtone-fuzz-XXXXXX";
-        const int fd = mkstemp(name);
+        const int fd = mkstemp(g_scratch);
         if (fd < 0)
             std::abort();
         close(fd);
-        std::atexit([] { unlink(ScratchPath().c_str()); });
-        return std::string(name);
+        std::atexit([] { unlink(g_scratch); });
+        return std::string(g_scratch);
     }();
     return path;
 }
