@@ -19,10 +19,9 @@ namespace {
 constexpr const char* kProgram = "telvane-cli: ";
 
 std::optional<std::string> ApplyOverrides(ProgramOptions& options, const CliRequest& request) {
-    if (request.port && !options.SetPort(*request.port))
-        return "the device \"" + *request.port + "\" is " + std::to_string(request.port->size()) +
-               " characters long; the port option holds at most " +
-               std::to_string(sizeof options.port - 1);
+    // Any length: a port longer than the block's field is kept beside it.
+    if (request.port)
+        options.SetPort(*request.port);
     if (request.connection && !options.SetConnection(*request.connection))
         return "the connection type \"" + *request.connection + "\" is " +
                std::to_string(request.connection->size()) +

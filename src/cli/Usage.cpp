@@ -11,8 +11,8 @@ constexpr std::string_view kUsage = R"(Usage: telvane-cli [OPTION...] COMMAND [A
 Reads and writes a phone through the same features as the Telvane window.
 
 Options (for this run only, unless "options --save"); they may stand anywhere before "--":
-  -p, --port=DEVICE      serial device, at most 15 characters ("com1:" to "com4:" are
-                         /dev/ttyS0 to /dev/ttyS3)
+  -p, --port=DEVICE      serial device, e.g. a /dev/serial/by-id name ("com1:" to
+                         "com4:" are /dev/ttyS0 to /dev/ttyS3)
   -c, --connection=TYPE  connection type, e.g. fbus, mbus, dlr3, at
   -s, --separator=CHAR   list separator for CSV files
   -f, --format=FORMAT    how get prints its list: tsv (default), csv or json

@@ -53,6 +53,29 @@ template <std::size_t N> void Terminate(char (&field)[N]) {
     const std::size_t used = strnlen(field, N);
     std::memset(field + used, 0, N - used);
 }
+
+std::string StoredLongPort(ISettingsStore& store) {
+    const auto value = store.ReadValue(kOptionsKey, kLongPortValue);
+    return value ? std::string(value->data.begin(), value->data.end()) : std::string();
+}
+
+// The long port belongs to the block only while the block holds its beginning: a block written
+// later by a program that knows no long ports is not overruled.
+bool BelongsToBlock(const std::string& longPort, const ProgramOptions& options) {
+    return longPort.size() > kPortFieldLength && longPort.find('\0') == std::string::npos &&
+           longPort.compare(0, kPortFieldLength, options.Port()) == 0;
+}
+
+bool Write(ISettingsStore& store, const char* name, const StoreValue& value, IPrompts& prompts) {
+    std::string reason;
+    if (store.WriteValue(kOptionsKey, name, value, &reason))
+        return true;
+    std::string text = "The program options could not be saved";
+    if (!reason.empty())
+        text += ": " + reason;
+    prompts.MessageBox(text, MessageButtons::Ok, MessageIcon::Error);
+    return false;
+}
 } // namespace
 
 bool LoadProgramOptions(ProgramOptions& options, ISettingsStore& store, IPrompts& prompts,
@@ -66,9 +89,14 @@ bool LoadProgramOptions(ProgramOptions& options, ISettingsStore& store, IPrompts
     const auto stored = store.ReadValue(kOptionsKey, kOptionsValue);
     // A block of any other size is not ours: the defaults stay.
     if (stored && stored->data.size() == kProgramOptionsSize) {
-        std::memcpy(&options, stored->data.data(), kProgramOptionsSize);
-        Terminate(options.port);
-        Terminate(options.connection);
+        OptionsBlock block;
+        std::memcpy(&block, stored->data.data(), kProgramOptionsSize);
+        Terminate(block.port);
+        Terminate(block.connection);
+        options.SetBlock(block);
+        const std::string longPort = StoredLongPort(store);
+        if (BelongsToBlock(longPort, options))
+            options.SetPort(longPort);
     }
     return true;
 }
@@ -77,15 +105,15 @@ void SaveProgramOptions(const ProgramOptions& options, ISettingsStore& store, IP
     if (prompts.MessageBox("Save the program options?", MessageButtons::YesNo,
                            MessageIcon::Question) != MessageAnswer::Yes)
         return;
-    StoreValue value;
-    value.type = StoreValueType::Binary;
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&options);
-    value.data.assign(bytes, bytes + kProgramOptionsSize);
-    std::string reason;
-    if (!store.WriteValue(kOptionsKey, kOptionsValue, value, &reason)) {
-        std::string text = "The program options could not be saved";
-        if (!reason.empty())
-            text += ": " + reason;
-        prompts.MessageBox(text, MessageButtons::Ok, MessageIcon::Error);
+    // The long port first: should the block then fail, the old block does not take it.
+    const std::string& longPort = options.LongPort();
+    if (!longPort.empty() || !StoredLongPort(store).empty()) {
+        const StoreValue text{StoreValueType::Text, {longPort.begin(), longPort.end()}};
+        if (!Write(store, kLongPortValue, text, prompts))
+            return;
     }
+    const OptionsBlock& block = options.Block();
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&block);
+    Write(store, kOptionsValue, {StoreValueType::Binary, {bytes, bytes + kProgramOptionsSize}},
+          prompts);
 }

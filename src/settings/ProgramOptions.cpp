@@ -18,14 +18,23 @@ template <std::size_t N> bool SetField(char (&field)[N], const std::string& valu
 } // namespace
 
 std::string ProgramOptions::Port() const {
-    return FieldText(port, sizeof port);
+    return m_longPort.empty() ? FieldText(port, sizeof port) : m_longPort;
 }
 std::string ProgramOptions::Connection() const {
     return FieldText(connection, sizeof connection);
 }
 bool ProgramOptions::SetPort(const std::string& value) {
-    return SetField(port, value);
+    if (value.find('\0') != std::string::npos)
+        return false;
+    const bool fits = value.size() <= kPortFieldLength;
+    SetField(port, fits ? value : value.substr(0, kPortFieldLength));
+    m_longPort = fits ? std::string() : value;
+    return true;
 }
 bool ProgramOptions::SetConnection(const std::string& value) {
     return SetField(connection, value);
+}
+void ProgramOptions::SetBlock(const OptionsBlock& block) {
+    static_cast<OptionsBlock&>(*this) = block;
+    m_longPort.clear();
 }

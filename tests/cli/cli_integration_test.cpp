@@ -146,10 +146,20 @@ TEST_F(CliBinaryFixture, UsageErrorsExitWithTwo) {
         EXPECT_THAT(result.err, StartsWith("telvane-cli: "));
         EXPECT_THAT(result.out, IsEmpty());
     }
-    const CliResult tooLong =
-        RunBinary({"--port", "/tmp/a-folder-too-long", "get", "SIM"}, config, work);
-    EXPECT_EQ(tooLong.code, 2);
-    EXPECT_THAT(tooLong.err, HasSubstr("holds at most 15"));
+}
+
+TEST_F(CliBinaryFixture, APortLongerThanTheBlocksFieldIsUsedAndStored) {
+    // A name as long as those under /dev/serial/by-id, for the dummy phone's folder.
+    const std::string port =
+        work.File("usb-Prolific_Technology_Inc._USB-Serial_Controller_D-if00-port0");
+    std::filesystem::create_directory_symlink(phone.Path(), port);
+    const CliResult read =
+        RunBinary({"--port", port, "--connection", "none", "get", "SIM"}, config, work);
+    EXPECT_EQ(read.code, 0) << read.err;
+    EXPECT_EQ(read.out, "Number\tLocation\tName\tPhone\n2\tSIM\tSim Two\t+4955502\n");
+
+    ASSERT_EQ(RunBinary({"--port", port, "options", "--save"}, config, work).code, 0);
+    EXPECT_THAT(RunBinary({"options"}, config, work).out, StartsWith("port\t" + port + "\n"));
 }
 
 TEST_F(CliBinaryFixture, VerboseShowsTheStatusTextsAndProgress) {

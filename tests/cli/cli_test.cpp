@@ -83,9 +83,6 @@ TEST_F(CliFixture, UsageErrorsExitWithTwoAndTouchNoPhone) {
         {{"--format=xml", "get", "SIM"}, "--format is tsv, csv or json, not \"xml\""},
         {{"-f", "json", "options"}, "--format belongs to the get command"},
         {{"--separator", ";;", "options"}, "--separator needs exactly one character"},
-        {{"--port", "/dev/serial/by-id/usb-1", "get", "SIM"},
-         "the device \"/dev/serial/by-id/usb-1\" is 23 characters long; the port option holds "
-         "at most 15"},
         {{"--connection", std::string(32, 'a'), "get", "SIM"},
          "the connection option holds at most 31"},
     };

@@ -13,8 +13,19 @@ StoreValue Text(const std::string& text) {
 }
 
 std::vector<std::uint8_t> Bytes(const ProgramOptions& options) {
-    const auto* p = reinterpret_cast<const std::uint8_t*>(&options);
-    return {p, p + sizeof options};
+    const OptionsBlock& block = options;
+    const auto* p = reinterpret_cast<const std::uint8_t*>(&block);
+    return {p, p + sizeof block};
+}
+
+// The 50 bytes of a block, written out: separator, reserved byte, port and connection fields.
+std::vector<std::uint8_t> Block(char separator, const std::string& port,
+                                const std::string& connection) {
+    std::vector<std::uint8_t> bytes(50, 0);
+    bytes[0] = static_cast<std::uint8_t>(separator);
+    std::copy(port.begin(), port.end(), bytes.begin() + 2);
+    std::copy(connection.begin(), connection.end(), bytes.begin() + 18);
+    return bytes;
 }
 
 struct OptionsFixture : ::testing::Test {
@@ -158,11 +169,75 @@ TEST_F(OptionsFixture, FailureToStoreIsReportedWithThePath) {
     EXPECT_NE(prompts.boxes[1].text.find(dir.File("telvane")), std::string::npos);
 }
 
-TEST(ProgramOptionsFields, TextsThatDoNotFitAreRefused) {
+TEST(ProgramOptionsFields, ConnectionsThatDoNotFitAreRefusedAndLongPortsKeptBesideTheField) {
     ProgramOptions options;
-    EXPECT_FALSE(options.SetPort(std::string(16, 'p')));
-    EXPECT_EQ(options.Port(), "com1:");
-    EXPECT_TRUE(options.SetPort(std::string(15, 'p')));
     EXPECT_FALSE(options.SetConnection(std::string(32, 'c')));
     EXPECT_TRUE(options.SetConnection(std::string(31, 'c')));
+
+    EXPECT_TRUE(options.SetPort(std::string(15, 'p')));
+    EXPECT_EQ(options.Port(), std::string(15, 'p'));
+    EXPECT_EQ(options.LongPort(), "");
+    EXPECT_TRUE(options.SetPort(std::string(16, 'q')));
+    EXPECT_EQ(options.Port(), std::string(16, 'q'));
+    EXPECT_EQ(std::string(options.port, sizeof options.port), std::string(15, 'q') + '\0');
+    EXPECT_TRUE(options.SetPort("com2:"));
+    EXPECT_EQ(options.Port(), "com2:");
+    EXPECT_EQ(options.LongPort(), "");
+    EXPECT_FALSE(options.SetPort(std::string("a\0b", 3)));
+    EXPECT_EQ(options.Port(), "com2:");
+}
+
+TEST_F(OptionsFixture, LongPortGoesBesideTheBlockAndIsPreferredWhileTheBlockHoldsItsStart) {
+    const std::string byId = "/dev/serial/by-id/usb-Prolific_Technology_Inc._USB-Serial_"
+                             "Controller-if00-port0";
+    ProgramOptions options = Load();
+    ASSERT_TRUE(options.SetPort(byId));
+    {
+        FileSettingsStore store(path);
+        SaveProgramOptions(options, store, prompts);
+    }
+    {
+        FileSettingsStore reread(path);
+        const auto block = reread.ReadValue(kOptionsKey, kOptionsValue);
+        ASSERT_TRUE(block);
+        EXPECT_EQ(block->data, Block(',', "/dev/serial/by-", "fbus"));
+        const auto longPort = reread.ReadValue(kOptionsKey, "LongPort");
+        ASSERT_TRUE(longPort);
+        EXPECT_EQ(longPort->type, StoreValueType::Text);
+        EXPECT_EQ(std::string(longPort->data.begin(), longPort->data.end()), byId);
+    }
+    EXPECT_EQ(Load().Port(), byId);
+
+    // A block written later by a program without long ports: the block's port counts.
+    {
+        FileSettingsStore store(path);
+        ASSERT_TRUE(store.WriteValue(kOptionsKey, kOptionsValue,
+                                     {StoreValueType::Binary, Block(',', "com3:", "fbus")},
+                                     nullptr));
+    }
+    EXPECT_EQ(Load().Port(), "com3:");
+
+    // Saving a port that fits empties the long one and stores the block as it always was.
+    options.SetPort("/dev/ttyUSB0");
+    {
+        FileSettingsStore store(path);
+        SaveProgramOptions(options, store, prompts);
+    }
+    FileSettingsStore reread(path);
+    EXPECT_EQ(reread.ReadValue(kOptionsKey, kOptionsValue)->data,
+              Block(',', "/dev/ttyUSB0", "fbus"));
+    EXPECT_TRUE(reread.ReadValue(kOptionsKey, "LongPort")->data.empty());
+    EXPECT_EQ(Load().Port(), "/dev/ttyUSB0");
+}
+
+TEST_F(OptionsFixture, APortThatFitsAddsNothingBesideTheBlock) {
+    ProgramOptions options = Load();
+    options.SetPort("com2:");
+    {
+        FileSettingsStore store(path);
+        SaveProgramOptions(options, store, prompts);
+    }
+    FileSettingsStore reread(path);
+    EXPECT_EQ(reread.ReadValue(kOptionsKey, kOptionsValue)->data, Block(',', "com2:", "fbus"));
+    EXPECT_FALSE(reread.ReadValue(kOptionsKey, "LongPort"));
 }
