@@ -2,7 +2,7 @@
 # Installs every Debian package Telvane needs to build, test and run. Safe to run again.
 set -eu
 packages="build-essential cmake ninja-build pkg-config git
-  libgammu-dev gammu
+  libgammu-dev gammu libudev-dev
   qt6-base-dev libx11-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev nlohmann-json3-dev
   clang libclang-rt-14-dev

@@ -1,6 +1,7 @@
 // The binding over libgammu 1.42's public API.
 #include "phone/PhoneBinding.h"
 #include "phone/TestModeLink.h"
+#include "platform/DeviceHolders.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,6 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -44,6 +49,23 @@ bool HoldsAnImpossibleNumber(const GSM_MemoryEntry& entry) {
         }
     }
     return false;
+}
+
+bool IsCharacterDevice(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+}
+
+// When its flock on a terminal fails, libgammu 1.42 reports an open error without closing the
+// descriptor, which it has put into exclusive mode: nobody else could open the terminal while
+// this program runs. The library never uses a descriptor of a connection it did not open.
+void ReleaseLeftOpen(const std::string& device, const std::vector<int>& before) {
+    for (int fd : OwnDescriptorsOn(device)) {
+        if (std::find(before.begin(), before.end(), fd) != before.end())
+            continue;
+        ::ioctl(fd, TIOCNXCL);
+        ::close(fd);
+    }
 }
 } // namespace
 
@@ -95,9 +117,14 @@ GSM_Error GammuBinding::InitConnection(int replyAttempts) {
     m_replyAttempts = replyAttempts;
     if (IsProxyConnection(m_config.connection))
         return ERR_UNKNOWNCONNECTIONTYPESTRING;
+    const bool terminal = IsCharacterDevice(m_config.device);
+    const std::vector<int> before =
+        terminal ? OwnDescriptorsOn(m_config.device) : std::vector<int>{};
     const GSM_Error error = GSM_InitConnection(m_state, replyAttempts);
     if (error == ERR_NONE)
         m_hadOperations = true;
+    else if (terminal && error == ERR_DEVICEOPENERROR && !GSM_IsConnected(m_state))
+        ReleaseLeftOpen(m_config.device, before);
     return error;
 }
 

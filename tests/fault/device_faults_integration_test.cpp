@@ -4,9 +4,11 @@
 #include "FaultHarness.h"
 
 #include <fcntl.h>
+#include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 
@@ -36,7 +38,7 @@ struct HeldTerminal {
     }
 };
 
-enum class Device { Missing, HeldExclusively, NoPermission, NullDevice, RegularFile };
+enum class Device { Missing, HeldExclusively, Locked, NoPermission, NullDevice, RegularFile };
 
 struct DeviceFault {
     const char* name;
@@ -54,7 +56,10 @@ const DeviceFault kDeviceFaults[] = {
     {"Missing", Device::Missing, false, ERR_DEVICENOTEXIST, "does not exist"},
     // libgammu 1.42 reports the EBUSY of an exclusive terminal as a plain open error.
     {"HeldExclusively", Device::HeldExclusively, true, ERR_DEVICEOPENERROR,
-     "is in use by another program"},
+     "is in use by another program, which holds it for its exclusive use (TIOCEXCL)."},
+    // Root's rights do not pass an flock; libgammu reports it as a plain open error.
+    {"Locked", Device::Locked, false, ERR_DEVICEOPENERROR,
+     "is in use by another program, which holds a lock on it (flock). It is open in "},
     {"NoPermission", Device::NoPermission, true, ERR_DEVICENOPERMISSION, "no permission to use"},
     {"NullDevice", Device::NullDevice, false, ERR_DEVICEOPENERROR, "is not a serial device"},
     {"RegularFile", Device::RegularFile, false, ERR_DEVICEOPENERROR, "is not a serial device"},
@@ -75,6 +80,9 @@ struct DeviceFaults : ::testing::TestWithParam<DeviceFault> {
             // Anybody could open it, were it not held exclusively.
             chmod(terminal.path.c_str(), 0666);
             EXPECT_EQ(ioctl(terminal.slave, TIOCEXCL), 0);
+            return terminal.path;
+        case Device::Locked:
+            EXPECT_EQ(flock(terminal.slave, LOCK_EX | LOCK_NB), 0);
             return terminal.path;
         case Device::NoPermission:
             chmod(terminal.path.c_str(), geteuid() == 0 ? 0600 : 0);
@@ -114,6 +122,18 @@ TEST_P(DeviceFaults, ConnectionFailsWithTheLibrarysTextFirstAndNothingElseChange
         EXPECT_THAT(result.err, HasSubstr(fault.diagnostic));
     }
     EXPECT_THAT(result.err, HasSubstr("\nConnection failed\n"));
+    if (fault.device == Device::Locked) {
+        // This test is the other program.
+        std::ifstream comm("/proc/self/comm");
+        std::string command;
+        std::getline(comm, command);
+        EXPECT_THAT(result.err, HasSubstr(" It is open in " + command + " (PID " +
+                                          std::to_string(getpid()) + ").\n"));
+    }
+    if (fault.device == Device::NoPermission && geteuid() == 0) {
+        // crw------- root: the group may not open it either.
+        EXPECT_THAT(result.err, HasSubstr("Only its owner, \"root\", may open it.\n"));
+    }
     if (fault.device == Device::RegularFile) {
         EXPECT_EQ(ReadFileBytes(port), "") << "nothing was written into the file";
     }

@@ -1,8 +1,11 @@
 // The real binding and connection against libgammu 1.42: missing devices, a silent terminal,
-// connection names, the debug log in the state folder, and libgammu's dummy phone.
+// a device another program holds, connection names, the debug log in the state folder, and
+// libgammu's dummy phone.
+#include "phone/ConnectionDiagnostics.h"
 #include "phone/LastPhoneResult.h"
 #include "phone/PhoneConnection.h"
 #include "support/DummyPhone.h"
+#include "support/HoldingChild.h"
 #include "support/Recorders.h"
 #include "support/ScopedEnv.h"
 
@@ -199,4 +202,30 @@ TEST_F(RealLink, FailedConnectAfterASuccessfulOneReportsNothingSpurious) {
     EXPECT_FALSE(link.ConnectPhone(true));
     EXPECT_TRUE(link.DisconnectPhone());
     EXPECT_EQ(prompts.boxes.size(), 1u);
+}
+
+TEST_F(RealLink, DeviceLockedByAnotherProgramIsLeftAsItWas) {
+    PseudoTerminal terminal;
+    HoldingChild holder(terminal.slave, HoldingChild::How::Flock);
+    ASSERT_TRUE(holder.Ready());
+    Use(terminal.slave, "fbus");
+    SystemDeviceProbe probe;
+    link.SetDiagnostics([&probe](GSM_Error error, const PhoneConfig& config) {
+        return DiagnoseConnection(error, config, probe);
+    });
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        prompts.boxes.clear();
+        EXPECT_FALSE(link.ConnectPhone(true));
+        EXPECT_EQ(g_lastPhoneResult, ERR_DEVICEOPENERROR);
+        // libgammu 1.42 keeps the descriptor whose flock failed, in exclusive mode.
+        EXPECT_TRUE(OwnDescriptorsOn(terminal.slave).empty());
+        EXPECT_FALSE(probe.Hold(terminal.slave).exclusive);
+        EXPECT_EQ(prompts.Texts(),
+                  std::vector<std::string>{ErrorText(ERR_DEVICEOPENERROR) + "The device " +
+                                           terminal.slave +
+                                           " is in use by another program, which holds a lock "
+                                           "on it (flock). It is open in tv-holder (PID " +
+                                           std::to_string(holder.Pid()) + ").\n"});
+    }
 }
