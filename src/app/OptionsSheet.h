@@ -1,6 +1,7 @@
 // The "Options" dialog with its one page, the port and connection choice.
 #pragma once
 
+#include "platform/UdevDevices.h"
 #include "settings/ProgramOptions.h"
 
 #include <QDialog>
@@ -10,10 +11,18 @@
 
 class QComboBox;
 
-// The port list: "com1:".."com4:", then those of the given devices whose names fit the port field.
-std::vector<std::string> PortChoices(const std::vector<std::string>& devices);
+// An entry of the Port box: the port it chooses, and the device's maker and model (may be empty).
+struct PortChoice {
+    std::string port;
+    std::string description;
+    bool operator==(const PortChoice&) const = default;
+};
+
+// The port list: "com1:".."com4:", then for each device its /dev/serial/by-id name where it has
+// one and its kernel name. /dev/ttyS0../dev/ttyS3 are offered as the com ports only.
+std::vector<PortChoice> PortChoices(const std::vector<SerialDevice>& devices);
 // The port list with the serial devices of this machine.
-std::vector<std::string> MachinePortChoices();
+std::vector<PortChoice> MachinePortChoices();
 // The connection list: "fbus", "mbus", "dlr3", then the library's AT and Bluetooth types.
 std::vector<std::string> ConnectionChoices();
 
@@ -21,7 +30,7 @@ class COptionsConnectionPage : public QWidget {
     Q_OBJECT
 
 public:
-    explicit COptionsConnectionPage(std::vector<std::string> ports, QWidget* parent = nullptr);
+    explicit COptionsConnectionPage(std::vector<PortChoice> ports, QWidget* parent = nullptr);
 
     std::string m_strPort;
     std::string m_strConnection;
@@ -35,10 +44,11 @@ protected:
 private:
     // Fills both lists and preselects them from the chosen texts; once, on first display.
     void InitPage();
+    void FillPorts();
 
     QComboBox* m_wndPort;
     QComboBox* m_wndConnection;
-    std::vector<std::string> m_ports;
+    std::vector<PortChoice> m_ports;
     bool m_initialised = false;
 };
 
@@ -47,10 +57,11 @@ class COptionsSheet : public QDialog {
 
 public:
     explicit COptionsSheet(QWidget* parent = nullptr,
-                           std::vector<std::string> ports = MachinePortChoices());
+                           std::vector<PortChoice> ports = MachinePortChoices());
     COptionsConnectionPage m_connectionPage;
 };
 
-// Runs the sheet over the options; OK writes the chosen texts into the zeroed fields, Cancel
-// changes nothing. True after OK.
-bool RunOptionsDialog(ProgramOptions& options, QWidget* parent = nullptr);
+// Runs the sheet over the options; OK writes the chosen texts into the zeroed fields (a port
+// longer than its field is kept beside it), Cancel changes nothing. True after OK.
+bool RunOptionsDialog(ProgramOptions& options, QWidget* parent = nullptr,
+                      std::vector<PortChoice> ports = MachinePortChoices());
