@@ -119,6 +119,8 @@ bool CMainFrame::CreateClient() {
     connect(m_pLeftView, &CLeftView::layoutRecalcRequested, this, &CMainFrame::RecalcLayout);
     connect(m_pLeftView, &CLeftView::nodeChanged, m_router, &CCommandRouter::Refresh);
     connect(m_pEditView, &QPlainTextEdit::copyAvailable, m_router, &CCommandRouter::Refresh);
+    connect(m_pListView->List(), &QTreeWidget::itemSelectionChanged, m_router,
+            &CCommandRouter::Refresh);
     connect(m_pEditView, &QPlainTextEdit::undoAvailable, m_router, &CCommandRouter::Refresh);
     return true;
 }
@@ -177,9 +179,17 @@ void CMainFrame::InstallHandlers() {
             return editActive() && m_pEditView->textCursor().hasSelection() &&
                    !m_pEditView->isReadOnly();
         });
+    // Copy serves the list too: its selected rows.
+    const auto listActive = [this] { return m_pActiveView == m_pListView; };
     r.SetHandler(
-        cmd::Copy, [this] { m_pEditView->copy(); },
-        [this, editActive] { return editActive() && m_pEditView->textCursor().hasSelection(); });
+        cmd::Copy,
+        [this, listActive] {
+            listActive() ? m_pListView->List()->CopySelection() : m_pEditView->copy();
+        },
+        [this, editActive, listActive] {
+            return (editActive() && m_pEditView->textCursor().hasSelection()) ||
+                   (listActive() && m_pListView->List()->HasSelectedRows());
+        });
     r.SetHandler(
         cmd::Paste, [this] { m_pEditView->paste(); },
         [this, editActive] { return editActive() && m_pEditView->canPaste(); });

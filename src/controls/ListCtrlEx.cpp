@@ -1,7 +1,12 @@
 // The report-style list: columns sized to their headings, rows inserted by their first cell.
 #include "controls/ListCtrlEx.h"
 
+#include "views/ListContent.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <algorithm>
 
 CListCtrlEx::CListCtrlEx(QWidget* parent) : QTreeWidget(parent) {
@@ -101,6 +106,57 @@ void CListCtrlEx::DeleteAllItems() {
 void CListCtrlEx::SetFullRowSelect(bool fullRow) {
     setSelectionBehavior(fullRow ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
     setAllColumnsShowFocus(fullRow);
+}
+
+void CListCtrlEx::FitColumnsToContents(const std::vector<int>& widestCells) {
+    const QFontMetrics metrics = fontMetrics();
+    const int cellLimit = viewport()->width() / 2;
+    const int columns = std::min(columnCount(), static_cast<int>(widestCells.size()));
+    for (int c = 0; c < columns; ++c) {
+        const int heading = metrics.horizontalAdvance(headerItem()->text(c)) + kColumnPadding;
+        const int cells = widestCells[static_cast<std::size_t>(c)] + kColumnPadding;
+        header()->resizeSection(c, std::max(heading, std::min(cells, cellLimit)));
+    }
+    header()->setStretchLastSection(true);
+}
+
+std::string CListCtrlEx::SelectedRowsText() const {
+    ListContentRecorder content;
+    for (int c = 0; c < columnCount(); ++c)
+        content.headings.push_back(GetColumnHeading(c));
+    for (int row = 0; row < topLevelItemCount(); ++row) {
+        if (!topLevelItem(row)->isSelected())
+            continue;
+        content.rows.emplace_back();
+        for (int c = 0; c < columnCount(); ++c)
+            content.rows.back().push_back(GetItemText(row, c));
+    }
+    if (content.rows.empty())
+        return {};
+    std::string text = FormatListContent(content);
+    if (static_cast<int>(content.rows.size()) < topLevelItemCount())
+        text.erase(0, text.find('\n') + 1);
+    return text;
+}
+
+bool CListCtrlEx::HasSelectedRows() const {
+    return columnCount() > 0 && !selectedItems().isEmpty();
+}
+
+void CListCtrlEx::CopySelection() {
+    const std::string text = SelectedRowsText();
+    if (!text.empty())
+        QGuiApplication::clipboard()->setText(QString::fromLocal8Bit(text));
+}
+
+void CListCtrlEx::keyPressEvent(QKeyEvent* event) {
+    // The item view would copy the current cell alone.
+    if (event->matches(QKeySequence::Copy)) {
+        CopySelection();
+        event->accept();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
 }
 
 int CListCtrlEx::GetItemCount() const {

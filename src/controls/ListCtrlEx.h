@@ -3,6 +3,7 @@
 
 #include <QTreeWidget>
 #include <string>
+#include <vector>
 
 class CListCtrlEx : public QTreeWidget {
     Q_OBJECT
@@ -26,6 +27,19 @@ public:
     // Full-row selection on or off (on from construction).
     void SetFullRowSelect(bool fullRow);
 
+    // After a fill: each column as wide as its widest cell (its width given per column) or its
+    // heading plus 15 pixels, whichever is wider, but for the cell at most half the view's width;
+    // the last column fills the rest.
+    void FitColumnsToContents(const std::vector<int>& widestCells);
+
+    // The selected rows top to bottom, one line each, cells separated by TAB (a backslash, TAB,
+    // CR or LF inside a cell as \\, \t, \r or \n); the headings first when every row is selected.
+    // Empty without a selection.
+    std::string SelectedRowsText() const;
+    bool HasSelectedRows() const;
+    // SelectedRowsText to the clipboard, when there is a selection.
+    void CopySelection();
+
     int GetItemCount() const;
     int GetColumnCount() const;
     int GetColumnWidth(int column) const;
@@ -35,6 +49,9 @@ public:
 signals:
     // An item's selection or focus changed; carries its first cell, cut to 1023 bytes.
     void itemStateChanged(const std::string& firstCellText);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void ReportItemChange(int row);

@@ -2,7 +2,10 @@
 #include "controls/ListCtrlEx.h"
 #include "controls/qt_test_main.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
+#include <QTest>
 
 namespace {
 
@@ -84,6 +87,74 @@ TEST_F(ReportList, SelectionChangesReportTheFirstCell) {
     for (const std::string& text : reports)
         EXPECT_TRUE(text == "second" || text == std::string(1023, 'L')) << text.size();
     EXPECT_NE(std::find(reports.begin(), reports.end(), std::string(1023, 'L')), reports.end());
+}
+
+int Advance(const CListCtrlEx& list, const char* text) {
+    return list.fontMetrics().horizontalAdvance(QString::fromUtf8(text));
+}
+
+TEST_F(ReportList, FittedColumnsTakeTheWidestCellOrTheHeadingAndTheLastFillsTheRest) {
+    for (const char* heading : {"Number", "Name", "Phone"})
+        list.InsertColumn(list.GetColumnCount(), heading);
+    const int wideCell = Advance(list, "Contact number 10000");
+    // The cells' widths as the caller measured them: wider than the heading, narrower.
+    list.FitColumnsToContents({wideCell, 3, 1});
+    QApplication::processEvents();
+    EXPECT_EQ(list.GetColumnWidth(0), wideCell + 15);
+    EXPECT_EQ(list.GetColumnWidth(1), Advance(list, "Name") + 15);
+    EXPECT_EQ(list.GetColumnWidth(2),
+              list.viewport()->width() - wideCell - 15 - list.GetColumnWidth(1));
+}
+
+TEST_F(ReportList, FittedCellsTakeAtMostHalfTheViewButHeadingsAreNeverCut) {
+    const std::string wideHeading(200, 'W');
+    for (const std::string& heading : {std::string("Name"), wideHeading, std::string("Value")})
+        list.InsertColumn(list.GetColumnCount(), heading);
+    const int half = list.viewport()->width() / 2;
+    list.FitColumnsToContents({half * 3, 0, half * 4});
+    QApplication::processEvents();
+    EXPECT_EQ(list.GetColumnWidth(0), half);
+    EXPECT_EQ(list.GetColumnWidth(1), Advance(list, wideHeading.c_str()) + 15);
+    EXPECT_EQ(list.GetColumnWidth(2), half) << "no room left to fill";
+}
+
+struct CopiedList : ReportList {
+    void SetUp() override {
+        ReportList::SetUp();
+        list.InsertColumn(0, "Number");
+        list.InsertColumn(1, "Name");
+        for (const char* row : {"3", "2", "1"}) {
+            list.SetItemText(0, 0, row);
+            list.SetItemText(0, 1, std::string("Name\t") + row);
+        }
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+    }
+    QString Clipboard() { return QApplication::clipboard()->text(); }
+};
+
+TEST_F(CopiedList, SelectedRowsAreTabSeparatedLinesAndTheWholeListBringsItsHeadings) {
+    EXPECT_FALSE(list.HasSelectedRows());
+    EXPECT_EQ(list.SelectedRowsText(), "");
+    list.CopySelection();
+    EXPECT_EQ(Clipboard(), QStringLiteral("before")) << "nothing selected, nothing copied";
+
+    list.topLevelItem(2)->setSelected(true);
+    list.topLevelItem(0)->setSelected(true);
+    EXPECT_TRUE(list.HasSelectedRows());
+    EXPECT_EQ(list.SelectedRowsText(), "1\tName\\t1\n3\tName\\t3\n") << "top to bottom";
+
+    list.selectAll();
+    EXPECT_EQ(list.SelectedRowsText(), "Number\tName\n1\tName\\t1\n2\tName\\t2\n3\tName\\t3\n");
+}
+
+TEST_F(CopiedList, CtrlCCopiesTheSelectedRowsNotTheCurrentCell) {
+    list.setFocus();
+    list.setCurrentItem(list.topLevelItem(1));
+    QTest::keyClick(&list, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(Clipboard(), QStringLiteral("2\tName\\t2\n"));
+    QTest::keyClick(&list, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&list, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(Clipboard(), QStringLiteral("Number\tName\n1\tName\\t1\n2\tName\\t2\n3\tName\\t3\n"));
 }
 
 } // namespace

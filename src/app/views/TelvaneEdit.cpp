@@ -1,6 +1,7 @@
 // The text pane: appending reports and giving back the whole text with CR LF line ends.
 #include "app/views/TelvaneEdit.h"
 
+#include <QFontDatabase>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollBar>
@@ -17,6 +18,8 @@ QString ForDisplay(const std::string& crlfText) {
 
 CTelvaneEdit::CTelvaneEdit(QWidget* parent) : QPlainTextEdit(parent) {
     setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Netmonitor pages and test reports line up as on the phone's display.
+    setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
 }
 
 void CTelvaneEdit::AppendText(const std::string& text) {

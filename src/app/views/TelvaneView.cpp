@@ -30,30 +30,46 @@ CTelvaneView::~CTelvaneView() {
     m_doc.RemoveView(this);
 }
 
+// Both fill the list; the columns then fit what it shows.
 void CTelvaneView::ShowNode(const std::string& node, bool readFirst) {
     m_core.ShowNode(node, readFirst);
+    FitColumns();
 }
 void CTelvaneView::SendToPhone(const std::string& node) {
     m_core.SendToPhone(node);
 }
 void CTelvaneView::OpenRingtoneFile(const std::string& node) {
     m_core.OpenRingtoneFile(node);
+    FitColumns();
 }
 void CTelvaneView::SaveToFile(const std::string& node) {
     m_core.SaveToFile(node);
 }
 
+void CTelvaneView::FitColumns() {
+    m_wndList->FitColumnsToContents(m_fit.WidestCells(m_wndList->fontMetrics()));
+}
+
+// Each cell is also noted for fitting the columns after the fill.
 void CTelvaneView::InsertColumn(int index, const std::string& heading) {
-    m_wndList->InsertColumn(index, heading);
+    if (m_wndList->InsertColumn(index, heading) >= 0)
+        m_fit.InsertColumn(index);
 }
 bool CTelvaneView::SetItemText(int row, int column, const std::string& text) {
-    return m_wndList->SetItemText(row, column, text);
+    if (!m_wndList->SetItemText(row, column, text))
+        return false;
+    m_fit.AddCell(column, text);
+    return true;
 }
 bool CTelvaneView::DeleteColumn(int index) {
-    return m_wndList->DeleteColumn(index);
+    if (!m_wndList->DeleteColumn(index))
+        return false;
+    m_fit.DeleteColumn(index);
+    return true;
 }
 void CTelvaneView::DeleteAllItems() {
     m_wndList->DeleteAllItems();
+    m_fit.ClearCells(m_wndList->fontMetrics());
 }
 int CTelvaneView::ColumnCount() const {
     return m_wndList->GetColumnCount();

@@ -1,6 +1,7 @@
 // CTelvaneView: the list pane; shows the list content of a node through CListCtrlEx.
 #pragma once
 
+#include "controls/ColumnFit.h"
 #include "controls/ListCtrlEx.h"
 #include "views/ListContent.h"
 #include "views/TelvaneDoc.h"
@@ -41,9 +42,11 @@ private:
     bool DeleteColumn(int index) override;
     void DeleteAllItems() override;
     int ColumnCount() const override;
+    void FitColumns();
 
     CTelvaneDoc& m_doc;
     CListCtrlEx* m_wndList;
+    ColumnFit m_fit; // the cells given to m_wndList since its rows were last deleted
     TelvaneViewCore m_core;
     QPointer<QMenu> m_pContextMenu;
 };
