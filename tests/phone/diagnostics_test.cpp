@@ -42,6 +42,7 @@ TEST(ConnectionDiagnostics, ExplainsWhatTheLibraryTextLeavesOpen) {
         FakeProbe probe;
         std::string line;
     };
+    const std::string busy = "The device /dev/ttyUSB3 is in use by another program";
     const Case cases[] = {
         {"missing, none found", ERR_DEVICENOTEXIST, With([](FakeProbe& p) { p.exists = false; }),
          "The device /dev/ttyUSB3 does not exist. No serial devices were found on this computer."},
@@ -64,43 +65,27 @@ TEST(ConnectionDiagnostics, ExplainsWhatTheLibraryTextLeavesOpen) {
         {"wrong protocol", ERR_UNKNOWNRESPONSE, FakeProbe{},
          "The connection type \"fbus\" may not fit the phone."},
         {"nothing to add", ERR_NOTSUPPORTED, FakeProbe{}, ""},
-    };
-    for (auto c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(DiagnoseConnection(c.error, Config("/dev/ttyUSB3"), c.probe), c.line);
-    }
-}
-
-TEST(ConnectionDiagnostics, BusyDeviceTellsTheLockTheExclusiveModeAndTheHolder) {
-    struct Case {
-        const char* name;
-        GSM_Error error;
-        FakeProbe probe;
-        std::string line;
-    };
-    const std::vector<ProcessRef> minicom = {{4242, "minicom"}};
-    const std::string prefix = "The device /dev/ttyUSB3 is in use by another program";
-    const Case cases[] = {
-        {"busy, nothing known", ERR_DEVICEBUSY, FakeProbe{}, prefix + "."},
+        // A busy device: the lock, the exclusive mode and who holds it.
+        {"busy, nothing known", ERR_DEVICEBUSY, FakeProbe{}, busy + "."},
         {"open error, EBUSY", ERR_DEVICEOPENERROR, With([](FakeProbe& p) {
              p.openError = EBUSY;
              p.hold.exclusive = true;
          }),
-         prefix + ", which holds it for its exclusive use (TIOCEXCL)."},
+         busy + ", which holds it for its exclusive use (TIOCEXCL)."},
         // libgammu opens a device another program holds an flock on, then reports a plain open
         // error when its own flock fails.
         {"open error, flock", ERR_DEVICEOPENERROR, With([](FakeProbe& p) {
              p.hold.flocked = true;
              p.hold.holders = {{4242, "minicom"}};
          }),
-         prefix + ", which holds a lock on it (flock). It is open in minicom (PID 4242)."},
+         busy + ", which holds a lock on it (flock). It is open in minicom (PID 4242)."},
         {"locked, both, two holders", ERR_DEVICELOCKED, With([](FakeProbe& p) {
              p.hold = {true, true, {{17, "gammu"}, {4242, "minicom"}}};
          }),
-         prefix + ", which holds it for its exclusive use (TIOCEXCL) and a lock on it (flock). It "
-                  "is open in gammu (PID 17), minicom (PID 4242)."},
+         busy + ", which holds it for its exclusive use (TIOCEXCL) and a lock on it (flock). It "
+                "is open in gammu (PID 17), minicom (PID 4242)."},
         {"busy, ModemManager", ERR_DEVICEBUSY, With([](FakeProbe& p) { p.modemManager = true; }),
-         prefix + ". The ModemManager service is running and may be probing the port."},
+         busy + ". The ModemManager service is running and may be probing the port."},
     };
     for (auto c : cases) {
         SCOPED_TRACE(c.name);
