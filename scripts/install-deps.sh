@@ -3,7 +3,7 @@
 set -eu
 packages="build-essential cmake ninja-build pkg-config git
   libgammu-dev gammu libudev-dev
-  qt6-base-dev libx11-dev
+  qt6-base-dev libx11-dev fonts-dejavu-core
   libgtest-dev libgmock-dev googletest libbenchmark-dev nlohmann-json3-dev
   clang libclang-rt-14-dev
   xvfb xauth x11-utils imagemagick hyperfine

@@ -13,11 +13,15 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
 
 namespace {
 std::string ErrorText(GSM_Error e) {
@@ -221,11 +225,13 @@ TEST_F(RealLink, DeviceLockedByAnotherProgramIsLeftAsItWas) {
         // libgammu 1.42 keeps the descriptor whose flock failed, in exclusive mode.
         EXPECT_TRUE(OwnDescriptorsOn(terminal.slave).empty());
         EXPECT_FALSE(probe.Hold(terminal.slave).exclusive);
-        EXPECT_EQ(prompts.Texts(),
-                  std::vector<std::string>{ErrorText(ERR_DEVICEOPENERROR) + "The device " +
-                                           terminal.slave +
-                                           " is in use by another program, which holds a lock "
-                                           "on it (flock). It is open in tv-holder (PID " +
-                                           std::to_string(holder.Pid()) + ").\n"});
+        ASSERT_EQ(prompts.boxes.size(), 1u);
+        EXPECT_THAT(prompts.boxes[0].text,
+                    StartsWith(ErrorText(ERR_DEVICEOPENERROR) + "The device " + terminal.slave +
+                               " is in use by another program, which holds a lock on it (flock). "
+                               "It is open in "));
+        // A parallel test that reopens a pseudo-terminal path it used before may hold it too.
+        EXPECT_THAT(prompts.boxes[0].text,
+                    HasSubstr("tv-holder (PID " + std::to_string(holder.Pid()) + ")"));
     }
 }

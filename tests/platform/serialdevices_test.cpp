@@ -13,8 +13,10 @@
 #include <unistd.h>
 
 using ::testing::AllOf;
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::Field;
+using ::testing::Not;
 
 namespace {
 UdevTtyRecord Tty(const std::string& name, bool hasParent = true) {
@@ -135,20 +137,22 @@ TEST(SystemDeviceProbe, TellsHowAnotherProcessHoldsADeviceAndNamesIt) {
         WriteFileBytes(dir.File("file"), "");
         const std::string path = c.target == Target::Terminal ? terminal.slave : dir.File("file");
         ASSERT_FALSE(path.empty());
+        int childPid = 0;
         {
             HoldingChild child(path, c.how);
             ASSERT_TRUE(child.Ready());
+            childPid = child.Pid();
             const DeviceHold hold = probe.Hold(path);
             EXPECT_EQ(hold.exclusive, c.exclusive);
             EXPECT_EQ(hold.flocked, c.flocked);
-            EXPECT_THAT(hold.holders,
-                        ElementsAre(AllOf(Field(&ProcessRef::pid, child.Pid()),
-                                          Field(&ProcessRef::command, kHolderCommand))));
+            // A parallel test that reopens a pseudo-terminal path it used before may be there too.
+            EXPECT_THAT(hold.holders, Contains(AllOf(Field(&ProcessRef::pid, child.Pid()),
+                                                     Field(&ProcessRef::command, kHolderCommand))));
         }
         // Released: nothing holds it, and the probe left no lock behind.
         const DeviceHold free = probe.Hold(path);
         EXPECT_FALSE(free.flocked);
-        EXPECT_TRUE(free.holders.empty());
+        EXPECT_THAT(free.holders, Not(Contains(Field(&ProcessRef::pid, childPid))));
         EXPECT_TRUE(OwnDescriptorsOn(path).empty());
     }
 }
