@@ -18,9 +18,9 @@ inline constexpr const char* kRegionalValue = "sList";
 char LocaleListSeparator();
 
 // Fills options with the defaults and the stored block. Never fails; the two messages of a
-// broken regional setting go through prompts. A stored long port is taken when it begins with the
-// block's 15 port characters. localeSeparator answers when the store has no
-// regional value (defaults to LocaleListSeparator).
+// broken regional setting go through prompts. localeSeparator answers when the store has no
+// regional value (defaults to LocaleListSeparator). A stored long port is taken when the block's
+// port field holds its first 15 characters.
 bool LoadProgramOptions(ProgramOptions& options, ISettingsStore& store, IPrompts& prompts,
                         const std::function<char()>& localeSeparator = LocaleListSeparator);
 
