@@ -248,7 +248,7 @@ std::optional<MbusFrame> MbusDecoder::nextFrame() {
             continue;
         }
         if ((m_buffer.size() > 1 && m_buffer[1] != m_destination) ||
-            (m_buffer.size() > 2 && m_buffer[2] != m_source)) {
+            (m_buffer.size() > 2 && m_source && m_buffer[2] != *m_source)) {
             skipOne();
             continue;
         }

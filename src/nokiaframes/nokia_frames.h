@@ -155,12 +155,12 @@ private:
     std::uint8_t m_counter = 0;
 };
 
-// Streaming decoder for frames addressed from `source` to `destination`. A 1F where the
-// destination is expected restarts the frame (libgammu's lone-1F ack); frames with a wrong
-// checksum are dropped.
+// Streaming decoder for frames addressed from `source` (any source when none is given) to
+// `destination`. A 1F where the destination is expected restarts the frame (libgammu's lone-1F
+// ack); frames with a wrong checksum are dropped.
 class MbusDecoder {
 public:
-    MbusDecoder(std::uint8_t destination, std::uint8_t source)
+    MbusDecoder(std::uint8_t destination, std::optional<std::uint8_t> source)
         : m_destination(destination), m_source(source) {}
 
     void feed(ByteView bytes);
@@ -174,7 +174,7 @@ private:
     void skipOne();
 
     std::uint8_t m_destination;
-    std::uint8_t m_source;
+    std::optional<std::uint8_t> m_source;
     Bytes m_buffer;
     Bytes m_skipped;
     std::size_t m_droppedFrames = 0;

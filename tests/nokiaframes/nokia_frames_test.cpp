@@ -279,6 +279,21 @@ TEST(MbusDecoder, HandlesLoneAckByteEchoAndBadChecksums) {
     }
 }
 
+TEST(MbusDecoder, WithoutASourceTakesFramesFromEveryPcAddress) {
+    // gnokii's first M2BUS request: from 1D, sequence 02.
+    const Bytes gnokii{0x1F, 0x00, 0x1D, 0x40, 0x00, 0x04, 0x00, 0x01, 0x64, 0x01, 0x02, 0x20};
+    MbusDecoder anySource(kAddressPhone, std::nullopt);
+    anySource.feed(gnokii);
+    const auto frame = anySource.nextFrame();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->source, 0x1D);
+    EXPECT_EQ(frame->payload, (Bytes{0x00, 0x01, 0x64, 0x01}));
+
+    MbusDecoder libgammuOnly(kAddressPhone, kMbusAddressPc);
+    libgammuOnly.feed(gnokii);
+    EXPECT_FALSE(libgammuOnly.nextFrame());
+}
+
 TEST(MbusSequenceCounter, PreIncrementsAndAvoidsA1FChecksum) {
     MbusSequenceCounter counter;
     // Type 11 with no payload XORs to 1E before the sequence, so seq 01 would give cs 1F.

@@ -22,7 +22,7 @@ constexpr std::string_view kAtReply = "\r\nOK\r\n";
 BusSession::BusSession(Protocol protocol, SimulatedPhone& phone, RecordLog& record)
     : m_protocol(protocol), m_phone(phone), m_record(record), m_faults(phone.description().faults),
       m_fbusDecoder(nk::kAddressPhone, nk::kFbusAddressPc),
-      m_mbusDecoder(nk::kAddressPhone, nk::kMbusAddressPc),
+      m_mbusDecoder(nk::kAddressPhone, std::nullopt),
       m_badChecksumsLeft(m_faults.badChecksum ? m_faults.badChecksum->count : 0),
       m_shortRepliesLeft(m_faults.shortReply ? m_faults.shortReply->count : 0),
       m_holdsLeft(m_faults.lateReplyUntil ? m_faults.lateReplyCount : 0) {}
@@ -135,12 +135,13 @@ void BusSession::handleMbusFrame(const nk::MbusFrame& frame, TimePoint now) {
     if (frame.isAck()) {
         return;
     }
-    if (frame.sequence == 0x01) {
+    if (frame.sequence == 0x01 || frame.source != m_mbusPeer) {
         startConnection(); // libgammu's counter starts again at each connect
     }
+    m_mbusPeer = frame.source; // libgammu sends from 10, gnokii from 1D
     if (!deaf(now)) {
         schedule(now + delayFor(frame.type, frame.payload),
-                 nk::encodeMbusAck(nk::kMbusAddressPc, nk::kAddressPhone, frame.sequence));
+                 nk::encodeMbusAck(m_mbusPeer, nk::kAddressPhone, frame.sequence));
     }
     handleMessage(Message{frame.type, frame.payload}, now);
 }
@@ -198,7 +199,7 @@ void BusSession::handleMessage(const Message& request, TimePoint now) {
 
 nk::Bytes BusSession::encodeReply(const Message& reply) {
     if (m_protocol == Protocol::Mbus) {
-        const nk::MbusFrame frame = m_mbusSequence.stamp({.destination = nk::kMbusAddressPc,
+        const nk::MbusFrame frame = m_mbusSequence.stamp({.destination = m_mbusPeer,
                                                           .source = nk::kAddressPhone,
                                                           .type = reply.type,
                                                           .payload = reply.payload,

@@ -52,6 +52,7 @@ private:
     telvane::nokia::FbusSequenceCounter m_fbusSequence;
     telvane::nokia::MbusDecoder m_mbusDecoder;
     telvane::nokia::MbusSequenceCounter m_mbusSequence;
+    std::uint8_t m_mbusPeer = telvane::nokia::kMbusAddressPc; // the PC address that last asked
 
     std::multimap<TimePoint, telvane::nokia::Bytes> m_outbox;
     std::optional<TimePoint> m_lastInput;

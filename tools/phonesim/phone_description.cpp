@@ -210,6 +210,95 @@ std::uint8_t parseSelfTestResult(const json& j) {
     return it->second;
 }
 
+Ringtone parseRingtone(const json& j) {
+    Ringtone r;
+    r.location = j.at("location").get<int>();
+    const std::string format = valueOr<std::string>(j, "format", "note");
+    if (format != "note" && format != "binary") {
+        throw invalid("ringtone format must be note or binary, not \"" + format + "\"");
+    }
+    r.format = format == "note" ? RingtoneFormat::Note : RingtoneFormat::Binary;
+    r.name = valueOr<std::string>(j, "name", "");
+    r.data = parseHex(j.at("data").get<std::string>());
+    return r;
+}
+
+std::uint8_t parseSecurityStatus(const std::string& text) {
+    static const std::map<std::string, std::uint8_t> codes{{"security-code", 0x01}, {"pin", 0x02},
+                                                           {"pin2", 0x03},          {"puk", 0x04},
+                                                           {"puk2", 0x05},          {"none", 0x06}};
+    const auto it = codes.find(text);
+    if (it == codes.end()) {
+        throw invalid("securityStatus must be none, security-code, pin, pin2, puk or puk2");
+    }
+    return it->second;
+}
+
+PhoneStatus parseStatus(const json& j) {
+    PhoneStatus st;
+    const auto bars = [&](const char* key, std::uint8_t fallback) {
+        const int value = valueOr<int>(j, key, fallback);
+        if (value < 0 || value > 4) {
+            throw invalid(std::string("status ") + key + " must be 0 to 4 bars");
+        }
+        return static_cast<std::uint8_t>(value);
+    };
+    st.signalBars = bars("signal", st.signalBars);
+    st.batteryBars = bars("battery", st.batteryBars);
+    st.charging = valueOr<bool>(j, "charging", false);
+    return st;
+}
+
+// Two hex digits per byte, e.g. "1A2F".
+template <std::size_t N> std::array<std::uint8_t, N> parseHexField(const std::string& text) {
+    const std::vector<std::uint8_t> bytes = parseHex(text);
+    if (bytes.size() != N) {
+        throw invalid("\"" + text + "\" must be " + std::to_string(N * 2) + " hex digits");
+    }
+    std::array<std::uint8_t, N> out{};
+    std::copy(bytes.begin(), bytes.end(), out.begin());
+    return out;
+}
+
+NetworkRegistration parseNetwork(const json& j) {
+    static const std::map<std::string, std::uint8_t> states{
+        {"home", 0x01}, {"roaming", 0x02}, {"searching", 0x03}, {"none", 0x04}};
+    NetworkRegistration n;
+    const std::string state = valueOr<std::string>(j, "state", "home");
+    const auto it = states.find(state);
+    if (it == states.end()) {
+        throw invalid("network state must be home, roaming, searching or none");
+    }
+    n.state = it->second;
+    if (j.contains("code")) {
+        // "MCC MNC" in the layout of the SIM's PLMN bytes: MCC2 MCC1, MNC3 MCC3, MNC2 MNC1.
+        const std::string code = j.at("code").get<std::string>();
+        std::string digits;
+        for (const char c : code) {
+            if (c != ' ') {
+                digits.push_back(c);
+            }
+        }
+        if (code.size() < 6 || code[3] != ' ' || (digits.size() != 5 && digits.size() != 6) ||
+            digits.find_first_not_of("0123456789") != std::string::npos) {
+            throw invalid("network code \"" + code + "\" must be \"MCC MNC\", e.g. \"234 15\"");
+        }
+        const auto digit = [&](std::size_t i) {
+            return static_cast<std::uint8_t>(i < digits.size() ? digits[i] - '0' : 0x0F);
+        };
+        n.code = {static_cast<std::uint8_t>(digit(1) << 4 | digit(0)),
+                  static_cast<std::uint8_t>(digit(5) << 4 | digit(2)),
+                  static_cast<std::uint8_t>(digit(4) << 4 | digit(3))};
+    }
+    if (j.contains("lac")) {
+        n.lac = parseHexField<2>(j.at("lac").get<std::string>());
+    }
+    if (j.contains("cell")) {
+        n.cell = parseHexField<2>(j.at("cell").get<std::string>());
+    }
+    return n;
+}
+
 } // namespace
 
 bool RequestMatch::matches(std::uint8_t messageType,
@@ -281,6 +370,12 @@ PhoneDescription parsePhoneDescription(const std::string& jsonText) {
         for (const json& r : valueOr<json>(j, "selfTests", json::array())) {
             d.selfTestResults.push_back(parseSelfTestResult(r));
         }
+        for (const json& r : valueOr<json>(j, "ringtones", json::array())) {
+            d.ringtones.push_back(parseRingtone(r));
+        }
+        d.securityStatus = parseSecurityStatus(valueOr<std::string>(j, "securityStatus", "none"));
+        d.status = parseStatus(valueOr<json>(j, "status", json::object()));
+        d.network = parseNetwork(valueOr<json>(j, "network", json::object()));
         if (j.contains("faults")) {
             d.faults = parseFaults(j.at("faults"));
         }

@@ -1,6 +1,7 @@
 // The simulated phone's contents and fault switches, as read from a description file.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -77,6 +78,30 @@ struct SmsCentre {
     int validity = 167;
 };
 
+enum class RingtoneFormat { Note, Binary };
+
+// A tune the phone holds from the start. `data`: smart-messaging ringtone bytes (note) or the
+// Nokia binary tune (binary).
+struct Ringtone {
+    int location = 0; // 1-based
+    RingtoneFormat format = RingtoneFormat::Note;
+    std::string name; // binary only
+    std::vector<std::uint8_t> data;
+};
+
+struct PhoneStatus {
+    std::uint8_t signalBars = 3;  // 0-4
+    std::uint8_t batteryBars = 3; // 0-4
+    bool charging = false;
+};
+
+struct NetworkRegistration {
+    std::uint8_t state = 0x01; // 01 home, 02 roaming, 03 searching, 04 none
+    std::array<std::uint8_t, 3> code{0x00, 0xF1, 0x10}; // "001 01", swapped BCD
+    std::array<std::uint8_t, 2> lac{0x00, 0x01};
+    std::array<std::uint8_t, 2> cell{0x00, 0x01};
+};
+
 struct WapBookmark {
     std::string title;
     std::string address;
@@ -132,6 +157,10 @@ struct PhoneDescription {
     std::optional<DateTime> clock;
     std::map<int, std::string> netmonitorPages;
     std::vector<std::uint8_t> selfTestResults;
+    std::vector<Ringtone> ringtones;
+    std::uint8_t securityStatus = 0x06; // the code the phone waits for; 06 = none
+    PhoneStatus status;
+    NetworkRegistration network;
     Faults faults;
 };
 

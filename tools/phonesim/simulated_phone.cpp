@@ -17,7 +17,11 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::uint8_t kTypeSms = 0x02;
 constexpr std::uint8_t kTypePhonebook = 0x03;
+constexpr std::uint8_t kTypeStatus = 0x04;
 constexpr std::uint8_t kTypeSettings = 0x05;
+constexpr std::uint8_t kTypeSecurity = 0x08;
+constexpr std::uint8_t kTypeNetwork = 0x0A;
+constexpr std::uint8_t kTypeKeys = 0x0C;
 constexpr std::uint8_t kTypeClock = 0x11;
 constexpr std::uint8_t kTypeSmsStatus = 0x14;
 constexpr std::uint8_t kTypeWap = 0x3F;
@@ -153,6 +157,12 @@ DateTime fromSysSeconds(std::chrono::sys_seconds t) {
                     0};
 }
 
+// The version text of the D2 and 40/C8 01 replies. Clients split it at blanks and line feeds
+// ("V", version, date, model code, copyright) or at line feeds only (gnokii).
+std::string versionText(const PhoneDescription& d) {
+    return "V " + d.firmwareVersion + "\n" + d.firmwareDate + "\n" + d.modelCode + "\n(c) NMP.";
+}
+
 std::uint8_t clampByte(std::size_t value) {
     return static_cast<std::uint8_t>(std::min<std::size_t>(value, 0xFF));
 }
@@ -165,6 +175,7 @@ SimulatedPhone::SimulatedPhone(PhoneDescription description, RecordLog& record)
         m_clockSetTo = toSysSeconds(*m_description.clock);
         m_clockSetAt = Clock::now();
     }
+    storeBuiltInRingtones();
 }
 
 std::optional<DateTime> SimulatedPhone::now() const {
@@ -185,8 +196,19 @@ PhoneAnswer SimulatedPhone::handle(const Message& request) {
     case kTypePhonebook:
         return phonebook(request);
     case kTypeSms:
+        if (request.payload.size() > 3 && request.payload[3] == 0x20) {
+            return cellBroadcast(request);
+        }
         return request.payload.size() > 3 && request.payload[3] == 0x33 ? smsCentre(request)
                                                                         : smsMessages(request);
+    case kTypeStatus:
+        return phoneStatus(request);
+    case kTypeSecurity:
+        return securityStatus(request);
+    case kTypeNetwork:
+        return networkInfo(request);
+    case kTypeKeys:
+        return keyMap(request);
     case kTypeSmsStatus:
         return smsMessages(request);
     case kTypeClock:
@@ -206,16 +228,8 @@ PhoneAnswer SimulatedPhone::identification(const Message& request) {
     if (request.payload.size() < 4 || request.payload[3] != 0x03) {
         return noReply();
     }
-    // Tokens split at blanks and line feeds: "V", version, date, model code, copyright.
     Bytes p{0x01, 0x23, 0x00, 0x03};
-    append(p, "V ");
-    append(p, m_description.firmwareVersion);
-    p.push_back('\n');
-    append(p, m_description.firmwareDate);
-    p.push_back('\n');
-    append(p, m_description.modelCode);
-    p.push_back('\n');
-    append(p, "(c) NMP.");
+    append(p, versionText(m_description));
     p.push_back(0x00);
     return reply(kTypeIdentifyReply, std::move(p));
 }
@@ -370,9 +384,10 @@ PhoneAnswer SimulatedPhone::settings(const Message& request) {
         return reply(kTypeSettings, {0x01, 0x00, 0x00, 0x14, 0x01, 0x00, m_description.language});
     }
     if (q[3] == 0x36 && q.size() >= 7) {
-        m_record.write("ringtone", {{"format", "note"},
-                                    {"location", q[4] + 1},
-                                    {"data", toHex(Bytes(q.begin() + 7, q.end()))}});
+        const Bytes tune(q.begin() + 7, q.end());
+        m_record.write("ringtone",
+                       {{"format", "note"}, {"location", q[4] + 1}, {"data", toHex(tune)}});
+        storeRingtone(q[4] + 1, RingtoneFormat::Note, tune);
         return reply(kTypeSettings, {0x01, 0x00, 0x00, 0x37});
     }
     return noReply();
@@ -428,6 +443,8 @@ PhoneAnswer SimulatedPhone::testMode(const Message& request) {
     }
     case 0xC8:
         switch (sub) {
+        case 0x01:
+            return testModeText(command, sub, versionText(d));
         case 0x02:
             return testModeText(command, sub, d.mcuChecksum);
         case 0x05:
@@ -480,8 +497,11 @@ PhoneAnswer SimulatedPhone::testMode(const Message& request) {
                                     {"location", q[3] + 1},
                                     {"name", std::string(q.begin() + 8, nameEnd)},
                                     {"data", toHex(Bytes(dataBegin, q.end()))}});
+        storeRingtone(q[3] + 1, RingtoneFormat::Binary, Bytes(q.begin() + 5, q.end()));
         return reply(kTypeTestMode, {0x01, 0x00, 0xA0, q[3], 0x00});
     }
+    case 0x9E:
+        return ringtoneRead(request);
     case 0xCE:
         m_record.write("self-test-start");
         return PhoneAnswer{{}, true};

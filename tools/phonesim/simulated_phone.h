@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -39,6 +40,16 @@ private:
     PhoneAnswer settings(const Message& request);
     PhoneAnswer wap(const Message& request);
     PhoneAnswer testMode(const Message& request);
+    // handset_requests.cpp
+    PhoneAnswer keyMap(const Message& request);
+    PhoneAnswer securityStatus(const Message& request);
+    PhoneAnswer phoneStatus(const Message& request);
+    PhoneAnswer networkInfo(const Message& request);
+    PhoneAnswer cellBroadcast(const Message& request);
+    PhoneAnswer ringtoneRead(const Message& request);
+    // `bytes`: a note tone's smart-messaging data, or a binary tune from byte 5 of its write.
+    void storeRingtone(int location, RingtoneFormat format, std::vector<std::uint8_t> bytes);
+    void storeBuiltInRingtones();
 
     std::optional<DateTime> now() const;
 
@@ -47,6 +58,12 @@ private:
     // The phone's clock runs from a set moment: its time = set value + host time elapsed since.
     std::optional<std::chrono::sys_seconds> m_clockSetTo;
     Clock::time_point m_clockSetAt;
+
+    struct StoredTune {
+        RingtoneFormat format = RingtoneFormat::Note;
+        std::vector<std::uint8_t> bytes;
+    };
+    std::map<int, StoredTune> m_ringtones; // by 1-based location
 };
 
 } // namespace phonesim
