@@ -3,6 +3,7 @@
 #include "bus_session.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace phonesim {
 
@@ -25,9 +26,12 @@ BusSession::BusSession(Protocol protocol, SimulatedPhone& phone, RecordLog& reco
       m_mbusDecoder(nk::kAddressPhone, std::nullopt),
       m_badChecksumsLeft(m_faults.badChecksum ? m_faults.badChecksum->count : 0),
       m_shortRepliesLeft(m_faults.shortReply ? m_faults.shortReply->count : 0),
-      m_holdsLeft(m_faults.lateReplyUntil ? m_faults.lateReplyCount : 0) {}
+      m_holdsLeft(m_faults.lateReplyUntil ? m_faults.lateReplyCount : 0), m_line(m_faults) {}
 
 void BusSession::receive(nk::ByteView bytes, TimePoint now) {
+    if (m_unplugged) {
+        return; // nothing reaches a pulled cable
+    }
     if (m_lastInput && now - *m_lastInput > kInterFrameSilence) {
         m_fbusDecoder.discardPending();
         m_mbusDecoder.discardPending();
@@ -56,14 +60,22 @@ void BusSession::receive(nk::ByteView bytes, TimePoint now) {
 void BusSession::feedFrames(nk::ByteView bytes, TimePoint now) {
     if (m_protocol == Protocol::Mbus) {
         m_mbusDecoder.feed(bytes);
-        while (const auto frame = m_mbusDecoder.nextFrame()) {
+        while (!m_unplugged) {
+            const auto frame = m_mbusDecoder.nextFrame();
+            if (!frame) {
+                break;
+            }
             handleMbusFrame(*frame, now);
         }
         m_mbusDecoder.takeSkippedBytes();
         return;
     }
     m_fbusDecoder.feed(bytes);
-    while (const auto frame = m_fbusDecoder.nextFrame()) {
+    while (!m_unplugged) {
+        const auto frame = m_fbusDecoder.nextFrame();
+        if (!frame) {
+            break;
+        }
         handleFbusFrame(*frame, now);
     }
     const nk::Bytes skipped = m_fbusDecoder.takeSkippedBytes();
@@ -147,6 +159,21 @@ void BusSession::handleMbusFrame(const nk::MbusFrame& frame, TimePoint now) {
 }
 
 void BusSession::handleMessage(const Message& request, TimePoint now) {
+    if (!deaf(now) && m_line.pullsCableAt(m_requestsThisConnection + 1)) {
+        m_record.write("request", {{"type", toHex({request.type})},
+                                   {"payload", toHex(request.payload)},
+                                   {"answered", false}});
+        m_record.write("unplug");
+        m_outbox.clear();
+        m_heldReplies.clear();
+        m_fbusDecoder.discardPending();
+        m_fbusDecoder.takeSkippedBytes();
+        m_mbusDecoder.discardPending();
+        m_mbusDecoder.takeSkippedBytes();
+        m_assembler = {};
+        m_unplugged = true;
+        return;
+    }
     const bool answered = !deaf(now);
     m_record.write("request", {{"type", toHex({request.type})},
                                {"payload", toHex(request.payload)},
@@ -211,7 +238,13 @@ nk::Bytes BusSession::encodeReply(const Message& reply) {
 }
 
 void BusSession::schedule(TimePoint when, nk::Bytes bytes) {
-    m_outbox.emplace(when, std::move(bytes));
+    nk::Bytes wire = m_line.noiseBeforeFrame();
+    wire.insert(wire.end(), bytes.begin(), bytes.end());
+    m_outbox.emplace(when, std::move(wire));
+}
+
+bool BusSession::takeUnplug() {
+    return std::exchange(m_unplugged, false);
 }
 
 nk::Bytes BusSession::takeDue(TimePoint now) {

@@ -2,6 +2,8 @@
 // framing around the simulated phone, with the fault switches applied.
 #pragma once
 
+#include "line_faults.h"
+#include "link_session.h"
 #include "nokiaframes/nokia_frames.h"
 #include "record_log.h"
 #include "simulated_phone.h"
@@ -17,17 +19,14 @@ namespace phonesim {
 
 enum class Protocol { Fbus, Dlr3, Mbus };
 
-class BusSession {
+class BusSession : public LinkSession {
 public:
-    using TimePoint = std::chrono::steady_clock::time_point;
-
     BusSession(Protocol protocol, SimulatedPhone& phone, RecordLog& record);
 
-    // Bytes the PC wrote to the line.
-    void receive(telvane::nokia::ByteView bytes, TimePoint now);
-    // Output whose time has come; removed from the queue.
-    telvane::nokia::Bytes takeDue(TimePoint now);
-    std::optional<TimePoint> nextDue() const;
+    void receive(telvane::nokia::ByteView bytes, TimePoint now) override;
+    telvane::nokia::Bytes takeDue(TimePoint now) override;
+    std::optional<TimePoint> nextDue() const override;
+    bool takeUnplug() override;
 
 private:
     void feedFrames(telvane::nokia::ByteView bytes, TimePoint now);
@@ -64,6 +63,8 @@ private:
     int m_holdsLeft;
     std::vector<telvane::nokia::Bytes> m_heldReplies; // encoded, waiting for lateReplyUntil
     std::optional<TimePoint> m_poweredOffUntil;
+    LineFaults m_line;
+    bool m_unplugged = false; // the cable was pulled; not yet taken by the serving loop
 };
 
 } // namespace phonesim

@@ -1,4 +1,5 @@
-// telvane-phonesim: a simulated Nokia DCT3 phone on a pseudo-terminal.
+// telvane-phonesim: a simulated Nokia DCT3 phone, or an AT phone, on a pseudo-terminal.
+#include "at_session.h"
 #include "bus_session.h"
 #include "phone_description.h"
 #include "pseudo_terminal.h"
@@ -13,6 +14,7 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <poll.h>
 #include <string>
@@ -33,13 +35,14 @@ void requestStop(int) {
 struct Options {
     std::string phoneFile;
     Protocol protocol = Protocol::Fbus;
+    bool at = false; // --protocol at
     std::string link;
     std::string recordFile;
     bool watchStdin = true;
 };
 
 void printUsage(std::ostream& out) {
-    out << "usage: telvane-phonesim --phone FILE [--protocol fbus|dlr3|mbus] [--link PATH]\n"
+    out << "usage: telvane-phonesim --phone FILE [--protocol fbus|dlr3|mbus|at] [--link PATH]\n"
            "                        [--record FILE] [--ignore-stdin]\n"
            "Prints the pseudo-terminal's slave path as its first line and serves until it is\n"
            "stopped or its standard input closes (unless --ignore-stdin).\n";
@@ -66,6 +69,8 @@ std::optional<Options> parseArguments(int argc, char** argv) {
                 options.protocol = Protocol::Dlr3;
             } else if (*v == "mbus") {
                 options.protocol = Protocol::Mbus;
+            } else if (*v == "at") {
+                options.at = true;
             } else {
                 std::cerr << "telvane-phonesim: unknown protocol " << *v << '\n';
                 return std::nullopt;
@@ -107,18 +112,31 @@ void writeAll(int fd, const std::vector<std::uint8_t>& bytes) {
     }
 }
 
-int serve(const Options& options) {
-    PhoneDescription description = loadPhoneDescription(options.phoneFile);
-    RecordLog record = options.recordFile.empty() ? RecordLog() : RecordLog(options.recordFile);
-    SimulatedPhone phone(std::move(description), record);
-    BusSession session(options.protocol, phone, record);
-    PseudoTerminal pty;
-
+void pointLink(const Options& options, const PseudoTerminal& pty) {
     if (!options.link.empty()) {
         std::error_code ignored;
         std::filesystem::remove(options.link, ignored);
         std::filesystem::create_symlink(pty.slavePath(), options.link);
     }
+}
+
+int serve(const Options& options) {
+    RecordLog record = options.recordFile.empty() ? RecordLog() : RecordLog(options.recordFile);
+    std::unique_ptr<SimulatedPhone> busPhone;
+    std::unique_ptr<AtPhone> atPhone;
+    std::unique_ptr<LinkSession> link;
+    if (options.at) {
+        atPhone = std::make_unique<AtPhone>(loadPhoneDescription(options.phoneFile), record);
+        link = std::make_unique<AtSession>(*atPhone, record);
+    } else {
+        busPhone =
+            std::make_unique<SimulatedPhone>(loadPhoneDescription(options.phoneFile), record);
+        link = std::make_unique<BusSession>(options.protocol, *busPhone, record);
+    }
+    LinkSession& session = *link;
+    PseudoTerminal pty;
+
+    pointLink(options, pty);
     std::cout << pty.slavePath() << std::endl;
 
     std::vector<std::uint8_t> buffer(4096);
@@ -145,6 +163,15 @@ int serve(const Options& options) {
             if (n > 0) {
                 session.receive({buffer.data(), static_cast<std::size_t>(n)},
                                 std::chrono::steady_clock::now());
+            }
+        }
+        if (session.takeUnplug()) {
+            const std::string before = pty.slavePath();
+            pty.hangUp();
+            if (pty.slavePath() != before) {
+                // Plugged back in under another name: a new line on stdout says which.
+                pointLink(options, pty);
+                std::cout << pty.slavePath() << std::endl;
             }
         }
         writeAll(pty.masterFd(), session.takeDue(std::chrono::steady_clock::now()));

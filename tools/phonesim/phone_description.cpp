@@ -155,6 +155,13 @@ RequestMatch parseMatch(const std::string& text) {
     if (text.empty() || text == "*") {
         return match;
     }
+    if (text.size() >= 2 && std::toupper(static_cast<unsigned char>(text[0])) == 'A' &&
+        std::toupper(static_cast<unsigned char>(text[1])) == 'T') {
+        for (const char c : text) {
+            match.command.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+        }
+        return match;
+    }
     const auto colon = text.find(':');
     const std::vector<std::uint8_t> type = parseHex(text.substr(0, colon));
     if (type.size() != 1) {
@@ -194,6 +201,17 @@ Faults parseFaults(const json& j) {
     }
     f.stopAfterRequests = valueOr<int>(j, "stopAfterRequests", -1);
     f.powerCycleSeconds = valueOr<double>(j, "powerCycleSeconds", 2.0);
+    f.unplugAfterRequests = valueOr<int>(j, "unplugAfterRequests", -1);
+    if (j.contains("garbage")) {
+        const json& g = j.at("garbage");
+        LineNoise noise;
+        noise.seed = valueOr<std::uint32_t>(g, "seed", noise.seed);
+        noise.maxBytes = valueOr<int>(g, "maxBytes", noise.maxBytes);
+        if (noise.maxBytes < 1) {
+            throw invalid("garbage maxBytes must be at least 1");
+        }
+        f.garbage = noise;
+    }
     return f;
 }
 
@@ -303,6 +321,9 @@ NetworkRegistration parseNetwork(const json& j) {
 
 bool RequestMatch::matches(std::uint8_t messageType,
                            const std::vector<std::uint8_t>& payload) const {
+    if (!command.empty()) {
+        return false;
+    }
     if (!type) {
         return true;
     }
@@ -310,6 +331,18 @@ bool RequestMatch::matches(std::uint8_t messageType,
         return false;
     }
     return std::equal(prefix.begin(), prefix.end(), payload.begin() + 2);
+}
+
+bool RequestMatch::matches(const std::string& commandLine) const {
+    if (type) {
+        return false;
+    }
+    if (commandLine.size() < command.size()) {
+        return false;
+    }
+    return std::equal(command.begin(), command.end(), commandLine.begin(), [](char a, char b) {
+        return a == std::toupper(static_cast<unsigned char>(b));
+    });
 }
 
 PhoneDescription parsePhoneDescription(const std::string& jsonText) {
@@ -322,6 +355,7 @@ PhoneDescription parsePhoneDescription(const std::string& jsonText) {
     try {
         PhoneDescription d;
         const json& id = j.at("identity");
+        d.manufacturer = valueOr<std::string>(id, "manufacturer", "Nokia");
         d.modelCode = id.at("model").get<std::string>();
         d.firmwareVersion = valueOr<std::string>(id, "firmware", "05.45");
         d.firmwareDate = valueOr<std::string>(id, "firmwareDate", "08-05-01");

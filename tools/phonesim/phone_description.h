@@ -108,17 +108,26 @@ struct WapBookmark {
 };
 
 // A request filter: message type, and optionally the payload bytes from offset 2 onwards
-// (after the 00 01 header), e.g. "03:0001" (phonebook read) or "40:66" (IMEI).
+// (after the 00 01 header), e.g. "03:0001" (phonebook read) or "40:66" (IMEI); for the AT
+// phone the start of a command line, e.g. "AT+CPBR".
 struct RequestMatch {
     std::optional<std::uint8_t> type; // empty: every request
     std::vector<std::uint8_t> prefix;
+    std::string command; // an AT command's start (upper case); matches no bus message
 
     bool matches(std::uint8_t messageType, const std::vector<std::uint8_t>& payload) const;
+    bool matches(const std::string& commandLine) const;
 };
 
 struct CountedFault {
     RequestMatch match;
     int count = 0; // how many matching replies are affected; negative: all of them
+};
+
+// Random bytes before each frame the phone sends, from a seeded generator.
+struct LineNoise {
+    std::uint32_t seed = 1;
+    int maxBytes = 4; // each gap holds 1 to maxBytes bytes
 };
 
 struct Faults {
@@ -134,10 +143,13 @@ struct Faults {
     int shortReplyLength = 2;
     int stopAfterRequests = -1; // per connection; negative: never
     double powerCycleSeconds = 2.0;
+    int unplugAfterRequests = -1; // per connection, once per run; negative: never
+    std::optional<LineNoise> garbage;
 };
 
 struct PhoneDescription {
-    std::string modelCode; // e.g. "NHM-6"
+    std::string manufacturer; // the AT phone's +CGMI
+    std::string modelCode;    // e.g. "NHM-6"; the AT phone's +CGMM
     std::string firmwareVersion;
     std::string firmwareDate;
     std::string imei;

@@ -20,6 +20,10 @@ namespace {
 } // namespace
 
 PseudoTerminal::PseudoTerminal() {
+    open();
+}
+
+void PseudoTerminal::open() {
     m_master = posix_openpt(O_RDWR | O_NOCTTY);
     if (m_master < 0) {
         fail("posix_openpt");
@@ -32,7 +36,15 @@ PseudoTerminal::PseudoTerminal() {
         fail("ptsname");
     }
     m_slavePath = name;
-    m_slave = open(name, O_RDWR | O_NOCTTY);
+    openSlave();
+    const int flags = fcntl(m_master, F_GETFL);
+    if (flags < 0 || fcntl(m_master, F_SETFL, flags | O_NONBLOCK) != 0) {
+        fail("fcntl O_NONBLOCK");
+    }
+}
+
+void PseudoTerminal::openSlave() {
+    m_slave = ::open(m_slavePath.c_str(), O_RDWR | O_NOCTTY);
     if (m_slave < 0) {
         fail("open pty slave");
     }
@@ -44,19 +56,32 @@ PseudoTerminal::PseudoTerminal() {
     if (tcsetattr(m_slave, TCSANOW, &raw) != 0) {
         fail("tcsetattr");
     }
-    const int flags = fcntl(m_master, F_GETFL);
-    if (flags < 0 || fcntl(m_master, F_SETFL, flags | O_NONBLOCK) != 0) {
-        fail("fcntl O_NONBLOCK");
+}
+
+void PseudoTerminal::closeAll() {
+    if (m_slave >= 0) {
+        close(m_slave);
+        m_slave = -1;
+    }
+    if (m_master >= 0) {
+        close(m_master);
+        m_master = -1;
     }
 }
 
 PseudoTerminal::~PseudoTerminal() {
-    if (m_slave >= 0) {
-        close(m_slave);
+    closeAll();
+}
+
+void PseudoTerminal::hangUp() {
+    if (ioctl(m_slave, TIOCVHANGUP) == 0) {
+        close(m_slave); // hung up with the client's files; a fresh one keeps the line raw
+        openSlave();
+        tcflush(m_master, TCIOFLUSH);
+        return;
     }
-    if (m_master >= 0) {
-        close(m_master);
-    }
+    closeAll();
+    open();
 }
 
 void PseudoTerminal::clearExclusive() const {

@@ -2,6 +2,7 @@
 // ringtones, WAP bookmarks and the 0x40 test-mode family.
 #include "simulated_phone.h"
 
+#include "phone_clock.h"
 #include "sms_block.h"
 #include "text_coding.h"
 
@@ -129,34 +130,6 @@ std::uint8_t smscFormatByte(SmscFormat format) {
     return 0x00;
 }
 
-std::string formatDate(const DateTime& dt) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", dt.year, dt.month, dt.day,
-                  dt.hour, dt.minute, dt.second);
-    return text;
-}
-
-std::chrono::sys_seconds toSysSeconds(const DateTime& dt) {
-    using namespace std::chrono;
-    const sys_days day = year{dt.year} / month{static_cast<unsigned>(dt.month)} /
-                         std::chrono::day{static_cast<unsigned>(dt.day)};
-    return day + hours{dt.hour} + minutes{dt.minute} + seconds{dt.second};
-}
-
-DateTime fromSysSeconds(std::chrono::sys_seconds t) {
-    using namespace std::chrono;
-    const sys_days day = floor<days>(t);
-    const year_month_day ymd{day};
-    const hh_mm_ss hms{t - day};
-    return DateTime{static_cast<int>(ymd.year()),
-                    static_cast<int>(static_cast<unsigned>(ymd.month())),
-                    static_cast<int>(static_cast<unsigned>(ymd.day())),
-                    static_cast<int>(hms.hours().count()),
-                    static_cast<int>(hms.minutes().count()),
-                    static_cast<int>(hms.seconds().count()),
-                    0};
-}
-
 // The version text of the D2 and 40/C8 01 replies. Clients split it at blanks and line feeds
 // ("V", version, date, model code, copyright) or at line feeds only (gnokii).
 std::string versionText(const PhoneDescription& d) {
@@ -170,20 +143,8 @@ std::uint8_t clampByte(std::size_t value) {
 } // namespace
 
 SimulatedPhone::SimulatedPhone(PhoneDescription description, RecordLog& record)
-    : m_description(std::move(description)), m_record(record) {
-    if (m_description.clock) {
-        m_clockSetTo = toSysSeconds(*m_description.clock);
-        m_clockSetAt = Clock::now();
-    }
+    : m_description(std::move(description)), m_record(record), m_clock(m_description.clock) {
     storeBuiltInRingtones();
-}
-
-std::optional<DateTime> SimulatedPhone::now() const {
-    if (!m_clockSetTo) {
-        return std::nullopt;
-    }
-    const auto elapsed = std::chrono::floor<std::chrono::seconds>(Clock::now() - m_clockSetAt);
-    return fromSysSeconds(*m_clockSetTo + elapsed);
 }
 
 PhoneAnswer SimulatedPhone::handle(const Message& request) {
@@ -358,7 +319,7 @@ PhoneAnswer SimulatedPhone::clock(const Message& request) {
         return noReply();
     }
     if (q[3] == 0x62) {
-        const std::optional<DateTime> time = now();
+        const std::optional<DateTime> time = m_clock.now();
         Bytes p = header(0x00, 0x63);
         p.insert(p.end(), {static_cast<std::uint8_t>(time ? 0x01 : 0x00), 0x01, 0x01, 0x07});
         const Bytes date = time ? dateBytes(*time) : Bytes(7, 0x00);
@@ -367,8 +328,7 @@ PhoneAnswer SimulatedPhone::clock(const Message& request) {
     }
     if (q[3] == 0x60 && q.size() >= 13) {
         const DateTime set{(q[7] << 8) | q[8], q[9], q[10], q[11], q[12], 0, 0};
-        m_clockSetTo = toSysSeconds(set);
-        m_clockSetAt = Clock::now();
+        m_clock.set(set);
         m_record.write("set-datetime", {{"value", formatDate(set)}});
         return reply(kTypeClock, {0x01, 0x00, 0x00, 0x61, 0x01});
     }

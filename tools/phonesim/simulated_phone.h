@@ -1,6 +1,7 @@
 // The phone behind the bus: answers N6110 requests (message type + payload) from its state.
 #pragma once
 
+#include "phone_clock.h"
 #include "phone_description.h"
 #include "record_log.h"
 
@@ -24,8 +25,6 @@ struct PhoneAnswer {
 
 class SimulatedPhone {
 public:
-    using Clock = std::chrono::system_clock;
-
     SimulatedPhone(PhoneDescription description, RecordLog& record);
 
     PhoneAnswer handle(const Message& request);
@@ -51,13 +50,9 @@ private:
     void storeRingtone(int location, RingtoneFormat format, std::vector<std::uint8_t> bytes);
     void storeBuiltInRingtones();
 
-    std::optional<DateTime> now() const;
-
     PhoneDescription m_description;
     RecordLog& m_record;
-    // The phone's clock runs from a set moment: its time = set value + host time elapsed since.
-    std::optional<std::chrono::sys_seconds> m_clockSetTo;
-    Clock::time_point m_clockSetAt;
+    PhoneClock m_clock;
 
     struct StoredTune {
         RingtoneFormat format = RingtoneFormat::Note;

@@ -51,13 +51,9 @@ void put(std::vector<std::uint8_t>& block, std::size_t offset,
     std::copy(bytes.begin(), bytes.end(), block.begin() + static_cast<std::ptrdiff_t>(offset));
 }
 
-struct UserData {
-    std::uint8_t dcs = kDcsDefault;
-    std::uint8_t length = 0; // TP-UDL: septets for the default alphabet, else octets
-    std::vector<std::uint8_t> octets;
-};
+} // namespace
 
-UserData encodeUserData(const SmsMessage& m) {
+SmsUserData encodeUserData(const SmsMessage& m) {
     std::vector<std::uint8_t> udh;
     if (m.concat) {
         udh = {0x05,
@@ -67,7 +63,7 @@ UserData encodeUserData(const SmsMessage& m) {
                static_cast<std::uint8_t>(m.concat->total),
                static_cast<std::uint8_t>(m.concat->part)};
     }
-    UserData ud;
+    SmsUserData ud;
     if (m.coding == SmsCoding::Default) {
         const std::vector<std::uint8_t> septets = toGsmSeptets(m.text);
         const std::size_t udhSeptets = (udh.size() * 8 + 6) / 7;
@@ -87,8 +83,6 @@ UserData encodeUserData(const SmsMessage& m) {
     ud.length = static_cast<std::uint8_t>(ud.octets.size());
     return ud;
 }
-
-} // namespace
 
 std::vector<std::uint8_t> encodeNumberField(std::string_view number, bool lengthInDigits,
                                             std::size_t fieldSize) {
@@ -131,7 +125,7 @@ std::vector<std::uint8_t> encodeSmsBlock(const SmsMessage& m) {
     put(block, kBlockSmsc, encodeNumberField(m.smsc, false));
     switch (m.kind) {
     case SmsKind::Deliver: {
-        const UserData ud = encodeUserData(m);
+        const SmsUserData ud = encodeUserData(m);
         block[kBlockFirstByte] = static_cast<std::uint8_t>(0x04 | (m.concat ? kFirstByteUdh : 0));
         block[kDeliverPid] = static_cast<std::uint8_t>(m.pid);
         block[kDeliverDcs] = ud.dcs;
@@ -143,7 +137,7 @@ std::vector<std::uint8_t> encodeSmsBlock(const SmsMessage& m) {
         break;
     }
     case SmsKind::Submit: {
-        const UserData ud = encodeUserData(m);
+        const SmsUserData ud = encodeUserData(m);
         block[kBlockFirstByte] = static_cast<std::uint8_t>(0x11 | (m.concat ? kFirstByteUdh : 0));
         block[kSubmitMr] = static_cast<std::uint8_t>(m.messageReference);
         block[kSubmitPid] = static_cast<std::uint8_t>(m.pid);

@@ -18,6 +18,15 @@ std::vector<std::uint8_t> encodeNumberField(std::string_view number, bool length
 // Seven bytes of swapped BCD: year, month, day, hour, minute, second, time zone.
 std::vector<std::uint8_t> encodeTimestamp(const DateTime& dt);
 
+struct SmsUserData {
+    std::uint8_t dcs = 0;             // TP-DCS: 00 default alphabet, 04 8-bit, 08 UCS-2
+    std::uint8_t length = 0;          // TP-UDL: septets for the default alphabet, else octets
+    std::vector<std::uint8_t> octets; // the UDH (a concatenated part's) and the text
+};
+
+// TP-DCS, TP-UDL and TP-UD of a message.
+SmsUserData encodeUserData(const SmsMessage& message);
+
 // The block that follows byte 8 of the message reply: layout by kind (deliver, submit,
 // status report) with the user data (UDH for a concatenated part) at its offset.
 std::vector<std::uint8_t> encodeSmsBlock(const SmsMessage& message);

@@ -27,6 +27,14 @@ TEST(PhoneDescription, RejectsBadFilesNamingTheProblem) {
         {R"({"identity": {"model": "NHM-5"}, "selfTests": ["maybe"]})", "self-test"},
         {R"({"identity": {"model": "NHM-5"}, "faults": {"badChecksum": {"match": "0302:01"}}})",
          "request match"},
+        {R"({"identity": {"model": "NHM-5"}, "ringtones": [
+            {"location": 1, "format": "midi", "data": "00"}]})",
+         "ringtone format"},
+        {R"({"identity": {"model": "NHM-5"}, "securityStatus": "pin3"})", "securityStatus"},
+        {R"({"identity": {"model": "NHM-5"}, "status": {"signal": 5}})", "0 to 4 bars"},
+        {R"({"identity": {"model": "NHM-5"}, "network": {"code": "23415"}})", "MCC MNC"},
+        {R"({"identity": {"model": "NHM-5"}, "network": {"lac": "1A2"}})", "hex digits"},
+        {R"({"identity": {"model": "NHM-5"}, "faults": {"garbage": {"maxBytes": 0}}})", "maxBytes"},
         {R"({"identity": )", "parse"},
     };
     for (const auto& c : cases) {

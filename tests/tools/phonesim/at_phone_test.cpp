@@ -1,0 +1,189 @@
+// The AT phone's command table: replies as real devices lay them out, character sets, errors,
+// the clock and a canned reply standing in for one command.
+#include "at_phone.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using phonesim::AtPhone;
+using phonesim::parsePhoneDescription;
+
+// The message is the one a Huawei E1752 held at index 0 when its reply to AT+CMGL=4 was
+// captured from the wire (gammu issue 126).
+constexpr const char* kPhone = R"({
+  "identity": {"model": "NHM-6", "manufacturer": "Nokia", "firmware": "04.50",
+               "imei": "350612204175382"},
+  "memories": {
+    "ME": {"size": 50, "entries": [
+      {"location": 5, "name": "Zoë Müller", "number": "+4930901820"},
+      {"location": 7, "name": "Taxi", "number": "01632960999"},
+      {"location": 9, "name": "No number"}]},
+    "DC": {"size": 10, "entries": [
+      {"location": 1, "name": "Mum", "number": "01632960481", "date": "2024-05-06 08:15:02"}]}
+  },
+  "sms": {"size": 30, "messages": [
+    {"location": 0, "kind": "deliver", "state": "unread", "number": "+33655503456",
+     "smsc": "+33660003155", "timestamp": "2015-08-17 19:02:43+02:00", "text": "Test"}]},
+  "smsCentres": [{"location": 1, "number": "+447958879879"}],
+  "clock": "2024-05-06 09:41:00"
+})";
+
+// The status report of gammu's test file tests/at-sms/30.dump, at location 2.
+constexpr const char* kReportPhone = R"({
+  "identity": {"model": "NHM-6"},
+  "sms": {"size": 30, "messages": [
+    {"location": 2, "kind": "status-report", "state": "read", "number": "+666666666666",
+     "reference": 232, "status": 0, "smsc": "+420603052000",
+     "timestamp": "2009-09-07 16:48:22+02:00", "discharge": "2009-09-07 16:48:26+02:00"}]}
+})";
+
+struct TempRecord {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("at-phone-" + std::to_string(getpid()));
+    ~TempRecord() { std::filesystem::remove(path); }
+    std::string text() const {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+};
+
+struct AtPhoneTest : ::testing::Test {
+    TempRecord recordFile;
+    phonesim::RecordLog record{recordFile.path.string()};
+    AtPhone phone{parsePhoneDescription(kPhone), record};
+};
+
+TEST_F(AtPhoneTest, ListsMessagesByteForByteAsARealModemDoes) {
+    // The Huawei E1752's reply as captured from the wire: echo, CR LF, the lines, a blank
+    // line, OK.
+    EXPECT_EQ(phone.answer("AT+CMGL=4"),
+              "AT+CMGL=4\r\r\n+CMGL: 0,0,,23\r\n"
+              "07913366003051F5040B913356553054F600005180719120348004D4F29C0E\r\n\r\nOK\r\n");
+    EXPECT_EQ(phone.answer("AT+CMGL=1"), "AT+CMGL=1\r\r\nOK\r\n") << "no read messages";
+    EXPECT_EQ(phone.answer("AT+CMGR=3"), "AT+CMGR=3\r\r\nOK\r\n") << "an empty location";
+    EXPECT_EQ(phone.answer("AT+CMGR=31"), "AT+CMGR=31\r\r\n+CMS ERROR: 321\r\n");
+    EXPECT_EQ(phone.answer("AT+CPMS?"),
+              "AT+CPMS?\r\r\n+CPMS: \"SM\",1,30,\"SM\",1,30,\"SM\",1,30\r\n\r\nOK\r\n");
+    EXPECT_EQ(phone.answer("AT+CMGF=1"), "AT+CMGF=1\r\r\n+CMS ERROR: 303\r\n") << "PDU mode only";
+}
+
+TEST(AtPhoneReports, ReadAsTheCapturedPhoneSentIt) {
+    phonesim::RecordLog record;
+    AtPhone phone(parsePhoneDescription(kReportPhone), record);
+    // The dump keeps only line feeds; the layout around the two lines is this phone's own.
+    EXPECT_EQ(phone.answer("AT+CMGR=2"),
+              "AT+CMGR=2\r\r\n+CMGR: 1,,25\r\n"
+              "079124603050020006E80C91666666666666909070618422809090706184628000\r\n\r\nOK\r\n");
+}
+
+TEST_F(AtPhoneTest, EchoesUntilEchoIsSwitchedOff) {
+    EXPECT_EQ(phone.answer("AT"), "AT\r\r\nOK\r\n");
+    EXPECT_EQ(phone.answer("ATE0"), "ATE0\r\r\nOK\r\n") << "typed while echo was on";
+    EXPECT_EQ(phone.answer("AT+CGMI"), "\r\nNokia\r\n\r\nOK\r\n");
+    EXPECT_EQ(phone.answer("ATE1"), "\r\nOK\r\n");
+    EXPECT_EQ(phone.answer("AT+CGSN"), "AT+CGSN\r\r\n350612204175382\r\n\r\nOK\r\n");
+}
+
+TEST_F(AtPhoneTest, PhonebookInTheSelectedCharacterSet) {
+    ASSERT_EQ(phone.answer("AT+CSCS=?"),
+              "AT+CSCS=?\r\r\n+CSCS: (\"GSM\",\"IRA\",\"UCS2\")\r\n\r\nOK\r\n");
+    EXPECT_EQ(phone.answer("AT+CPBS=?"), "AT+CPBS=?\r\r\n+CPBS: (\"ME\",\"DC\")\r\n\r\nOK\r\n");
+    EXPECT_EQ(phone.answer("AT+CPBS=\"ME\""), "AT+CPBS=\"ME\"\r\r\nOK\r\n");
+    EXPECT_EQ(phone.answer("AT+CPBS?"), "AT+CPBS?\r\r\n+CPBS: \"ME\",3,50\r\n\r\nOK\r\n");
+    EXPECT_EQ(phone.answer("AT+CPBR=?"), "AT+CPBR=?\r\r\n+CPBR: (1-50),40,20\r\n\r\nOK\r\n");
+
+    // GSM: the default alphabet's codes; ë is not in it.
+    EXPECT_EQ(phone.answer("AT+CPBR=1,9"),
+              "AT+CPBR=1,9\r\r\n+CPBR: 5,\"4930901820\",145,\"Zo? M\x7Eller\"\r\n"
+              "+CPBR: 7,\"01632960999\",129,\"Taxi\"\r\n\r\nOK\r\n");
+    ASSERT_EQ(phone.answer("AT+CSCS=\"UCS2\""), "AT+CSCS=\"UCS2\"\r\r\nOK\r\n");
+    EXPECT_EQ(phone.answer("AT+CPBR=5"),
+              "AT+CPBR=5\r\r\n+CPBR: 5,\"0034003900330030003900300031003800320030\",145,"
+              "\"005A006F00EB0020004D00FC006C006C00650072\"\r\n\r\nOK\r\n");
+    EXPECT_EQ(phone.answer("AT+CPBR=9"), "AT+CPBR=9\r\r\nOK\r\n") << "no number: empty";
+    EXPECT_EQ(phone.answer("AT+CSCA?"),
+              "AT+CSCA?\r\r\n+CSCA: \"002B003400340037003900350038003800370039003800370039\",145"
+              "\r\n\r\nOK\r\n");
+
+    ASSERT_EQ(phone.answer("AT+CSCS=\"GSM\""), "AT+CSCS=\"GSM\"\r\r\nOK\r\n");
+    ASSERT_EQ(phone.answer("AT+CPBS=\"DC\""), "AT+CPBS=\"DC\"\r\r\nOK\r\n");
+    EXPECT_EQ(phone.answer("AT+CPBR=1"),
+              "AT+CPBR=1\r\r\n+CPBR: 1,\"01632960481\",129,\"Mum\",\"24/05/06,08:15:02\"\r\n\r\nOK"
+              "\r\n")
+        << "call registers carry the call's date";
+}
+
+TEST_F(AtPhoneTest, ErrorsAsTheErrorReportModeSays) {
+    EXPECT_EQ(phone.answer("AT+CPBR=1"), "AT+CPBR=1\r\r\nERROR\r\n") << "SM is not there";
+    ASSERT_EQ(phone.answer("AT+CPBS=\"ME\""), "AT+CPBS=\"ME\"\r\r\nOK\r\n");
+    EXPECT_EQ(phone.answer("AT+CPBR=51"), "AT+CPBR=51\r\r\nERROR\r\n");
+    ASSERT_EQ(phone.answer("AT+CMEE=1"), "AT+CMEE=1\r\r\nOK\r\n");
+    EXPECT_EQ(phone.answer("AT+CPBR=51"), "AT+CPBR=51\r\r\n+CME ERROR: 21\r\n");
+    EXPECT_EQ(phone.answer("AT+CPBS=\"FD\""), "AT+CPBS=\"FD\"\r\r\n+CME ERROR: 4\r\n");
+    ASSERT_EQ(phone.answer("AT+CMEE=2"), "AT+CMEE=2\r\r\nOK\r\n");
+    EXPECT_EQ(phone.answer("AT+CPBR=0"), "AT+CPBR=0\r\r\n+CME ERROR: invalid index\r\n");
+    EXPECT_EQ(phone.answer("AT+CMEE?"), "AT+CMEE?\r\r\n+CMEE: 2\r\n\r\nOK\r\n");
+    EXPECT_EQ(phone.answer("AT+MODE=2"), "AT+MODE=2\r\r\nERROR\r\n") << "not in the table";
+    EXPECT_EQ(phone.answer("AT+CGMM?"), "AT+CGMM?\r\r\nERROR\r\n");
+}
+
+TEST_F(AtPhoneTest, ClockRunsAndIsSetWithSeconds) {
+    const std::string read = phone.answer("AT+CCLK?");
+    EXPECT_TRUE(read.starts_with("AT+CCLK?\r\r\n+CCLK: \"24/05/06,09:41:")) << read;
+    EXPECT_TRUE(read.ends_with("+00\"\r\n\r\nOK\r\n")) << read;
+
+    // libgammu writes a two-digit year and the zone in hours.
+    EXPECT_EQ(phone.answer("AT+CCLK=\"25/02/03,04:05:06+01\""),
+              "AT+CCLK=\"25/02/03,04:05:06+01\"\r\r\nOK\r\n");
+    EXPECT_TRUE(phone.answer("AT+CCLK?").starts_with("AT+CCLK?\r\r\n+CCLK: \"25/02/03,04:05:"));
+    EXPECT_EQ(phone.answer("AT+CCLK=\"2025/13/03,04:05:06\""),
+              "AT+CCLK=\"2025/13/03,04:05:06\"\r\r\nERROR\r\n");
+    EXPECT_EQ(recordFile.text(),
+              "{\"event\":\"set-datetime\",\"value\":\"2025-02-03 04:05:06\"}\n");
+}
+
+TEST_F(AtPhoneTest, CannedReplyStandsInForExactlyOneCommandLine) {
+    const std::string captured = "AT+CGMM\r\r\n+CGMM: \"K510i\"\r\n\r\nOK\r\n";
+    phone.setCannedReply("AT+CGMM", captured);
+    EXPECT_EQ(phone.answer("AT+CGMM"), captured);
+    EXPECT_EQ(phone.answer("at+cgmm"), "at+cgmm\r\r\nNHM-6\r\n\r\nOK\r\n")
+        << "matched as the device received it";
+    EXPECT_EQ(phone.answer("AT+CGMR"), "AT+CGMR\r\r\n04.50\r\n\r\nOK\r\n");
+    ASSERT_EQ(phone.answer("ATE0"), "ATE0\r\r\nOK\r\n");
+    EXPECT_EQ(phone.answer("AT+CGMM"), captured) << "byte for byte, echo included";
+}
+
+TEST(AtCommandLine, SplitsNameFormAndArguments) {
+    const struct {
+        const char* line;
+        const char* name;
+        phonesim::AtCommand::Form form;
+        const char* arguments;
+    } cases[] = {
+        {"AT", "", phonesim::AtCommand::Form::Execute, ""},
+        {"ATE0", "E", phonesim::AtCommand::Form::Execute, "0"},
+        {"at&f", "&F", phonesim::AtCommand::Form::Execute, ""},
+        {"AT+cpbr=1,10", "+CPBR", phonesim::AtCommand::Form::Set, "1,10"},
+        {"AT+CPBS?", "+CPBS", phonesim::AtCommand::Form::Read, ""},
+        {"AT+CPBS=?", "+CPBS", phonesim::AtCommand::Form::Test, ""},
+        {"AT+CSCS=\"UCS2\"", "+CSCS", phonesim::AtCommand::Form::Set, "\"UCS2\""},
+        {"AT$TSSPCSW=?", "$TSSPCSW", phonesim::AtCommand::Form::Test, ""},
+    };
+    for (const auto& c : cases) {
+        phonesim::AtCommand command;
+        ASSERT_TRUE(phonesim::parseAtCommand(c.line, command)) << c.line;
+        EXPECT_EQ(command.name, c.name) << c.line;
+        EXPECT_EQ(command.form, c.form) << c.line;
+        EXPECT_EQ(command.arguments, c.arguments) << c.line;
+    }
+    phonesim::AtCommand command;
+    EXPECT_FALSE(phonesim::parseAtCommand("+CPBR: 1", command));
+    EXPECT_FALSE(phonesim::parseAtCommand("A", command));
+}
+
+} // namespace

@@ -1,0 +1,660 @@
+// The AT command table of the simulated phone and its handlers.
+#include "at_phone.h"
+
+#include "sms_pdu.h"
+#include "text_coding.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdio>
+
+namespace phonesim {
+
+namespace {
+
+constexpr std::string_view kCrLf = "\r\n";
+constexpr int kNumberLength = 40;
+constexpr std::size_t kShortestTextLength = 20;
+
+// +CME ERROR numbers (GSM 07.07 9.2) and +CMS ERROR numbers (GSM 07.05 3.2.5).
+constexpr int kCmeNotAllowed = 3;
+constexpr int kCmeNotSupported = 4;
+constexpr int kCmeInvalidIndex = 21;
+constexpr int kCmeUnknown = 100;
+constexpr int kCmsNotSupported = 303;
+constexpr int kCmsInvalidIndex = 321;
+
+constexpr std::array<std::string_view, 3> kCharsets = {"GSM", "IRA", "UCS2"};
+// Phonebook memories in the order +CPBS=? lists them; call registers carry a date.
+constexpr std::array<std::string_view, 7> kPhonebookMemories = {"ME", "SM", "ON", "DC",
+                                                                "RC", "MC", "VM"};
+constexpr std::string_view kMessageMemory = "SM";
+
+bool isCallRegister(const std::string& memory) {
+    return memory == "DC" || memory == "RC" || memory == "MC";
+}
+
+std::string upper(std::string text) {
+    for (char& c : text) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+std::string unquote(const std::string& text) {
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
+        return text.substr(1, text.size() - 2);
+    }
+    return text;
+}
+
+std::string quote(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+std::vector<std::string> splitArguments(const std::string& arguments) {
+    std::vector<std::string> out(1);
+    bool quoted = false;
+    for (const char c : arguments) {
+        if (c == '"') {
+            quoted = !quoted;
+        }
+        if (c == ',' && !quoted) {
+            out.emplace_back();
+        } else {
+            out.back().push_back(c);
+        }
+    }
+    return out;
+}
+
+// A whole decimal number, or -1.
+int number(const std::string& text) {
+    if (text.empty() || text.size() > 6 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(c) != 0; })) {
+        return -1;
+    }
+    return std::stoi(text);
+}
+
+std::string hex(const std::vector<std::uint8_t>& bytes) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string out;
+    for (const std::uint8_t b : bytes) {
+        out.push_back(kDigits[b >> 4]);
+        out.push_back(kDigits[b & 0x0F]);
+    }
+    return out;
+}
+
+std::string twoDigits(int value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d", value % 100);
+    return text;
+}
+
+// "yy/MM/dd,hh:mm:ss", the date form of +CCLK and of the call registers.
+std::string atDate(const DateTime& dt) {
+    return twoDigits(dt.year) + "/" + twoDigits(dt.month) + "/" + twoDigits(dt.day) + "," +
+           twoDigits(dt.hour) + ":" + twoDigits(dt.minute) + ":" + twoDigits(dt.second);
+}
+
+// "yy/MM/dd,hh:mm:ss[±zz]" or with a four-digit year, as +CCLK= carries it.
+bool parseAtDate(const std::string& text, DateTime& dt) {
+    char sign = 0;
+    int zone = 0;
+    const int fields = std::sscanf(text.c_str(), "%d/%d/%d,%d:%d:%d%c%d", &dt.year, &dt.month,
+                                   &dt.day, &dt.hour, &dt.minute, &dt.second, &sign, &zone);
+    if (fields != 6 && !(fields == 8 && (sign == '+' || sign == '-'))) {
+        return false;
+    }
+    if (dt.year < 100) {
+        dt.year += 2000;
+    }
+    return dt.month >= 1 && dt.month <= 12 && dt.day >= 1 && dt.day <= 31 && dt.hour < 24 &&
+           dt.minute < 60 && dt.second < 60;
+}
+
+int smsStatus(SmsState state) {
+    switch (state) {
+    case SmsState::Unread:
+        return 0;
+    case SmsState::Read:
+        return 1;
+    case SmsState::Unsent:
+        return 2;
+    case SmsState::Sent:
+        return 3;
+    }
+    return 1;
+}
+
+std::string verboseCmeError(int code) {
+    switch (code) {
+    case kCmeNotAllowed:
+        return "operation not allowed";
+    case kCmeNotSupported:
+        return "operation not supported";
+    case kCmeInvalidIndex:
+        return "invalid index";
+    default:
+        return "unknown";
+    }
+}
+
+AtResponse ok(std::vector<std::string> lines = {}) {
+    return AtResponse{std::move(lines), AtResponse::Result::Ok, 0};
+}
+
+AtResponse error() {
+    return AtResponse{{}, AtResponse::Result::Error, 0};
+}
+
+} // namespace
+
+bool parseAtCommand(const std::string& line, AtCommand& command) {
+    if (line.size() < 2 || std::toupper(static_cast<unsigned char>(line[0])) != 'A' ||
+        std::toupper(static_cast<unsigned char>(line[1])) != 'T') {
+        return false;
+    }
+    command = AtCommand{};
+    command.line = line;
+    const std::string rest = line.substr(2);
+    if (rest.empty()) {
+        return true;
+    }
+    std::string tail;
+    if (std::string_view("+*^$#%").find(rest[0]) != std::string_view::npos) {
+        const std::size_t end = std::min(rest.find_first_of("=?"), rest.size());
+        command.name = upper(rest.substr(0, end));
+        tail = rest.substr(end);
+    } else {
+        const std::size_t length = rest[0] == '&' && rest.size() > 1 ? 2 : 1;
+        command.name = upper(rest.substr(0, length));
+        tail = rest.substr(length);
+    }
+    if (tail == "?") {
+        command.form = AtCommand::Form::Read;
+    } else if (tail == "=?") {
+        command.form = AtCommand::Form::Test;
+    } else if (!tail.empty() && tail[0] == '=') {
+        command.form = AtCommand::Form::Set;
+        command.arguments = tail.substr(1);
+    } else {
+        command.arguments = tail; // basic commands: ATE0, ATI4
+    }
+    return true;
+}
+
+AtPhone::AtPhone(PhoneDescription description, RecordLog& record)
+    : m_description(std::move(description)), m_record(record), m_clock(m_description.clock) {}
+
+const std::vector<AtPhone::TableRow>& AtPhone::table() {
+    static const std::vector<TableRow> rows = {
+        {"", &AtPhone::plainAt},
+        {"E", &AtPhone::echo},
+        {"Z", &AtPhone::reset},
+        {"&F", &AtPhone::reset},
+        {"+CMEE", &AtPhone::errorReports},
+        {"+CSCS", &AtPhone::characterSet},
+        {"+CGMI", &AtPhone::manufacturer},
+        {"+CGMM", &AtPhone::model},
+        {"+CGMR", &AtPhone::revision},
+        {"+CGSN", &AtPhone::serialNumber},
+        {"+CPIN", &AtPhone::simStatus},
+        {"+CFUN", &AtPhone::functionality},
+        {"+CPBS", &AtPhone::phonebookStorage},
+        {"+CPBR", &AtPhone::phonebookRead},
+        {"+CPMS", &AtPhone::messageStorage},
+        {"+CMGF", &AtPhone::messageFormat},
+        {"+CMGL", &AtPhone::messageList},
+        {"+CMGR", &AtPhone::messageRead},
+        {"+CSCA", &AtPhone::serviceCentre},
+        {"+CCLK", &AtPhone::clock},
+    };
+    return rows;
+}
+
+std::string AtPhone::answer(const std::string& commandLine) {
+    if (const auto canned = m_cannedReplies.find(commandLine); canned != m_cannedReplies.end()) {
+        return canned->second;
+    }
+    const std::string echoed = m_echo ? commandLine + "\r" : "";
+    AtCommand command;
+    AtResponse response = error();
+    if (parseAtCommand(commandLine, command)) {
+        const auto& rows = table();
+        const auto row = std::find_if(rows.begin(), rows.end(),
+                                      [&](const TableRow& r) { return command.name == r.name; });
+        if (row != rows.end()) {
+            response = (this->*(row->handler))(command);
+        }
+    }
+    return echoed + format(response);
+}
+
+void AtPhone::setCannedReply(const std::string& commandLine, std::string reply) {
+    m_cannedReplies[commandLine] = std::move(reply);
+}
+
+// Information lines and the result code as V.250's verbose form lays them out: each line after
+// CR LF, a blank line, the result code between CR LF.
+std::string AtPhone::format(const AtResponse& response) const {
+    std::string out;
+    if (!response.lines.empty()) {
+        out += kCrLf;
+        for (const std::string& line : response.lines) {
+            out += line;
+            out += kCrLf;
+        }
+    }
+    out += kCrLf;
+    switch (response.result) {
+    case AtResponse::Result::Ok:
+        out += "OK";
+        break;
+    case AtResponse::Result::Error:
+        out += "ERROR";
+        break;
+    case AtResponse::Result::CmeError:
+        if (m_errorReports == 0) {
+            out += "ERROR";
+        } else if (m_errorReports == 1) {
+            out += "+CME ERROR: " + std::to_string(response.errorCode);
+        } else {
+            out += "+CME ERROR: " + verboseCmeError(response.errorCode);
+        }
+        break;
+    case AtResponse::Result::CmsError:
+        out += "+CMS ERROR: " + std::to_string(response.errorCode);
+        break;
+    }
+    out += kCrLf;
+    return out;
+}
+
+// A text in the selected character set: UCS2 as hex, IRA as ASCII, GSM as the default
+// alphabet's codes.
+std::string AtPhone::encodeText(const std::string& utf8) const {
+    if (m_charset == "UCS2") {
+        return hex(toUcs2BigEndian(utf8));
+    }
+    std::string out;
+    if (m_charset == "GSM") {
+        for (const std::uint8_t septet : toGsmSeptets(utf8)) {
+            out.push_back(static_cast<char>(septet));
+        }
+        return out;
+    }
+    for (const char32_t c : decodeUtf8(utf8)) {
+        out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+    }
+    return out;
+}
+
+AtResponse AtPhone::cmeError(int code) const {
+    return AtResponse{{}, AtResponse::Result::CmeError, code};
+}
+
+AtResponse AtPhone::cmsError(int code) const {
+    return AtResponse{{}, AtResponse::Result::CmsError, code};
+}
+
+AtResponse AtPhone::plainAt(const AtCommand&) {
+    return ok();
+}
+
+AtResponse AtPhone::echo(const AtCommand& c) {
+    if (c.arguments != "" && c.arguments != "0" && c.arguments != "1") {
+        return error();
+    }
+    m_echo = c.arguments == "1";
+    return ok();
+}
+
+AtResponse AtPhone::reset(const AtCommand& c) {
+    if (!c.arguments.empty() && c.arguments != "0") {
+        return error();
+    }
+    m_echo = true;
+    m_errorReports = 0;
+    m_charset = "GSM";
+    m_phonebookMemory = "SM";
+    return ok();
+}
+
+AtResponse AtPhone::errorReports(const AtCommand& c) {
+    switch (c.form) {
+    case AtCommand::Form::Test:
+        return ok({"+CMEE: (0-2)"});
+    case AtCommand::Form::Read:
+        return ok({"+CMEE: " + std::to_string(m_errorReports)});
+    case AtCommand::Form::Set: {
+        const int mode = number(c.arguments);
+        if (mode < 0 || mode > 2) {
+            return cmeError(kCmeNotSupported);
+        }
+        m_errorReports = mode;
+        return ok();
+    }
+    case AtCommand::Form::Execute:
+        m_errorReports = 0;
+        return ok();
+    }
+    return error();
+}
+
+AtResponse AtPhone::characterSet(const AtCommand& c) {
+    switch (c.form) {
+    case AtCommand::Form::Test: {
+        std::string list;
+        for (const std::string_view cs : kCharsets) {
+            list += (list.empty() ? "" : ",") + quote(std::string(cs));
+        }
+        return ok({"+CSCS: (" + list + ")"});
+    }
+    case AtCommand::Form::Read:
+        return ok({"+CSCS: " + quote(m_charset)});
+    case AtCommand::Form::Set: {
+        const std::string wanted = upper(unquote(c.arguments));
+        if (std::find(kCharsets.begin(), kCharsets.end(), wanted) == kCharsets.end()) {
+            return cmeError(kCmeNotSupported);
+        }
+        m_charset = wanted;
+        return ok();
+    }
+    case AtCommand::Form::Execute:
+        return error();
+    }
+    return error();
+}
+
+namespace {
+
+// Identification commands answer their text when executed and OK when tested.
+AtResponse identification(const AtCommand& c, const std::string& text) {
+    if (c.form == AtCommand::Form::Test) {
+        return ok();
+    }
+    return c.form == AtCommand::Form::Execute ? ok({text}) : error();
+}
+
+} // namespace
+
+AtResponse AtPhone::manufacturer(const AtCommand& c) {
+    return identification(c, m_description.manufacturer);
+}
+
+AtResponse AtPhone::model(const AtCommand& c) {
+    return identification(c, m_description.modelCode);
+}
+
+AtResponse AtPhone::revision(const AtCommand& c) {
+    return identification(c, m_description.firmwareVersion);
+}
+
+AtResponse AtPhone::serialNumber(const AtCommand& c) {
+    return identification(c, m_description.imei);
+}
+
+AtResponse AtPhone::simStatus(const AtCommand& c) {
+    if (c.form == AtCommand::Form::Test) {
+        return ok();
+    }
+    if (c.form != AtCommand::Form::Read) {
+        return cmeError(kCmeNotAllowed);
+    }
+    static const std::map<std::uint8_t, std::string> waiting{
+        {0x01, "PH-SIM PIN"}, {0x02, "SIM PIN"},  {0x03, "SIM PIN2"},
+        {0x04, "SIM PUK"},    {0x05, "SIM PUK2"}, {0x06, "READY"}};
+    const auto it = waiting.find(m_description.securityStatus);
+    return ok({"+CPIN: " + (it == waiting.end() ? std::string("READY") : it->second)});
+}
+
+AtResponse AtPhone::functionality(const AtCommand& c) {
+    switch (c.form) {
+    case AtCommand::Form::Test:
+        return ok({"+CFUN: (1)"});
+    case AtCommand::Form::Read:
+        return ok({"+CFUN: 1"});
+    case AtCommand::Form::Set:
+        // Always on: full functionality is all it offers.
+        return number(splitArguments(c.arguments).front()) == 1 ? ok() : cmeError(kCmeNotSupported);
+    case AtCommand::Form::Execute:
+        return error();
+    }
+    return error();
+}
+
+const Memory* AtPhone::selectedMemory() const {
+    const auto it = m_description.memories.find(m_phonebookMemory);
+    return it == m_description.memories.end() ? nullptr : &it->second;
+}
+
+AtResponse AtPhone::phonebookStorage(const AtCommand& c) {
+    switch (c.form) {
+    case AtCommand::Form::Test: {
+        std::string list;
+        for (const std::string_view memory : kPhonebookMemories) {
+            if (m_description.memories.count(std::string(memory)) != 0) {
+                list += (list.empty() ? "" : ",") + quote(std::string(memory));
+            }
+        }
+        return ok({"+CPBS: (" + list + ")"});
+    }
+    case AtCommand::Form::Read: {
+        const Memory* memory = selectedMemory();
+        if (memory == nullptr) {
+            return cmeError(kCmeNotAllowed);
+        }
+        const std::size_t used = memory->entries.size();
+        return ok({"+CPBS: " + quote(m_phonebookMemory) + "," + std::to_string(used) + "," +
+                   std::to_string(std::max<std::size_t>(memory->size, used))});
+    }
+    case AtCommand::Form::Set: {
+        const std::string wanted = upper(unquote(splitArguments(c.arguments).front()));
+        const bool known = std::find(kPhonebookMemories.begin(), kPhonebookMemories.end(),
+                                     wanted) != kPhonebookMemories.end();
+        if (!known || m_description.memories.count(wanted) == 0) {
+            return cmeError(kCmeNotSupported);
+        }
+        m_phonebookMemory = wanted;
+        return ok();
+    }
+    case AtCommand::Form::Execute:
+        return error();
+    }
+    return error();
+}
+
+std::string AtPhone::phonebookLine(const PhonebookEntry& entry, bool callRegister) const {
+    const bool international = !entry.number.empty() && entry.number.front() == '+';
+    const std::string digits = international ? entry.number.substr(1) : entry.number;
+    std::string line = "+CPBR: " + std::to_string(entry.location) + "," +
+                       quote(encodeText(digits)) + "," + (international ? "145" : "129") + "," +
+                       quote(encodeText(entry.name));
+    if (callRegister && entry.date) {
+        line += "," + quote(atDate(*entry.date));
+    }
+    return line;
+}
+
+AtResponse AtPhone::phonebookRead(const AtCommand& c) {
+    const Memory* memory = selectedMemory();
+    if (memory == nullptr) {
+        return cmeError(kCmeNotAllowed);
+    }
+    const int size = std::max(memory->size, 1);
+    if (c.form == AtCommand::Form::Test) {
+        std::size_t textLength = kShortestTextLength;
+        for (const PhonebookEntry& entry : memory->entries) {
+            textLength = std::max(textLength, decodeUtf8(entry.name).size());
+        }
+        return ok({"+CPBR: (1-" + std::to_string(size) + ")," + std::to_string(kNumberLength) +
+                   "," + std::to_string(textLength)});
+    }
+    if (c.form != AtCommand::Form::Set) {
+        return error();
+    }
+    const std::vector<std::string> args = splitArguments(c.arguments);
+    const int first = number(args[0]);
+    const int last = args.size() > 1 ? number(args[1]) : first;
+    if (args.size() > 2 || first < 1 || last < first || last > size) {
+        return cmeError(kCmeInvalidIndex);
+    }
+    std::vector<const PhonebookEntry*> found;
+    for (const PhonebookEntry& entry : memory->entries) {
+        if (entry.location >= first && entry.location <= last && !entry.number.empty()) {
+            found.push_back(&entry);
+        }
+    }
+    std::sort(found.begin(), found.end(),
+              [](const auto* a, const auto* b) { return a->location < b->location; });
+    std::vector<std::string> lines;
+    for (const PhonebookEntry* entry : found) {
+        lines.push_back(phonebookLine(*entry, isCallRegister(m_phonebookMemory)));
+    }
+    return ok(std::move(lines));
+}
+
+AtResponse AtPhone::messageStorage(const AtCommand& c) {
+    const std::string used = std::to_string(m_description.sms.messages.size());
+    const std::string total = std::to_string(m_description.sms.size);
+    const std::string counts = used + "," + total;
+    const std::string memory = quote(std::string(kMessageMemory));
+    switch (c.form) {
+    case AtCommand::Form::Test:
+        return ok({"+CPMS: (" + memory + "),(" + memory + "),(" + memory + ")"});
+    case AtCommand::Form::Read:
+        return ok({"+CPMS: " + memory + "," + counts + "," + memory + "," + counts + "," + memory +
+                   "," + counts});
+    case AtCommand::Form::Set: {
+        const std::vector<std::string> args = splitArguments(c.arguments);
+        for (const std::string& arg : args) {
+            if (upper(unquote(arg)) != kMessageMemory) {
+                return cmsError(kCmsNotSupported);
+            }
+        }
+        return ok({"+CPMS: " + counts + "," + counts + "," + counts});
+    }
+    case AtCommand::Form::Execute:
+        return error();
+    }
+    return error();
+}
+
+AtResponse AtPhone::messageFormat(const AtCommand& c) {
+    switch (c.form) {
+    case AtCommand::Form::Test:
+        return ok({"+CMGF: (0)"});
+    case AtCommand::Form::Read:
+        return ok({"+CMGF: 0"});
+    case AtCommand::Form::Set:
+        // PDU mode only: text mode is refused, as many modems do.
+        return c.arguments == "0" ? ok() : cmsError(kCmsNotSupported);
+    case AtCommand::Form::Execute:
+        return ok();
+    }
+    return error();
+}
+
+std::vector<std::string> AtPhone::messageLines(const SmsMessage& message, bool listing) const {
+    const SmsPdu pdu = encodeSmsPdu(message);
+    const std::string fields =
+        std::to_string(smsStatus(message.state)) + ",," + std::to_string(pdu.tpduLength);
+    const std::string header =
+        listing ? "+CMGL: " + std::to_string(message.location) + "," + fields : "+CMGR: " + fields;
+    return {header, hex(pdu.bytes)};
+}
+
+AtResponse AtPhone::messageList(const AtCommand& c) {
+    if (c.form == AtCommand::Form::Test) {
+        return ok({"+CMGL: (0-4)"});
+    }
+    if (c.form == AtCommand::Form::Read) {
+        return error();
+    }
+    const int status = c.arguments.empty() ? 0 : number(c.arguments);
+    if (status < 0 || status > 4) {
+        return cmsError(kCmsNotSupported);
+    }
+    std::vector<const SmsMessage*> listed;
+    for (const SmsMessage& message : m_description.sms.messages) {
+        if (status == 4 || smsStatus(message.state) == status) {
+            listed.push_back(&message);
+        }
+    }
+    std::sort(listed.begin(), listed.end(),
+              [](const auto* a, const auto* b) { return a->location < b->location; });
+    std::vector<std::string> lines;
+    for (const SmsMessage* message : listed) {
+        const std::vector<std::string> two = messageLines(*message, true);
+        lines.insert(lines.end(), two.begin(), two.end());
+    }
+    return ok(std::move(lines));
+}
+
+AtResponse AtPhone::messageRead(const AtCommand& c) {
+    if (c.form == AtCommand::Form::Test) {
+        return ok();
+    }
+    if (c.form != AtCommand::Form::Set) {
+        return error();
+    }
+    const int location = number(c.arguments);
+    if (location < 1 || location > m_description.sms.size) {
+        return cmsError(kCmsInvalidIndex);
+    }
+    const auto& messages = m_description.sms.messages;
+    const auto message = std::find_if(messages.begin(), messages.end(),
+                                      [location](const auto& m) { return m.location == location; });
+    if (message == messages.end()) {
+        return ok(); // an empty location: no +CMGR line
+    }
+    return ok(messageLines(*message, false));
+}
+
+AtResponse AtPhone::serviceCentre(const AtCommand& c) {
+    if (c.form == AtCommand::Form::Test) {
+        return ok();
+    }
+    if (c.form != AtCommand::Form::Read) {
+        return cmsError(kCmsNotSupported);
+    }
+    const auto& centres = m_description.smsCentres;
+    const auto first =
+        std::min_element(centres.begin(), centres.end(),
+                         [](const auto& a, const auto& b) { return a.location < b.location; });
+    const std::string number = first == centres.end() ? "" : first->number;
+    const bool international = !number.empty() && number.front() == '+';
+    return ok({"+CSCA: " + quote(encodeText(number)) + "," + (international ? "145" : "129")});
+}
+
+AtResponse AtPhone::clock(const AtCommand& c) {
+    switch (c.form) {
+    case AtCommand::Form::Test:
+        return ok();
+    case AtCommand::Form::Read: {
+        const std::optional<DateTime> now = m_clock.now();
+        if (!now) {
+            return cmeError(kCmeUnknown);
+        }
+        return ok({"+CCLK: " + quote(atDate(*now) + "+00")});
+    }
+    case AtCommand::Form::Set: {
+        DateTime set;
+        if (!parseAtDate(unquote(c.arguments), set)) {
+            return cmeError(kCmeNotSupported);
+        }
+        m_clock.set(set);
+        m_record.write("set-datetime", {{"value", formatDate(set)}});
+        return ok();
+    }
+    case AtCommand::Form::Execute:
+        return error();
+    }
+    return error();
+}
+
+} // namespace phonesim

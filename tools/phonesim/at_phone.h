@@ -1,0 +1,99 @@
+// The AT personality of the simulated phone: GSM 07.07/07.05 commands answered from the phone
+// description, one table row per command.
+#pragma once
+
+#include "phone_clock.h"
+#include "phone_description.h"
+#include "record_log.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace phonesim {
+
+// A command line taken apart: "AT+CPBR=1,10" is name "+CPBR", form Set, arguments "1,10";
+// "ATE0" is name "E", form Execute, arguments "0".
+struct AtCommand {
+    enum class Form { Execute, Read, Test, Set };
+
+    std::string line; // as received, without the CR
+    std::string name; // upper case; "" for a bare "AT"
+    Form form = Form::Execute;
+    std::string arguments;
+};
+
+// What a command gives: information lines, then the final result code.
+struct AtResponse {
+    enum class Result { Ok, Error, CmeError, CmsError };
+
+    std::vector<std::string> lines;
+    Result result = Result::Ok;
+    int errorCode = 0; // +CME / +CMS error number
+};
+
+class AtPhone {
+public:
+    AtPhone(PhoneDescription description, RecordLog& record);
+
+    // The bytes the phone sends for one command line (echo included when it is on).
+    std::string answer(const std::string& commandLine);
+
+    // Makes `reply` the phone's whole answer (echo included) to exactly `commandLine`, in place
+    // of the table's, e.g. a reply captured from a real device.
+    void setCannedReply(const std::string& commandLine, std::string reply);
+
+    const PhoneDescription& description() const { return m_description; }
+
+private:
+    using Handler = AtResponse (AtPhone::*)(const AtCommand&);
+    struct TableRow {
+        const char* name;
+        Handler handler;
+    };
+    static const std::vector<TableRow>& table();
+
+    std::string format(const AtResponse& response) const;
+    std::string encodeText(const std::string& utf8) const;
+    AtResponse cmeError(int code) const;
+    AtResponse cmsError(int code) const;
+
+    AtResponse plainAt(const AtCommand& c);
+    AtResponse echo(const AtCommand& c);
+    AtResponse reset(const AtCommand& c);
+    AtResponse errorReports(const AtCommand& c);
+    AtResponse characterSet(const AtCommand& c);
+    AtResponse manufacturer(const AtCommand& c);
+    AtResponse model(const AtCommand& c);
+    AtResponse revision(const AtCommand& c);
+    AtResponse serialNumber(const AtCommand& c);
+    AtResponse simStatus(const AtCommand& c);
+    AtResponse functionality(const AtCommand& c);
+    AtResponse phonebookStorage(const AtCommand& c);
+    AtResponse phonebookRead(const AtCommand& c);
+    AtResponse messageStorage(const AtCommand& c);
+    AtResponse messageFormat(const AtCommand& c);
+    AtResponse messageList(const AtCommand& c);
+    AtResponse messageRead(const AtCommand& c);
+    AtResponse serviceCentre(const AtCommand& c);
+    AtResponse clock(const AtCommand& c);
+
+    const Memory* selectedMemory() const;
+    std::string phonebookLine(const PhonebookEntry& entry, bool callRegister) const;
+    std::vector<std::string> messageLines(const SmsMessage& message, bool listing) const;
+
+    PhoneDescription m_description;
+    RecordLog& m_record;
+    PhoneClock m_clock;
+    std::map<std::string, std::string> m_cannedReplies;
+
+    bool m_echo = true;
+    int m_errorReports = 0; // +CMEE: 0 plain ERROR, 1 numeric, 2 verbose
+    std::string m_charset = "GSM";
+    std::string m_phonebookMemory = "SM";
+};
+
+// Splits a line into an AtCommand; false when it does not start with "AT".
+bool parseAtCommand(const std::string& line, AtCommand& command);
+
+} // namespace phonesim

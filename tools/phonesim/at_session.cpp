@@ -1,0 +1,118 @@
+// Command-line framing of the AT phone and the fault switches on its replies.
+#include "at_session.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace phonesim {
+
+namespace nk = telvane::nokia;
+
+namespace {
+
+constexpr std::uint8_t kEscape = 0x1B; // libgammu starts each connection with ESC CR
+constexpr std::size_t kMaxLine = 1024;
+
+} // namespace
+
+AtSession::AtSession(AtPhone& phone, RecordLog& record)
+    : m_phone(phone), m_record(record), m_faults(phone.description().faults), m_line(m_faults),
+      m_badChecksumsLeft(m_faults.badChecksum ? m_faults.badChecksum->count : 0),
+      m_shortRepliesLeft(m_faults.shortReply ? m_faults.shortReply->count : 0) {}
+
+void AtSession::receive(nk::ByteView bytes, TimePoint now) {
+    for (const std::uint8_t byte : bytes) {
+        if (m_unplugged) {
+            return; // nothing reaches a pulled cable
+        }
+        if (byte == kEscape) {
+            m_input.clear();
+            startConnection();
+        } else if (byte == '\r') {
+            const std::string line = std::exchange(m_input, {});
+            if (!line.empty()) {
+                handleLine(line, now);
+            }
+        } else if (byte != '\n' && m_input.size() < kMaxLine) {
+            m_input.push_back(static_cast<char>(byte));
+        }
+    }
+}
+
+void AtSession::startConnection() {
+    m_requestsThisConnection = 0;
+    m_record.write("connect");
+}
+
+bool AtSession::deaf() const {
+    return m_faults.silent || (m_faults.stopAfterRequests >= 0 &&
+                               m_requestsThisConnection >= m_faults.stopAfterRequests);
+}
+
+void AtSession::handleLine(const std::string& line, TimePoint now) {
+    AtCommand command;
+    if (!parseAtCommand(line, command)) {
+        return; // not a command: a phone ignores the line
+    }
+    if (!deaf() && m_line.pullsCableAt(m_requestsThisConnection + 1)) {
+        m_record.write("at-command", {{"command", line}, {"answered", false}});
+        m_record.write("unplug");
+        m_outbox.clear();
+        m_input.clear();
+        m_unplugged = true;
+        return;
+    }
+    const bool answered = !deaf();
+    m_record.write("at-command", {{"command", line}, {"answered", answered}});
+    if (!answered) {
+        return;
+    }
+    ++m_requestsThisConnection;
+    std::string reply = m_phone.answer(line);
+    if (m_faults.shortReply && m_shortRepliesLeft != 0 &&
+        m_faults.shortReply->match.matches(line)) {
+        --m_shortRepliesLeft;
+        reply.resize(std::min(reply.size(), static_cast<std::size_t>(m_faults.shortReplyLength)));
+    }
+    if (m_faults.badChecksum && m_badChecksumsLeft != 0 &&
+        m_faults.badChecksum->match.matches(line)) {
+        // No checksum on an AT line: the garbled byte is the result code's first, so the
+        // client never sees the reply end.
+        --m_badChecksumsLeft;
+        const std::size_t result = reply.rfind("\r\n", reply.size() >= 3 ? reply.size() - 3 : 0);
+        if (result != std::string::npos && result + 2 < reply.size()) {
+            reply[result + 2] = static_cast<char>(reply[result + 2] ^ 0x5A);
+        }
+    }
+    const bool late = m_faults.lateReplyMs > 0 && m_faults.lateReplyMatch.matches(line);
+    send(now + std::chrono::milliseconds(late ? m_faults.lateReplyMs : 0), reply);
+}
+
+void AtSession::send(TimePoint when, const std::string& reply) {
+    nk::Bytes wire = m_line.noiseBeforeFrame();
+    wire.insert(wire.end(), reply.begin(), reply.end());
+    m_outbox.emplace(when, std::move(wire));
+}
+
+nk::Bytes AtSession::takeDue(TimePoint now) {
+    nk::Bytes out;
+    while (!m_outbox.empty() && m_outbox.begin()->first <= now) {
+        const nk::Bytes& bytes = m_outbox.begin()->second;
+        out.insert(out.end(), bytes.begin(), bytes.end());
+        m_outbox.erase(m_outbox.begin());
+    }
+    return out;
+}
+
+std::optional<AtSession::TimePoint> AtSession::nextDue() const {
+    if (m_outbox.empty()) {
+        return std::nullopt;
+    }
+    return m_outbox.begin()->first;
+}
+
+bool AtSession::takeUnplug() {
+    return std::exchange(m_unplugged, false);
+}
+
+} // namespace phonesim

@@ -1,0 +1,43 @@
+// The AT phone's side of the line: command lines in, replies out, with the fault switches
+// applied.
+#pragma once
+
+#include "at_phone.h"
+#include "line_faults.h"
+#include "link_session.h"
+#include "record_log.h"
+
+#include <map>
+#include <string>
+
+namespace phonesim {
+
+class AtSession : public LinkSession {
+public:
+    AtSession(AtPhone& phone, RecordLog& record);
+
+    void receive(telvane::nokia::ByteView bytes, TimePoint now) override;
+    telvane::nokia::Bytes takeDue(TimePoint now) override;
+    std::optional<TimePoint> nextDue() const override;
+    bool takeUnplug() override;
+
+private:
+    void handleLine(const std::string& line, TimePoint now);
+    void startConnection();
+    bool deaf() const;
+    void send(TimePoint when, const std::string& reply);
+
+    AtPhone& m_phone;
+    RecordLog& m_record;
+    const Faults& m_faults;
+    LineFaults m_line;
+
+    std::string m_input; // the command line being typed
+    std::multimap<TimePoint, telvane::nokia::Bytes> m_outbox;
+    int m_requestsThisConnection = 0;
+    int m_badChecksumsLeft;
+    int m_shortRepliesLeft;
+    bool m_unplugged = false;
+};
+
+} // namespace phonesim
