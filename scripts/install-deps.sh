@@ -2,7 +2,7 @@
 # Installs every Debian package Telvane needs to build, test and run. Safe to run again.
 set -eu
 packages="build-essential cmake ninja-build pkg-config git
-  libgammu-dev gammu libudev-dev
+  libgammu-dev gammu libudev-dev gnokii-cli
   qt6-base-dev libx11-dev fonts-dejavu-core
   libgtest-dev libgmock-dev googletest libbenchmark-dev nlohmann-json3-dev
   clang libclang-rt-14-dev

@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
 # Installs, builds, starts the simulated demo phone and the window on it, with throwaway settings.
 # Closing the window stops the simulator. Without a display, telvane-cli reads the demo phone.
+#   scripts/run-demo.sh           a Nokia 3330 on an FBUS cable
+#   scripts/run-demo.sh --modem   a GSM modem speaking AT commands
 set -euo pipefail
 cd "$(dirname "$0")/.."
+phone=tools/phonesim/phones/demo.json protocol=fbus label="Nokia 3330"
+case "${1:-}" in
+  "") ;;
+  --modem) phone=tools/phonesim/phones/modem.json protocol=at label="GSM modem (AT)" ;;
+  *) echo "usage: $0 [--modem]" >&2; exit 2 ;;
+esac
 preset="${TELVANE_PRESET:-default}"
 scripts/install-deps.sh
 cmake --preset "$preset" >/dev/null
@@ -11,8 +19,8 @@ cmake --build --preset "$preset" -j "$(nproc)" --target telvane-phonesim telvane
 bin="build/$preset/bin"
 
 work="$(mktemp -d /tmp/telvane-demo.XXXXXX)"
-coproc PHONE { exec "$bin/telvane-phonesim" --phone tools/phonesim/phones/demo.json \
-  --protocol fbus --record "$work/phone-record.jsonl"; }
+coproc PHONE { exec "$bin/telvane-phonesim" --phone "$phone" \
+  --protocol "$protocol" --record "$work/phone-record.jsonl"; }
 sim_pid=$PHONE_PID
 cleanup() {
   exec {PHONE[1]}>&- 2>/dev/null || true # closing its stdin stops the simulator
@@ -21,13 +29,13 @@ cleanup() {
 }
 trap cleanup EXIT
 read -r device <&"${PHONE[0]}"
-echo "Simulated Nokia 3330 on $device"
+echo "Simulated $label on $device"
 
 # The user's own settings stay untouched: the demo stores its options and the library's log
 # in its own folder.
 export XDG_CONFIG_HOME="$work/config"
 export XDG_STATE_HOME="$work/state"
-"$bin/telvane-cli" --port "$device" --connection fbus options --save >/dev/null
+"$bin/telvane-cli" --port "$device" --connection "$protocol" options --save >/dev/null
 
 cd "$work"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then

@@ -1,6 +1,6 @@
 // A phone that goes wrong under the window's reads: silent, stopping mid-read, garbled, short and
-// late replies from telvane-phonesim, through the real binding and the list view's core. Each row
-// shown is checked against the phone description.
+// late replies, a cable pulled out and line noise from telvane-phonesim, through the real binding
+// and the list view's core. Each row shown is checked against the phone description.
 #include "FaultHarness.h"
 #include "phone/SerialPort.h"
 #include "phonesim_process.h"
@@ -73,6 +73,15 @@ const PhoneFault kPhoneFaults[] = {
      "Query failed", kTimeoutBox, "Own"},
     {"LatePastEveryAttempt", R"({"lateReply": {"match": "03:00010302", "until": "11:0062"}})",
      "SIM", 1, "Query failed", kTimeoutBox, "Date Time"},
+    // Pulled at location 3 (the connect's two requests, the status, locations 1 and 2 answered):
+    // the library's next write fails; the cable is back for the next read.
+    {"CablePulledMidPhonebook", R"({"unplugAfterRequests": 5})", "SIM", 2, "Query failed",
+     "Error writing to the device.\n", "Own"},
+    // Noise before every frame: a stray 20 byte restarts the library's link after location 12;
+    // at location 17 it cuts into the reply, which is asked for again, and a reply sent again
+    // cannot be told from a late one. The next read, under the same noise, is whole.
+    {"LineNoise", R"({"garbage": {"seed": 1, "maxBytes": 4}})", "SIM", 7, "Query failed",
+     "The phone answered late; the list ends at location 17.", "Own"},
 };
 
 phonesim_test::PhonesimOptions OnFbus(const std::filesystem::path& phone) {

@@ -53,6 +53,13 @@ std::string quote(const std::string& text) {
     return "\"" + text + "\"";
 }
 
+// Numbers stay in digits whatever the character set, with their '+' and the type that says it:
+// libgammu takes them so in every set, gnokii in no other way.
+std::string numberFields(const std::string& number) {
+    const bool international = !number.empty() && number.front() == '+';
+    return quote(number) + "," + (international ? "145" : "129");
+}
+
 std::vector<std::string> splitArguments(const std::string& arguments) {
     std::vector<std::string> out(1);
     bool quoted = false;
@@ -94,10 +101,12 @@ std::string twoDigits(int value) {
     return text;
 }
 
-// "yy/MM/dd,hh:mm:ss", the date form of +CCLK and of the call registers.
-std::string atDate(const DateTime& dt) {
-    return twoDigits(dt.year) + "/" + twoDigits(dt.month) + "/" + twoDigits(dt.day) + "," +
-           twoDigits(dt.hour) + ":" + twoDigits(dt.minute) + ":" + twoDigits(dt.second);
+// "yy/MM/dd,hh:mm:ss", the date form of +CCLK; the call registers write the year in full, as
+// handsets do (and as gnokii reads it).
+std::string atDate(const DateTime& dt, bool fullYear = false) {
+    const std::string year = fullYear ? std::to_string(dt.year) : twoDigits(dt.year);
+    return year + "/" + twoDigits(dt.month) + "/" + twoDigits(dt.day) + "," + twoDigits(dt.hour) +
+           ":" + twoDigits(dt.minute) + ":" + twoDigits(dt.second);
 }
 
 // "yy/MM/dd,hh:mm:ss[±zz]" or with a four-digit year, as +CCLK= carries it.
@@ -469,13 +478,10 @@ AtResponse AtPhone::phonebookStorage(const AtCommand& c) {
 }
 
 std::string AtPhone::phonebookLine(const PhonebookEntry& entry, bool callRegister) const {
-    const bool international = !entry.number.empty() && entry.number.front() == '+';
-    const std::string digits = international ? entry.number.substr(1) : entry.number;
     std::string line = "+CPBR: " + std::to_string(entry.location) + "," +
-                       quote(encodeText(digits)) + "," + (international ? "145" : "129") + "," +
-                       quote(encodeText(entry.name));
+                       numberFields(entry.number) + "," + quote(encodeText(entry.name));
     if (callRegister && entry.date) {
-        line += "," + quote(atDate(*entry.date));
+        line += "," + quote(atDate(*entry.date, true));
     }
     return line;
 }
@@ -626,9 +632,7 @@ AtResponse AtPhone::serviceCentre(const AtCommand& c) {
     const auto first =
         std::min_element(centres.begin(), centres.end(),
                          [](const auto& a, const auto& b) { return a.location < b.location; });
-    const std::string number = first == centres.end() ? "" : first->number;
-    const bool international = !number.empty() && number.front() == '+';
-    return ok({"+CSCA: " + quote(encodeText(number)) + "," + (international ? "145" : "129")});
+    return ok({"+CSCA: " + numberFields(first == centres.end() ? "" : first->number)});
 }
 
 AtResponse AtPhone::clock(const AtCommand& c) {

@@ -99,22 +99,22 @@ TEST_F(AtPhoneTest, PhonebookInTheSelectedCharacterSet) {
 
     // GSM: the default alphabet's codes; ë is not in it.
     EXPECT_EQ(phone.answer("AT+CPBR=1,9"),
-              "AT+CPBR=1,9\r\r\n+CPBR: 5,\"4930901820\",145,\"Zo? M\x7Eller\"\r\n"
+              "AT+CPBR=1,9\r\r\n+CPBR: 5,\"+4930901820\",145,\"Zo? M\x7Eller\"\r\n"
               "+CPBR: 7,\"01632960999\",129,\"Taxi\"\r\n\r\nOK\r\n");
     ASSERT_EQ(phone.answer("AT+CSCS=\"UCS2\""), "AT+CSCS=\"UCS2\"\r\r\nOK\r\n");
     EXPECT_EQ(phone.answer("AT+CPBR=5"),
-              "AT+CPBR=5\r\r\n+CPBR: 5,\"0034003900330030003900300031003800320030\",145,"
+              "AT+CPBR=5\r\r\n+CPBR: 5,\"+4930901820\",145,"
               "\"005A006F00EB0020004D00FC006C006C00650072\"\r\n\r\nOK\r\n");
     EXPECT_EQ(phone.answer("AT+CPBR=9"), "AT+CPBR=9\r\r\nOK\r\n") << "no number: empty";
-    EXPECT_EQ(phone.answer("AT+CSCA?"),
-              "AT+CSCA?\r\r\n+CSCA: \"002B003400340037003900350038003800370039003800370039\",145"
-              "\r\n\r\nOK\r\n");
+    EXPECT_EQ(phone.answer("AT+CSCA?"), "AT+CSCA?\r\r\n+CSCA: \"+447958879879\",145\r\n\r\nOK\r\n")
+        << "numbers stay in digits";
 
     ASSERT_EQ(phone.answer("AT+CSCS=\"GSM\""), "AT+CSCS=\"GSM\"\r\r\nOK\r\n");
     ASSERT_EQ(phone.answer("AT+CPBS=\"DC\""), "AT+CPBS=\"DC\"\r\r\nOK\r\n");
-    EXPECT_EQ(phone.answer("AT+CPBR=1"),
-              "AT+CPBR=1\r\r\n+CPBR: 1,\"01632960481\",129,\"Mum\",\"24/05/06,08:15:02\"\r\n\r\nOK"
-              "\r\n")
+    EXPECT_EQ(
+        phone.answer("AT+CPBR=1"),
+        "AT+CPBR=1\r\r\n+CPBR: 1,\"01632960481\",129,\"Mum\",\"2024/05/06,08:15:02\"\r\n\r\nOK"
+        "\r\n")
         << "call registers carry the call's date";
 }
 

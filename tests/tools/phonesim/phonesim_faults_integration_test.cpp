@@ -1,5 +1,6 @@
 // What libgammu reports for each of the simulator's fault switches.
 #include "connected_phone.h"
+#include "raw_fbus_link.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +143,88 @@ TEST(PhonesimFaults, PhoneThatStopsMidReadKeepsWhatWasReadAndFreesTheDevice) {
     ASSERT_EQ(again.connect(faulty.phone.sim.slavePath(), "fbus"), ERR_NONE)
         << "a new connection is answered again";
     EXPECT_EQ(readSim(again.get(), 1), ERR_NONE);
+}
+
+TEST(PhonesimFaults, PulledCableFailsTheReadAndIsBackForTheNextConnection) {
+    // The connect takes two requests, the status none here: locations 1 and 2 are answered,
+    // location 3 pulls the cable.
+    FaultyPhone faulty(R"({"unplugAfterRequests": 4})");
+    {
+        GammuSession& gammu = faulty.phone.gammu;
+        // Two sends per request: the wait for the reply times out, the second send fails.
+        ASSERT_EQ(faulty.phone.connect(/*replyNum=*/2), ERR_NONE);
+        EXPECT_EQ(readSim(gammu.get(), 1), ERR_NONE);
+        EXPECT_EQ(readSim(gammu.get(), 2), ERR_NONE);
+        const GSM_Error pulled = readSim(gammu.get(), 3);
+        EXPECT_EQ(pulled, ERR_DEVICEWRITEERROR) << GSM_ErrorString(pulled);
+        gammu.disconnect();
+    }
+    std::vector<std::string> events;
+    for (const auto& r : faulty.phone.sim.records()) {
+        events.push_back(r.at("event"));
+    }
+    EXPECT_EQ(std::count(events.begin(), events.end(), "unplug"), 1);
+
+    GammuSession again;
+    ASSERT_EQ(again.connect(faulty.phone.sim.slavePath(), "fbus"), ERR_NONE)
+        << "the same device answers again";
+    EXPECT_EQ(readSim(again.get(), 3), ERR_EMPTY) << "and in full: the cable is pulled once";
+    EXPECT_EQ(readSim(again.get(), 4), ERR_NONE);
+}
+
+TEST(PhonesimFaults, AtPhoneTakesTheSwitchesByCommand) {
+    FaultyPhone faulty(R"({"badChecksum": {"match": "AT+CPBR=1", "count": 1},
+                           "lateReply": {"delayMs": 300, "match": "AT+CCLK?"}})",
+                       "at");
+    ASSERT_EQ(faulty.phone.connect(/*replyNum=*/2), ERR_NONE);
+    GSM_MemoryEntry entry{};
+    entry.MemoryType = MEM_SM;
+    entry.Location = 1;
+    ASSERT_EQ(GSM_GetMemory(faulty.phone.gammu.get(), &entry), ERR_NONE)
+        << "the garbled reply is sent again";
+    EXPECT_EQ(utf8(entry.Entries[1].Text), "Alice Brown");
+    GSM_DateTime now{};
+    EXPECT_EQ(GSM_GetDateTime(faulty.phone.gammu.get(), &now), ERR_NONE) << "late within the wait";
+    EXPECT_EQ(now.Year, 2024);
+
+    std::vector<std::string> commands;
+    for (const auto& r : faulty.phone.sim.records()) {
+        if (r.at("event") == "at-command") {
+            commands.push_back(r.at("command"));
+        }
+    }
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "AT+CPBR=1"), 2);
+}
+
+// The raw bytes the phone sends for the first request of a connection.
+telvane::nokia::Bytes rawAnswer(const char* garbage) {
+    TempDir dir;
+    PhonesimProcess sim(
+        {.phoneFile = writePhoneVariant(dir.path(), "demo.json",
+                                        {{"faults", {{"garbage", json::parse(garbage)}}}}),
+         .protocol = "fbus",
+         .recordFile = {}});
+    RawFbusLink link(sim.slavePath());
+    link.send(0xD1, {0x00, 0x01, 0x00, 0x03, 0x00});
+    return link.receiveRaw(std::chrono::milliseconds(300));
+}
+
+TEST(PhonesimFaults, LineNoiseIsSeededAndLeavesTheFramesWhole) {
+    const auto noisy = rawAnswer(R"({"seed": 11, "maxBytes": 6})");
+    EXPECT_EQ(rawAnswer(R"({"seed": 11, "maxBytes": 6})"), noisy) << "the seed decides the bytes";
+    EXPECT_NE(rawAnswer(R"({"seed": 12, "maxBytes": 6})"), noisy);
+
+    telvane::nokia::FbusDecoder decoder(telvane::nokia::kFbusAddressPc,
+                                        telvane::nokia::kAddressPhone);
+    decoder.feed(noisy);
+    std::vector<std::uint8_t> types;
+    while (const auto frame = decoder.nextFrame()) {
+        types.push_back(frame->type);
+    }
+    EXPECT_EQ(types, (std::vector<std::uint8_t>{0x7F, 0xD2})) << "the ack, then the reply";
+    const std::size_t noise = decoder.takeSkippedBytes().size();
+    EXPECT_GE(noise, 2u) << "1 to 6 bytes before each of the two frames";
+    EXPECT_LE(noise, 12u);
 }
 
 } // namespace

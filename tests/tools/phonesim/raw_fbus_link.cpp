@@ -67,4 +67,18 @@ std::optional<nk::AssembledMessage> RawFbusLink::request(std::uint8_t type,
     return receive(timeout);
 }
 
+nk::Bytes RawFbusLink::receiveRaw(std::chrono::milliseconds quiet) {
+    nk::Bytes out;
+    pollfd p{m_fd, POLLIN, 0};
+    while (poll(&p, 1, static_cast<int>(quiet.count())) > 0) {
+        std::uint8_t buffer[512];
+        const ssize_t n = read(m_fd, buffer, sizeof buffer);
+        if (n <= 0) {
+            break;
+        }
+        out.insert(out.end(), buffer, buffer + n);
+    }
+    return out;
+}
+
 } // namespace phonesim_test

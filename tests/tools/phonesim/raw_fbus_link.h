@@ -23,6 +23,8 @@ public:
     std::optional<telvane::nokia::AssembledMessage> request(std::uint8_t type,
                                                             const telvane::nokia::Bytes& payload,
                                                             std::chrono::milliseconds timeout);
+    // Every byte that arrives until the line has been quiet for `quiet`, undecoded.
+    telvane::nokia::Bytes receiveRaw(std::chrono::milliseconds quiet);
 
 private:
     int m_fd = -1;

@@ -1,0 +1,259 @@
+// Independent clients read the demo phone from the simulator: gnokii over FBUS, M2BUS and AT,
+// the gammu CLI over FBUS and AT. What they print must be what the phone description holds.
+#include "phonesim_process.h"
+
+#include <array>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace phonesim_test {
+namespace {
+
+using nlohmann::json;
+
+std::string run(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return out;
+    }
+    std::array<char, 512> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
+        out += buffer.data();
+    }
+    pclose(pipe);
+    return out;
+}
+
+bool installed(const std::string& program) {
+    return !run("command -v " + program).empty();
+}
+
+json demoPhone() {
+    std::ifstream in(shippedPhone("demo.json"));
+    return json::parse(in, nullptr, true, true);
+}
+
+// A command, the texts its output must hold and those it must not.
+struct Step {
+    std::string arguments;
+    std::vector<std::string> shown;
+    std::vector<std::string> absent = {};
+};
+
+struct Peer {
+    const char* name;     // test name
+    const char* program;  // gnokii or gammu
+    const char* package;  // the Debian package that has it
+    const char* protocol; // the simulator's
+    const char* configuration;
+    std::vector<Step> (*steps)(const json& phone);
+};
+
+std::ostream& operator<<(std::ostream& out, const Peer& peer) {
+    return out << peer.name;
+}
+
+std::string text(const json& j, const char* key) {
+    return j.value(key, std::string());
+}
+
+std::vector<std::string> entryLines(const json& memory, int upTo, const char* nameForm,
+                                    const char* numberForm) {
+    std::vector<std::string> lines;
+    for (const json& e : memory.at("entries")) {
+        if (e.at("location").get<int>() > upTo) {
+            continue;
+        }
+        char name[160];
+        char number[160];
+        std::snprintf(name, sizeof name, nameForm, e.at("location").get<int>(),
+                      text(e, "name").c_str());
+        std::snprintf(number, sizeof number, numberForm, text(e, "number").c_str());
+        lines.insert(lines.end(), {name, number});
+    }
+    return lines;
+}
+
+enum class Link { Fbus, M2bus, At };
+
+// gnokii 0.6.30's output forms.
+std::vector<Step> gnokiiSteps(const json& phone, Link link) {
+    const json& id = phone.at("identity");
+    const json& memories = phone.at("memories");
+    const json& centre = phone.at("smsCentres").at(0);
+    const json& sms = phone.at("sms").at("messages");
+    const std::string clock = text(phone, "clock"); // "2024-05-06 09:41:00"
+    const std::string revision =
+        link == Link::At ? text(id, "firmware")
+                         : "SW " + text(id, "firmware") + ", HW " + text(id, "hardware");
+    std::vector<Step> steps{
+        {"--identify",
+         {"IMEI         : " + text(id, "imei"), "Model        : " + text(id, "model"),
+          "Revision     : " + revision}},
+        {"--getphonebook SM 1 5",
+         entryLines(memories.at("SM"), 5, "%d. Name: %s\n", "Number: %s\n")},
+    };
+    if (link == Link::M2bus) {
+        return steps; // M2BUS costs a second per message
+    }
+    steps.push_back(
+        {"--getdatetime",
+         {"Date: " + clock.substr(0, 4) + "/" + clock.substr(5, 2) + "/" + clock.substr(8, 2)}});
+    steps.push_back({"--getsmsc 1", {"SMS center number is " + text(centre, "number")}});
+    steps.push_back({"--getphonebook ME 1 end",
+                     entryLines(memories.at("ME"), 999, "%d. Name: %s\n", "Number: %s\n")});
+    steps.push_back(
+        {"--getsms SM 1 3",
+         {"Sender: " + text(sms.at(0), "number") + " Msg Center: " + text(sms.at(0), "smsc"),
+          text(sms.at(0), "text"), text(sms.at(1), "text"), text(sms.at(2), "text")}});
+    if (link == Link::At) {
+        // Over AT both clients number the call registers from 1, as the phone does.
+        steps.push_back({"--getphonebook DC 1 3",
+                         entryLines(memories.at("DC"), 3, "%d. Name: %s\n", "Number: %s\n")});
+        return steps;
+    }
+    steps.push_back({"--getsmsc 1", {"No. 1: \"" + text(centre, "name") + "\""}});
+    steps.push_back({"--netmonitor 1", {phone.at("netmonitor").at("1").get<std::string>()}});
+    return steps;
+}
+
+std::vector<Step> gnokiiOnFbus(const json& phone) {
+    return gnokiiSteps(phone, Link::Fbus);
+}
+
+std::vector<Step> gnokiiOnM2bus(const json& phone) {
+    return gnokiiSteps(phone, Link::M2bus);
+}
+
+std::vector<Step> gnokiiOnAt(const json& phone) {
+    return gnokiiSteps(phone, Link::At);
+}
+
+// "Mon May  6 09:41", as the gammu CLI prints the description's "2024-05-06 09:41:00".
+std::string gammuDate(const std::string& clock) {
+    std::tm tm{};
+    std::sscanf(clock.c_str(), "%d-%d-%d %d:%d", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour,
+                &tm.tm_min);
+    tm.tm_year -= 1900;
+    tm.tm_mon -= 1;
+    const std::time_t t = timegm(&tm); // fills in the weekday
+    gmtime_r(&t, &tm);
+    char out[40];
+    std::strftime(out, sizeof out, "%a %b %e %H:%M", &tm);
+    return out;
+}
+
+// The gammu CLI's forms; on AT the phone has no test-mode messages, WAP or ringtones.
+std::vector<Step> gammuSteps(const json& phone, bool nokiaBus) {
+    const json& id = phone.at("identity");
+    const json& sm = phone.at("memories").at("SM");
+    const json& centre = phone.at("smsCentres").at(0);
+    std::vector<std::string> identity{"Model                : 3330 (" + text(id, "model") + ")",
+                                      "IMEI                 : " + text(id, "imei"),
+                                      "Firmware             : " + text(id, "firmware")};
+    if (nokiaBus) {
+        identity.push_back("DSP ROM"); // the CLI's DCT3 info step
+    }
+    std::vector<std::string> names =
+        entryLines(sm, 999, "Memory SM, Location %d\n", "General number       : \"%s\"\n");
+    names.push_back("\"Ivan Petrov\"");
+    std::vector<Step> steps{
+        // First, while the clock still shows the minute it started at.
+        {"getdatetime", {"Phone time is " + gammuDate(text(phone, "clock"))}},
+        {"identify", identity},
+        {"getallmemory SM", names, {"Location 3\n"}},
+        {"getsmsc 1", {"Number               : \"" + text(centre, "number") + "\""}},
+        {"getsecuritystatus", {"Nothing to enter."}},
+    };
+    if (!nokiaBus) {
+        const json& sms = phone.at("sms").at("messages");
+        steps.push_back({"getallsms", {text(sms.at(0), "text"), text(sms.at(2), "text")}});
+        return steps;
+    }
+    const std::size_t used = sm.at("entries").size();
+    const int size = sm.at("size").get<int>();
+    char simLine[80];
+    std::snprintf(simLine, sizeof simLine, "SIM phonebook        : %3zu used, %3zu free", used,
+                  static_cast<std::size_t>(size) - used);
+    const json& network = phone.at("network");
+    steps.push_back({"monitor 1",
+                     {simLine, "Network              : " + text(network, "code") + " (",
+                      "LAC " + text(network, "lac") + ", CID " + text(network, "cell"),
+                      "Battery level        : 100 percent", "Network level        : 75 percent"}});
+    steps.push_back({"getringtone 1 /dev/stdout", {"Grand Waltz:d=4,o=5"}});
+    steps.push_back({"nokianetmonitor 1", {phone.at("netmonitor").at("1").get<std::string>()}});
+    const json& bookmark = phone.at("bookmarks").at(0);
+    steps.push_back({"getwapbookmark 1",
+                     {"Name                 : \"" + text(bookmark, "title") + "\"",
+                      "Address              : \"" + text(bookmark, "address") + "\""}});
+    return steps;
+}
+
+std::vector<Step> gammuOnFbus(const json& phone) {
+    return gammuSteps(phone, true);
+}
+
+std::vector<Step> gammuOnAt(const json& phone) {
+    return gammuSteps(phone, false);
+}
+
+const Peer kPeers[] = {
+    {"GnokiiOverFbus", "gnokii", "gnokii-cli", "fbus",
+     "[global]\nport = @DEVICE@\nmodel = 3310\nconnection = serial\n", gnokiiOnFbus},
+    {"GnokiiOverM2bus", "gnokii", "gnokii-cli", "mbus",
+     "[global]\nport = @DEVICE@\nmodel = 3310\nconnection = m2bus\n", gnokiiOnM2bus},
+    {"GnokiiOverAt", "gnokii", "gnokii-cli", "at",
+     "[global]\nport = @DEVICE@\nmodel = AT\nconnection = serial\n", gnokiiOnAt},
+    {"GammuOverFbus", "gammu", "gammu", "fbus", "[gammu]\ndevice = @DEVICE@\nconnection = fbus\n",
+     gammuOnFbus},
+    {"GammuOverAt", "gammu", "gammu", "at", "[gammu]\ndevice = @DEVICE@\nconnection = at\n",
+     gammuOnAt},
+};
+
+class Peers : public ::testing::TestWithParam<Peer> {};
+
+TEST_P(Peers, PrintWhatThePhoneDescriptionHolds) {
+    const Peer& peer = GetParam();
+    if (!installed(peer.program)) {
+        GTEST_SKIP() << peer.program << " is not installed (Debian package " << peer.package << ")";
+    }
+    // One simulator for the whole table: these commands only read.
+    TempDir dir;
+    PhonesimProcess sim(
+        {.phoneFile = shippedPhone("demo.json"), .protocol = peer.protocol, .recordFile = {}});
+    std::string configuration = peer.configuration;
+    configuration.replace(configuration.find("@DEVICE@"), 8, sim.slavePath());
+    const auto file = dir.path() / "config";
+    std::ofstream(file) << configuration;
+    // gnokii keeps an error log under the cache folder: a throwaway one.
+    const std::string command =
+        "cd " + dir.path().string() + " && XDG_CACHE_HOME=" + dir.path().string() + " " +
+        peer.program + " " + (std::string(peer.program) == "gnokii" ? "--config " : "-c ") +
+        file.string() + " ";
+
+    for (const Step& step : peer.steps(demoPhone())) {
+        const std::string out = run(command + step.arguments + " 2>&1");
+        for (const std::string& expected : step.shown) {
+            EXPECT_NE(out.find(expected), std::string::npos)
+                << peer.program << " " << step.arguments << " does not show\n"
+                << expected << "\nin\n"
+                << out;
+        }
+        for (const std::string& wrong : step.absent) {
+            EXPECT_EQ(out.find(wrong), std::string::npos)
+                << peer.program << " " << step.arguments << " shows\n"
+                << wrong << "\nin\n"
+                << out;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DemoPhone, Peers, ::testing::ValuesIn(kPeers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace phonesim_test
