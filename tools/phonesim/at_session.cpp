@@ -91,24 +91,15 @@ void AtSession::handleLine(const std::string& line, TimePoint now) {
 void AtSession::send(TimePoint when, const std::string& reply) {
     nk::Bytes wire = m_line.noiseBeforeFrame();
     wire.insert(wire.end(), reply.begin(), reply.end());
-    m_outbox.emplace(when, std::move(wire));
+    m_outbox.add(when, std::move(wire));
 }
 
 nk::Bytes AtSession::takeDue(TimePoint now) {
-    nk::Bytes out;
-    while (!m_outbox.empty() && m_outbox.begin()->first <= now) {
-        const nk::Bytes& bytes = m_outbox.begin()->second;
-        out.insert(out.end(), bytes.begin(), bytes.end());
-        m_outbox.erase(m_outbox.begin());
-    }
-    return out;
+    return m_outbox.takeDue(now);
 }
 
 std::optional<AtSession::TimePoint> AtSession::nextDue() const {
-    if (m_outbox.empty()) {
-        return std::nullopt;
-    }
-    return m_outbox.begin()->first;
+    return m_outbox.nextDue();
 }
 
 bool AtSession::takeUnplug() {

@@ -6,8 +6,8 @@
 #include "line_faults.h"
 #include "link_session.h"
 #include "record_log.h"
+#include "timed_output.h"
 
-#include <map>
 #include <string>
 
 namespace phonesim {
@@ -33,7 +33,7 @@ private:
     LineFaults m_line;
 
     std::string m_input; // the command line being typed
-    std::multimap<TimePoint, telvane::nokia::Bytes> m_outbox;
+    TimedOutput m_outbox;
     int m_requestsThisConnection = 0;
     int m_badChecksumsLeft;
     int m_shortRepliesLeft;

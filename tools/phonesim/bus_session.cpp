@@ -240,7 +240,7 @@ nk::Bytes BusSession::encodeReply(const Message& reply) {
 void BusSession::schedule(TimePoint when, nk::Bytes bytes) {
     nk::Bytes wire = m_line.noiseBeforeFrame();
     wire.insert(wire.end(), bytes.begin(), bytes.end());
-    m_outbox.emplace(when, std::move(wire));
+    m_outbox.add(when, std::move(wire));
 }
 
 bool BusSession::takeUnplug() {
@@ -248,20 +248,11 @@ bool BusSession::takeUnplug() {
 }
 
 nk::Bytes BusSession::takeDue(TimePoint now) {
-    nk::Bytes out;
-    while (!m_outbox.empty() && m_outbox.begin()->first <= now) {
-        const nk::Bytes& bytes = m_outbox.begin()->second;
-        out.insert(out.end(), bytes.begin(), bytes.end());
-        m_outbox.erase(m_outbox.begin());
-    }
-    return out;
+    return m_outbox.takeDue(now);
 }
 
 std::optional<BusSession::TimePoint> BusSession::nextDue() const {
-    if (m_outbox.empty()) {
-        return std::nullopt;
-    }
-    return m_outbox.begin()->first;
+    return m_outbox.nextDue();
 }
 
 } // namespace phonesim

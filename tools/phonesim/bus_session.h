@@ -7,10 +7,10 @@
 #include "nokiaframes/nokia_frames.h"
 #include "record_log.h"
 #include "simulated_phone.h"
+#include "timed_output.h"
 
 #include <chrono>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,7 +53,7 @@ private:
     telvane::nokia::MbusSequenceCounter m_mbusSequence;
     std::uint8_t m_mbusPeer = telvane::nokia::kMbusAddressPc; // the PC address that last asked
 
-    std::multimap<TimePoint, telvane::nokia::Bytes> m_outbox;
+    TimedOutput m_outbox;
     std::optional<TimePoint> m_lastInput;
     int m_syncRun = 0; // consecutive 0x55 bytes: a connect's sync burst
     std::string m_atLine;
