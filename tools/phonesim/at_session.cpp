@@ -18,7 +18,8 @@ constexpr std::size_t kMaxLine = 1024;
 AtSession::AtSession(AtPhone& phone, RecordLog& record)
     : m_phone(phone), m_record(record), m_faults(phone.description().faults), m_line(m_faults),
       m_badChecksumsLeft(m_faults.badChecksum ? m_faults.badChecksum->count : 0),
-      m_shortRepliesLeft(m_faults.shortReply ? m_faults.shortReply->count : 0) {}
+      m_shortRepliesLeft(m_faults.shortReply ? m_faults.shortReply->count : 0),
+      m_holdsLeft(m_faults.lateReplyUntil ? m_faults.lateReplyCount : 0) {}
 
 void AtSession::receive(nk::ByteView bytes, TimePoint now) {
     for (const std::uint8_t byte : bytes) {
@@ -58,6 +59,7 @@ void AtSession::handleLine(const std::string& line, TimePoint now) {
         m_record.write("at-command", {{"command", line}, {"answered", false}});
         m_record.write("unplug");
         m_outbox.clear();
+        m_heldReplies.clear();
         m_input.clear();
         m_unplugged = true;
         return;
@@ -83,6 +85,19 @@ void AtSession::handleLine(const std::string& line, TimePoint now) {
         if (result != std::string::npos && result + 2 < reply.size()) {
             reply[result + 2] = static_cast<char>(reply[result + 2] ^ 0x5A);
         }
+    }
+    // Held replies go out once the awaited command has come, before it is answered.
+    if (m_faults.lateReplyUntil && !m_heldReplies.empty() &&
+        m_faults.lateReplyUntil->matches(line)) {
+        for (const std::string& held : m_heldReplies) {
+            send(now, held);
+        }
+        m_heldReplies.clear();
+    }
+    if (m_faults.lateReplyUntil && m_holdsLeft != 0 && m_faults.lateReplyMatch.matches(line)) {
+        --m_holdsLeft;
+        m_heldReplies.push_back(std::move(reply));
+        return;
     }
     const bool late = m_faults.lateReplyMs > 0 && m_faults.lateReplyMatch.matches(line);
     send(now + std::chrono::milliseconds(late ? m_faults.lateReplyMs : 0), reply);

@@ -9,6 +9,7 @@
 #include "timed_output.h"
 
 #include <string>
+#include <vector>
 
 namespace phonesim {
 
@@ -37,6 +38,8 @@ private:
     int m_requestsThisConnection = 0;
     int m_badChecksumsLeft;
     int m_shortRepliesLeft;
+    int m_holdsLeft;
+    std::vector<std::string> m_heldReplies; // waiting for lateReplyUntil
     bool m_unplugged = false;
 };
 

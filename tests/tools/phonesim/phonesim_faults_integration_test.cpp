@@ -173,27 +173,14 @@ TEST(PhonesimFaults, PulledCableFailsTheReadAndIsBackForTheNextConnection) {
 }
 
 TEST(PhonesimFaults, AtPhoneTakesTheSwitchesByCommand) {
-    FaultyPhone faulty(R"({"badChecksum": {"match": "AT+CPBR=1", "count": 1},
-                           "lateReply": {"delayMs": 300, "match": "AT+CCLK?"}})",
-                       "at");
-    ASSERT_EQ(faulty.phone.connect(/*replyNum=*/2), ERR_NONE);
+    // Each switch on its own: at_session_test. Here the library meets a late AT reply.
+    FaultyPhone faulty(R"({"lateReply": {"delayMs": 300, "match": "AT+CPBR=1"}})", "at");
+    ASSERT_EQ(faulty.phone.connect(), ERR_NONE);
     GSM_MemoryEntry entry{};
     entry.MemoryType = MEM_SM;
     entry.Location = 1;
-    ASSERT_EQ(GSM_GetMemory(faulty.phone.gammu.get(), &entry), ERR_NONE)
-        << "the garbled reply is sent again";
+    ASSERT_EQ(GSM_GetMemory(faulty.phone.gammu.get(), &entry), ERR_NONE) << "late within the wait";
     EXPECT_EQ(utf8(entry.Entries[1].Text), "Alice Brown");
-    GSM_DateTime now{};
-    EXPECT_EQ(GSM_GetDateTime(faulty.phone.gammu.get(), &now), ERR_NONE) << "late within the wait";
-    EXPECT_EQ(now.Year, 2024);
-
-    std::vector<std::string> commands;
-    for (const auto& r : faulty.phone.sim.records()) {
-        if (r.at("event") == "at-command") {
-            commands.push_back(r.at("command"));
-        }
-    }
-    EXPECT_EQ(std::count(commands.begin(), commands.end(), "AT+CPBR=1"), 2);
 }
 
 // The raw bytes the phone sends for the first request of a connection.

@@ -1,0 +1,97 @@
+// The AT phone's line: command lines from bytes in any pieces, connections, and the fault
+// switches applied per command line.
+#include "at_session.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+using phonesim::AtPhone;
+using phonesim::AtSession;
+using Clock = std::chrono::steady_clock;
+
+std::string phoneWith(const std::string& faults) {
+    return R"({"identity": {"model": "NHM-6", "imei": "350612204175382"},
+               "memories": {"SM": {"size": 10, "entries": [
+                 {"location": 1, "name": "Alice", "number": "+447700900101"}]}},
+               "faults": )" +
+           faults + "}";
+}
+
+struct Line {
+    explicit Line(const std::string& faults = "{}")
+        : phone(phonesim::parsePhoneDescription(phoneWith(faults)), record),
+          session(phone, record) {}
+
+    // Types `bytes` and returns what the phone sends within `wait`.
+    std::string type(const std::string& bytes, std::chrono::milliseconds wait = {}) {
+        session.receive({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, now);
+        now += wait;
+        const auto out = session.takeDue(now);
+        return std::string(out.begin(), out.end());
+    }
+
+    phonesim::RecordLog record;
+    AtPhone phone;
+    AtSession session;
+    Clock::time_point now = Clock::now();
+};
+
+TEST(AtSession, TakesCommandLinesInAnyPieces) {
+    Line line;
+    EXPECT_EQ(line.type("A"), "");
+    EXPECT_EQ(line.type("T+CG"), "");
+    EXPECT_EQ(line.type("SN\r"), "AT+CGSN\r\r\n350612204175382\r\n\r\nOK\r\n");
+    EXPECT_EQ(line.type("\x1B\r\nAT\r"), "AT\r\r\nOK\r\n") << "ESC and empty lines say nothing";
+    EXPECT_EQ(line.type("hello\r"), "") << "a line that is no command is ignored";
+}
+
+TEST(AtSession, StopsAfterTheRequestsOfAConnection) {
+    Line line(R"({"stopAfterRequests": 2})");
+    EXPECT_NE(line.type("AT\r"), "");
+    EXPECT_NE(line.type("AT\r"), "");
+    EXPECT_EQ(line.type("AT\r"), "");
+    EXPECT_EQ(line.type("\x1B\rAT\r"), "AT\r\r\nOK\r\n") << "a new connection is answered";
+}
+
+TEST(AtSession, HoldsAReplyUntilTheAwaitedCommand) {
+    Line line(R"({"lateReply": {"match": "AT+CPBR", "until": "AT+CGSN", "count": 1}})");
+    EXPECT_EQ(line.type("AT+CPBR=1\r"), "");
+    EXPECT_EQ(line.type("AT\r"), "AT\r\r\nOK\r\n");
+    EXPECT_EQ(line.type("AT+CGSN\r"),
+              "AT+CPBR=1\r\r\n+CPBR: 1,\"+447700900101\",145,\"Alice\"\r\n\r\nOK\r\n"
+              "AT+CGSN\r\r\n350612204175382\r\n\r\nOK\r\n");
+    EXPECT_EQ(line.type("AT+CPBR=2\r"), "AT+CPBR=2\r\r\nOK\r\n") << "count: one held";
+}
+
+TEST(AtSession, DelaysGarblesAndCutsMatchingReplies) {
+    Line line(R"({"lateReply": {"delayMs": 500, "match": "AT+CGSN"},
+                  "badChecksum": {"match": "at+cpbr", "count": 1},
+                  "shortReply": {"match": "AT", "length": 4, "count": 1}})");
+    EXPECT_EQ(line.type("ATE0\r"), "ATE0") << "cut to four bytes";
+    EXPECT_EQ(line.type("AT+CGSN\r", std::chrono::milliseconds(499)), "");
+    EXPECT_EQ(line.type("", std::chrono::milliseconds(1)), "\r\n350612204175382\r\n\r\nOK\r\n");
+    EXPECT_EQ(line.type("AT+CPBR=1\r"),
+              "\r\n+CPBR: 1,\"+447700900101\",145,\"Alice\"\r\n\r\n\x15K\r\n")
+        << "the result code's first byte garbled";
+    EXPECT_EQ(line.type("AT+CPBR=1\r"),
+              "\r\n+CPBR: 1,\"+447700900101\",145,\"Alice\"\r\n\r\nOK\r\n");
+}
+
+TEST(AtSession, PullsTheCableOnceAndPutsNoiseBeforeReplies) {
+    Line line(R"({"unplugAfterRequests": 1, "garbage": {"seed": 3, "maxBytes": 2}})");
+    const std::string first = line.type("AT\r");
+    EXPECT_TRUE(first.ends_with("AT\r\r\nOK\r\n")) << first;
+    EXPECT_GE(first.size(), std::string("AT\r\r\nOK\r\n").size() + 1);
+    EXPECT_LE(first.size(), std::string("AT\r\r\nOK\r\n").size() + 2);
+    EXPECT_FALSE(line.session.takeUnplug());
+
+    EXPECT_EQ(line.type("AT+CGSN\r"), "") << "pulled at the second request";
+    EXPECT_TRUE(line.session.takeUnplug());
+    EXPECT_FALSE(line.session.takeUnplug());
+    EXPECT_TRUE(line.type("\x1B\rAT\r").ends_with("AT\r\r\nOK\r\n"));
+    EXPECT_TRUE(line.type("AT\r").ends_with("AT\r\r\nOK\r\n")) << "once per run";
+}
+
+} // namespace
