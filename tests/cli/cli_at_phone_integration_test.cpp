@@ -69,7 +69,7 @@ const Reading kReadings[] = {
      "1\tPhone Memory\tMum\t01632960481\n"
      "2\tPhone Memory\tDad mobile\t+447700900417\n"
      "3\tPhone Memory\tDentist\t01632960733\n"
-     "5\tPhone Memory\tZo? M?ller\t+4930901820\n"
+     "5\tPhone Memory\tZo\xC3\xAB M\xC3\xBCller\t+4930901820\n"
      "6\tPhone Memory\tTaxi Rank\t01632960999\n"
      "9\tPhone Memory\tWork desk\t02079460123\n"
      "12\tPhone Memory\tPizza Roma\t01632960055\n"
