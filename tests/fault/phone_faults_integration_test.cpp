@@ -77,11 +77,11 @@ const PhoneFault kPhoneFaults[] = {
     // the library's next write fails; the cable is back for the next read.
     {"CablePulledMidPhonebook", R"({"unplugAfterRequests": 5})", "SIM", 2, "Query failed",
      "Error writing to the device.\n", "Own"},
-    // Noise before every frame: a stray 20 byte restarts the library's link after location 12;
-    // at location 17 it cuts into the reply, which is asked for again, and a reply sent again
+    // One or two random bytes before every frame: most are skipped, but a 1E before the reply
+    // to location 9 makes the library lose that frame and ask again, and a reply sent again
     // cannot be told from a late one. The next read, under the same noise, is whole.
-    {"LineNoise", R"({"garbage": {"seed": 1, "maxBytes": 4}})", "SIM", 7, "Query failed",
-     "The phone answered late; the list ends at location 17.", "Own"},
+    {"LineNoise", R"({"garbage": {"seed": 1, "maxBytes": 2}})", "SIM", 5, "Query failed",
+     "The phone answered late; the list ends at location 9.", "Own"},
 };
 
 phonesim_test::PhonesimOptions OnFbus(const std::filesystem::path& phone) {
