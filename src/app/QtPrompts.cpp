@@ -86,8 +86,9 @@ MessageAnswer QtPrompts::MessageBox(const std::string& text, MessageButtons butt
     return AnswerOf(box.exec(), buttons);
 }
 
-std::optional<std::string> QtPrompts::InputText(const std::string&) {
-    return std::nullopt;
+std::optional<std::string> QtPrompts::InputText(const std::string& initial) {
+    NormalCursor cursor;
+    return CInputDialog::Ask(initial);
 }
 
 std::optional<std::string> QtPrompts::FileName(const FileDialogRequest& request, bool save) {

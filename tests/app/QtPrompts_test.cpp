@@ -1,0 +1,194 @@
+// The window's prompts as the user meets them: each box's buttons and icon, the answer of each
+// button, of Escape and of the close button; the Input dialog; the file dialogs' titles, filters
+// and the question before replacing a file.
+#include "AppTestSupport.h"
+#include "UserDialogs.h"
+#include "app/QtPrompts.h"
+
+#include <filesystem>
+
+namespace {
+
+using user::kCloseButton;
+using user::kEscape;
+using user::Press;
+
+// Runs ask while the user answers its dialogs; the prompt's answer.
+template <typename Answer>
+std::optional<Answer> Ask(const std::function<Answer()>& ask, std::vector<user::Dialog> dialogs) {
+    std::optional<Answer> answer;
+    EXPECT_TRUE(user::Perform([&] { answer = ask(); }, std::move(dialogs),
+                              [&] { return answer ? std::string() : "no answer"; }));
+    return answer;
+}
+
+const char* Name(MessageAnswer answer) {
+    switch (answer) {
+    case MessageAnswer::Ok:
+        return "Ok";
+    case MessageAnswer::Cancel:
+        return "Cancel";
+    case MessageAnswer::Yes:
+        return "Yes";
+    case MessageAnswer::No:
+        return "No";
+    }
+    return "?";
+}
+
+TEST(QtPromptsMessageBox, ButtonsIconAndTheAnswerOfEachWayToEndTheBox) {
+    struct Row {
+        MessageButtons buttons;
+        MessageIcon icon;
+        QMessageBox::StandardButtons shown;
+        QMessageBox::Icon shownIcon;
+        user::Ending ending;
+        MessageAnswer answer;
+    };
+    const auto Ok = QMessageBox::Ok, Cancel = QMessageBox::Cancel, Yes = QMessageBox::Yes,
+               No = QMessageBox::No;
+    const Row rows[] = {
+        {MessageButtons::Ok, MessageIcon::None, Ok, QMessageBox::NoIcon, Press(Ok),
+         MessageAnswer::Ok},
+        {MessageButtons::Ok, MessageIcon::Information, Ok, QMessageBox::Information, kEscape,
+         MessageAnswer::Ok},
+        {MessageButtons::Ok, MessageIcon::Error, Ok, QMessageBox::Critical, kCloseButton,
+         MessageAnswer::Ok},
+        {MessageButtons::OkCancel, MessageIcon::Warning, Ok | Cancel, QMessageBox::Warning,
+         Press(Ok), MessageAnswer::Ok},
+        {MessageButtons::OkCancel, MessageIcon::Warning, Ok | Cancel, QMessageBox::Warning,
+         Press(Cancel), MessageAnswer::Cancel},
+        {MessageButtons::OkCancel, MessageIcon::None, Ok | Cancel, QMessageBox::NoIcon, kEscape,
+         MessageAnswer::Cancel},
+        {MessageButtons::OkCancel, MessageIcon::None, Ok | Cancel, QMessageBox::NoIcon,
+         kCloseButton, MessageAnswer::Cancel},
+        {MessageButtons::YesNo, MessageIcon::Question, Yes | No, QMessageBox::Question, Press(Yes),
+         MessageAnswer::Yes},
+        {MessageButtons::YesNo, MessageIcon::Question, Yes | No, QMessageBox::Question, Press(No),
+         MessageAnswer::No},
+        {MessageButtons::YesNo, MessageIcon::Question, Yes | No, QMessageBox::Question, kEscape,
+         MessageAnswer::No},
+        {MessageButtons::YesNo, MessageIcon::Question, Yes | No, QMessageBox::Question,
+         kCloseButton, MessageAnswer::No},
+        {MessageButtons::YesNoCancel, MessageIcon::Warning, Yes | No | Cancel, QMessageBox::Warning,
+         Press(Yes), MessageAnswer::Yes},
+        {MessageButtons::YesNoCancel, MessageIcon::Warning, Yes | No | Cancel, QMessageBox::Warning,
+         Press(No), MessageAnswer::No},
+        {MessageButtons::YesNoCancel, MessageIcon::Warning, Yes | No | Cancel, QMessageBox::Warning,
+         Press(Cancel), MessageAnswer::Cancel},
+        {MessageButtons::YesNoCancel, MessageIcon::Warning, Yes | No | Cancel, QMessageBox::Warning,
+         kEscape, MessageAnswer::Cancel},
+        {MessageButtons::YesNoCancel, MessageIcon::Warning, Yes | No | Cancel, QMessageBox::Warning,
+         kCloseButton, MessageAnswer::Cancel},
+    };
+    QtPrompts prompts;
+    int index = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(index++);
+        const std::string text = "Line one.\nLine two " + std::to_string(index);
+        const auto answer =
+            Ask<MessageAnswer>([&] { return prompts.MessageBox(text, row.buttons, row.icon); },
+                               {user::MessageBox(text, row.shown, row.shownIcon, row.ending)});
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_STREQ(Name(*answer), Name(row.answer));
+    }
+}
+
+TEST(QtPromptsInput, ShowsTheInitialTextAndGivesTheTypedTextOnlyAfterOk) {
+    struct Row {
+        const char* initial;
+        std::optional<std::string> typed;
+        user::Ending ending;
+        std::optional<std::string> answer;
+    };
+    const Row rows[] = {
+        {"4", "  12 abc", Press(QMessageBox::Ok), "  12 abc"},
+        {"00", std::nullopt, Press(QMessageBox::Ok), "00"},
+        {"4", "", Press(QMessageBox::Ok), ""},
+        {"4", "7", Press(QMessageBox::Cancel), std::nullopt},
+        {"4", "7", kEscape, std::nullopt},
+        {"00", "7", kCloseButton, std::nullopt},
+    };
+    QtPrompts prompts;
+    int index = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(index++);
+        const auto answer = Ask<std::optional<std::string>>(
+            [&] { return prompts.InputText(row.initial); },
+            {user::InputDialog(row.initial, row.typed, row.ending)});
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(*answer, row.answer);
+    }
+}
+
+struct QtPromptsFiles : ::testing::Test {
+    TempDir dir;
+    QtPrompts prompts;
+    std::string existing = dir.File("existing.csv");
+    std::string fresh = dir.File("new.csv");
+    void SetUp() override { WriteFileBytes(existing, "kept"); }
+
+    static FileDialogRequest Request(bool overwritePrompt) {
+        FileDialogRequest request;
+        request.title = "Save File As";
+        request.filter = "CSV Files (*.csv) |*.csv|All Files (*.*) |*.*||";
+        request.pathMustExist = true;
+        request.hideReadOnly = true;
+        request.overwritePrompt = overwritePrompt;
+        return request;
+    }
+    // The chosen file; "cancelled" when the prompt gave none.
+    std::string Save(bool overwritePrompt, std::vector<user::Dialog> dialogs) {
+        return Chosen(Ask<std::optional<std::string>>(
+            [&] { return prompts.SaveFileName(Request(overwritePrompt)); }, std::move(dialogs)));
+    }
+    static std::string Chosen(const std::optional<std::optional<std::string>>& answer) {
+        if (!answer)
+            return "no answer";
+        return answer->value_or("cancelled");
+    }
+};
+
+const QStringList kCsvFilters{QStringLiteral("CSV Files (*.csv)"),
+                              QStringLiteral("All Files (*.*)")};
+
+TEST_F(QtPromptsFiles, OpenShowsItsTitleAndFiltersAndGivesTheChosenFile) {
+    FileDialogRequest request;
+    request.title = "Open File";
+    request.filter = "RTTL Files (*.rtx) |*.rtx|All Files (*.*) |*.*||";
+    request.hideReadOnly = true;
+    const QStringList filters{QStringLiteral("RTTL Files (*.rtx)"),
+                              QStringLiteral("All Files (*.*)")};
+    auto open = [&](std::vector<user::Dialog> dialogs) {
+        return Chosen(Ask<std::optional<std::string>>([&] { return prompts.OpenFileName(request); },
+                                                      std::move(dialogs)));
+    };
+    EXPECT_EQ(open({user::FileDialog("Open File", filters, existing)}), existing);
+    EXPECT_EQ(open({user::FileDialog("Open File", filters, std::nullopt)}), "cancelled");
+}
+
+TEST_F(QtPromptsFiles, SaveAsksBeforeReplacingAnExistingFileOnlyWhenTold) {
+    using user::FileDialog;
+    using user::ReplaceQuestion;
+    // Replacing asked for: Yes gives the file, No returns to the dialog.
+    EXPECT_EQ(
+        Save(true, {FileDialog("Save File As", kCsvFilters, existing), ReplaceQuestion(true)}),
+        existing);
+    EXPECT_EQ(Save(true, {FileDialog("Save File As", kCsvFilters, existing), ReplaceQuestion(false),
+                          FileDialog("Save File As", kCsvFilters, std::nullopt)}),
+              "cancelled");
+    // A new name asks nothing; neither does an existing one when the caller did not ask for it.
+    EXPECT_EQ(Save(true, {FileDialog("Save File As", kCsvFilters, fresh)}), fresh);
+    EXPECT_EQ(Save(false, {FileDialog("Save File As", kCsvFilters, existing)}), existing);
+    EXPECT_EQ(Save(true, {FileDialog("Save File As", kCsvFilters, std::nullopt)}), "cancelled");
+    EXPECT_EQ(ReadFileBytes(existing), "kept") << "the prompt itself writes nothing";
+}
+
+TEST_F(QtPromptsFiles, EscapeEndsTheFileDialogWithoutAName) {
+    const user::Dialog escape{"the file dialog \"Save File As\"",
+                              [](QWidget& w) { return qobject_cast<QFileDialog*>(&w) != nullptr; },
+                              [](QWidget& w) { user::PressEscape(w); }};
+    EXPECT_EQ(Save(true, {escape}), "cancelled");
+}
+
+} // namespace
