@@ -17,8 +17,8 @@ struct CommandSpec {
 };
 
 inline constexpr CommandSpec kCommands[] = {
-    {cmd::OpenFile, "&Open...\tCtrl+O", "Open the data from file", "Open", "", "document-open",
-     false, true},
+    {cmd::OpenFile, "&Open...\tCtrl+O", "Open the data from file", "Open", "Ctrl+O",
+     "document-open", false, true},
     {cmd::SaveFile, "&Save...", "Save the data into file", "Save", "", "document-save", false,
      true},
     {cmd::Print, "&Print...\tCtrl+P", "Print the text pane", "Print", "Ctrl+P", "document-print"},
@@ -26,7 +26,7 @@ inline constexpr CommandSpec kCommands[] = {
      ""},
     {cmd::PrintSetup, "P&rint Setup...", "Choose the printer and its settings", "Print Setup", "",
      ""},
-    {cmd::Exit, "E&xit", "Quit the program", "Exit", "", "application-exit"},
+    {cmd::Exit, "E&xit", "Quit the program", "Exit", "Ctrl+Q", "application-exit"},
     {cmd::Undo, "&Undo\tCtrl+Z", "Undo the last change", "Undo", "Ctrl+Z;Alt+Backspace",
      "edit-undo"},
     {cmd::Cut, "Cu&t\tCtrl+X", "Cut the selection to the clipboard", "Cut", "Ctrl+X;Shift+Del",
@@ -66,7 +66,8 @@ inline constexpr CommandSpec kCommands[] = {
     {cmd::ViewList, "", "Show the items in a list", "List", "", "view-list"},
     {cmd::ViewDetails, "", "Show the items with their details", "Details", "", "view-details"},
     {cmd::NewDocument, "", "", "", "Ctrl+N", ""},
-    {cmd::OpenDocument, "", "", "", "Ctrl+O", ""},
+    // Ctrl+O is the key the File menu shows for "Open...": the document has none of its own.
+    {cmd::OpenDocument, "", "", "", "", ""},
     {cmd::SaveDocument, "", "Save the document", "", "Ctrl+S", "", false, true},
     {cmd::NextPane, "", "Switch to the next pane", "", "F6", ""},
     {cmd::PreviousPane, "", "Switch back to the previous pane", "", "Shift+F6", ""},

@@ -187,12 +187,15 @@ private:
 
 // The outcome still missing, described; empty once the gesture's outcome shows.
 using Outcome = std::function<std::string()>;
+// For a gesture whose whole outcome is the dialogs it brings up.
+inline const Outcome kNothingMore = [] { return std::string(); };
 
 // Acts (a click, a key, a menu choice), answers the dialogs it brings up and waits, bounded,
 // until the outcome shows.
 inline ::testing::AssertionResult Perform(const std::function<void()>& act,
                                           std::vector<Dialog> dialogs, const Outcome& outcome,
                                           std::chrono::milliseconds limit = kOutcomeLimit) {
+    const QPointer<QWidget> window = QApplication::activeWindow();
     DialogAnswers answers(std::move(dialogs));
     act();
     QElapsedTimer clock;
@@ -202,6 +205,12 @@ inline ::testing::AssertionResult Perform(const std::function<void()>& act,
            clock.elapsed() < limit.count()) {
         QTest::qWait(kPollMs);
         missing = outcome();
+    }
+    // What the window manager does once the dialogs are gone: the window becomes active again,
+    // so that its keys work.
+    if (window && window->isVisible() && !QApplication::activeWindow()) {
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
     }
     std::string failure;
     for (const std::string& f : answers.Failures())

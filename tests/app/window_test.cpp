@@ -1,5 +1,6 @@
 // The main window as started by the application: tree, enabling, dispatch, menus, bars, commands.
 #include "AppTestSupport.h"
+#include "UserDialogs.h"
 #include "app/AboutDialog.h"
 #include "app/OptionsSheet.h"
 #include "app/TelvaneApp.h"
@@ -11,6 +12,7 @@
 #include "support/ExpectedNodeCommands.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenuBar>
@@ -267,6 +269,90 @@ TEST_F(Window, MenusAndToolBarCarryTheTextsOrderAndSeparators) {
               QStringLiteral("Get the data from phone"));
     EXPECT_EQ(frame->Router().Action(cmd::SaveOptions)->statusTip(),
               QStringLiteral("Save the program options now"));
+}
+
+// The key a menu entry shows: after the tab of its text, else the action's own.
+QKeySequence ShownKey(const QAction* action) {
+    const QString text = action->text();
+    if (text.contains(QLatin1Char('\t')))
+        return QKeySequence(text.section(QLatin1Char('\t'), 1), QKeySequence::PortableText);
+    return action->shortcut();
+}
+
+TEST_F(Window, EveryKeyAMenuShowsBelongsToItsEntryAloneAndExitHasCtrlQ) {
+    std::vector<QAction*> entries;
+    for (QAction* menu : frame->menuBar()->actions())
+        for (QAction* action : menu->menu()->actions())
+            if (!action->isSeparator() && !ShownKey(action).isEmpty())
+                entries.push_back(action);
+    ASSERT_FALSE(entries.empty());
+    const QList<QAction*> all = frame->findChildren<QAction*>();
+    for (QAction* entry : entries) {
+        const QKeySequence key = ShownKey(entry);
+        SCOPED_TRACE(entry->text().toStdString());
+        EXPECT_TRUE(entry->shortcuts().contains(key)) << key.toString().toStdString();
+        for (QAction* other : all) {
+            if (other != entry) {
+                EXPECT_FALSE(other->shortcuts().contains(key))
+                    << "also on " << other->objectName().toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(frame->Router().Action(cmd::Exit)->shortcut(),
+              QKeySequence(QStringLiteral("Ctrl+Q"), QKeySequence::PortableText));
+}
+
+TEST_F(Window, EachShownKeyRunsItsEntryWhileTheEntryIsEnabled) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    CTelvaneEdit* pane = frame->TextPane();
+    const auto inPane = [&](const QString& text, int selectFrom) {
+        pane->setFocus(Qt::OtherFocusReason);
+        QTest::keyClicks(pane, text);
+        QTextCursor cursor = pane->textCursor();
+        cursor.setPosition(selectFrom, QTextCursor::KeepAnchor);
+        pane->setTextCursor(cursor);
+    };
+    const auto paneText = [&](const char* expected) {
+        return [&, expected] {
+            return user::Differs("the pane's text", pane->WholeText(), std::string(expected));
+        };
+    };
+    const auto noDialog = std::vector<user::Dialog>{};
+
+    // Ctrl+O on "Ringtones" opens the ringtone file dialog.
+    Select("Ringtones");
+    tree->setFocus(Qt::OtherFocusReason);
+    EXPECT_TRUE(user::Perform(
+        [&] { QTest::keyClick(tree, Qt::Key_O, Qt::ControlModifier); },
+        {user::FileDialog("Open File",
+                          {QStringLiteral("RTTL Files (*.rtx)"), QStringLiteral("All Files (*.*)")},
+                          std::nullopt)},
+        user::kNothingMore));
+
+    // The Edit keys on the pane.
+    inPane(QStringLiteral("typed"), 0);
+    QGuiApplication::clipboard()->clear();
+    EXPECT_TRUE(user::Perform([&] { QTest::keyClick(pane, Qt::Key_X, Qt::ControlModifier); },
+                              noDialog, paneText("")));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("typed"));
+    EXPECT_TRUE(user::Perform([&] { QTest::keyClick(pane, Qt::Key_V, Qt::ControlModifier); },
+                              noDialog, paneText("typed")));
+    EXPECT_TRUE(user::Perform([&] { QTest::keyClick(pane, Qt::Key_Z, Qt::ControlModifier); },
+                              noDialog, paneText("")));
+    inPane(QStringLiteral("copied"), 0);
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(pane, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("copied"));
+
+    // Ctrl+P prints the pane, Ctrl+Q ends the program.
+    const user::Dialog print{
+        "the print dialog", [](QWidget& w) { return w.windowTitle() == QStringLiteral("Print"); },
+        [](QWidget& w) { user::Click(user::ButtonInRole(w, QDialogButtonBox::RejectRole)); }};
+    EXPECT_TRUE(user::Perform([&] { QTest::keyClick(pane, Qt::Key_P, Qt::ControlModifier); },
+                              {print}, user::kNothingMore));
+    EXPECT_TRUE(user::Perform(
+        [&] { QTest::keyClick(pane, Qt::Key_Q, Qt::ControlModifier); }, noDialog,
+        [&] { return frame->isVisible() ? "the window is still open" : std::string(); }));
 }
 
 TEST_F(Window, ConnectDisconnectPrintPreviewViewStylesAndDeleteAreAlwaysDisabled) {
