@@ -169,7 +169,7 @@ void CMainFrame::InstallHandlers() {
     // The text pane's commands while it is active.
     const auto editActive = [this] { return m_pActiveView == m_pEditView; };
     r.SetHandler(
-        cmd::Print, [this] { m_pEditView->PrintWithDialog(); }, editActive);
+        cmd::Print, [this] { m_pEditView->PrintWithDialog(Printer()); }, editActive);
     r.SetHandler(
         cmd::Undo, [this] { m_pEditView->undo(); },
         [this, editActive] { return editActive() && m_pEditView->document()->isUndoAvailable(); });

@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDialog>
@@ -17,6 +18,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -72,12 +74,17 @@ inline void PressEscape(QWidget& window) {
     QTest::keyClick(target, Qt::Key_Escape);
 }
 
+// A press and release where the user aims: a push button's middle, a check or radio button's
+// box (its middle may lie beyond its text).
 inline void Click(QAbstractButton* button) {
     EXPECT_NE(button, nullptr);
-    if (button) {
-        EXPECT_TRUE(button->isVisible() && button->isEnabled()) << button->text().toStdString();
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
+    if (!button)
+        return;
+    EXPECT_TRUE(button->isVisible() && button->isEnabled()) << button->text().toStdString();
+    const bool box = qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button);
+    const int middle = button->height() / 2;
+    QTest::mouseClick(button, Qt::LeftButton, {},
+                      box ? QPoint(middle, middle) : button->rect().center());
 }
 
 // Replaces the text of a field, as a user selecting it all and typing over it. A field that

@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QStatusTipEvent>
@@ -353,6 +354,54 @@ TEST_F(Window, EachShownKeyRunsItsEntryWhileTheEntryIsEnabled) {
     EXPECT_TRUE(user::Perform(
         [&] { QTest::keyClick(pane, Qt::Key_Q, Qt::ControlModifier); }, noDialog,
         [&] { return frame->isVisible() ? "the window is still open" : std::string(); }));
+}
+
+// The page size of a PDF file's first page, in points.
+QSizeF PdfPageSize(const std::string& bytes) {
+    static const QRegularExpression mediaBox(
+        QStringLiteral("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]"));
+    const QRegularExpressionMatch match = mediaBox.match(QString::fromLatin1(bytes));
+    if (!match.hasMatch())
+        return {};
+    return {match.captured(1).toDouble(), match.captured(2).toDouble()};
+}
+
+TEST_F(Window, PrintUsesThePrinterOrientationAndPaperChosenInPrintSetup) {
+    frame->TextPane()->AppendText("A page in landscape.\n");
+    const user::Dialog pageSetup{
+        "the page setup dialog, choosing A5 landscape",
+        [](QWidget& w) { return w.windowTitle() == QStringLiteral("Page Setup"); },
+        [](QWidget& w) {
+            auto* paper = w.findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
+            ASSERT_NE(paper, nullptr);
+            paper->setFocus(Qt::OtherFocusReason);
+            QTest::keyClicks(paper, QStringLiteral("A5"));
+            EXPECT_EQ(paper->currentText(), QStringLiteral("A5"));
+            auto* landscape = w.findChild<QAbstractButton*>(QStringLiteral("landscape"));
+            user::Click(landscape);
+            EXPECT_TRUE(landscape->isChecked());
+            user::Click(user::ButtonInRole(w, QDialogButtonBox::AcceptRole));
+        }};
+    EXPECT_TRUE(user::Perform([&] { frame->Router().Action(cmd::PrintSetup)->trigger(); },
+                              {pageSetup}, user::kNothingMore));
+
+    TempDir out;
+    const std::string pdf = out.File("pane.pdf");
+    const user::Dialog print{"the print dialog, printing to a file",
+                             [](QWidget& w) { return w.windowTitle() == QStringLiteral("Print"); },
+                             [pdf](QWidget& w) {
+                                 user::TypeInto(w.findChild<QLineEdit*>(QStringLiteral("filename")),
+                                                QString::fromStdString(pdf));
+                                 user::Click(user::ButtonInRole(w, QDialogButtonBox::AcceptRole));
+                             }};
+    frame->TextPane()->setFocus(Qt::OtherFocusReason);
+    EXPECT_TRUE(user::Perform(
+        [&] { frame->Router().Action(cmd::Print)->trigger(); }, {print},
+        [&] { return std::filesystem::exists(pdf) ? std::string() : "nothing printed"; }));
+    // A5 is 148 x 210 mm: 419.5 x 595.3 points, here on its side.
+    const QSizeF page = PdfPageSize(ReadFileBytes(pdf));
+    EXPECT_NEAR(page.width(), 595.3, 1.0);
+    EXPECT_NEAR(page.height(), 419.5, 1.0);
 }
 
 TEST_F(Window, ConnectDisconnectPrintPreviewViewStylesAndDeleteAreAlwaysDisabled) {

@@ -41,8 +41,7 @@ std::string CTelvaneEdit::WholeText() const {
     return text.toLocal8Bit().toStdString();
 }
 
-void CTelvaneEdit::PrintWithDialog() {
-    QPrinter printer;
+void CTelvaneEdit::PrintWithDialog(QPrinter& printer) {
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted)
         print(&printer);

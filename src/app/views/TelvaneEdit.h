@@ -6,6 +6,8 @@
 #include <QPlainTextEdit>
 #include <string>
 
+class QPrinter;
+
 // The pane holds 8-bit text with CR LF line ends. The widget shows each CR LF as one line break;
 // WholeText gives the CR LF text back.
 class CTelvaneEdit : public QPlainTextEdit, public ITextPane {
@@ -17,6 +19,6 @@ public:
     void AppendText(const std::string& text) override;
     std::string WholeText() const override;
 
-    // The print dialog, then the pane's text on the chosen printer.
-    void PrintWithDialog();
+    // The print dialog for printer (as Print Setup left it), then the pane's text on it.
+    void PrintWithDialog(QPrinter& printer);
 };
