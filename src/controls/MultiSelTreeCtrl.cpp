@@ -179,6 +179,16 @@ void CMultiSelTreeCtrl::currentChanged(const QModelIndex& current, const QModelI
 
 void CMultiSelTreeCtrl::OnItemCollapsed(QTreeWidgetItem* item) {
     m_selection.DeselectSubtree(item);
+    // A caret the collapse hid moves to the collapsed item, which is then reported as the new
+    // selection; the keys go on from there.
+    for (QTreeWidgetItem* above = currentItem() ? currentItem()->parent() : nullptr; above;
+         above = above->parent()) {
+        if (above == item) {
+            m_selection.SetAnchor(item);
+            setCurrentItem(item);
+            return;
+        }
+    }
 }
 
 ISelectableTree::Item CMultiSelTreeCtrl::FirstRoot() const {

@@ -187,6 +187,40 @@ TEST_F(Window, GetFromPhoneOnSimReadsTheDummyPhoneIntoTheList) {
         << "the wait cursor ends with the command";
 }
 
+TEST_F(Window, CollapsingTheParentOfTheSelectedNodeMovesTheSelectionToTheParent) {
+    QTreeWidgetItem* phonebook = Node("Phonebook");
+    const auto buttonOf = [&](QTreeWidgetItem* item) {
+        const QRect row = tree->visualItemRect(item);
+        return QPoint(row.left() - tree->indentation() / 2, row.center().y());
+    };
+    unsigned flags = 0;
+    tree->HitTest(buttonOf(phonebook), &flags);
+    ASSERT_NE(flags & TreeHitOnButton, 0u);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, buttonOf(phonebook));
+    ASSERT_TRUE(phonebook->isExpanded());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, NodePoint("SIM"));
+    ASSERT_EQ(tree->GetCaretItem().GetText(), "SIM");
+    ASSERT_TRUE(Enabled(cmd::GetFromPhone));
+    ASSERT_EQ(Headings(), kPhonebookHeadings);
+
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, buttonOf(phonebook));
+    ASSERT_FALSE(phonebook->isExpanded());
+    EXPECT_EQ(tree->GetCaretItem().GetText(), "Phonebook");
+    EXPECT_TRUE(tree->IsItemSelected(tree->Ref(phonebook)));
+    EXPECT_FALSE(tree->IsItemSelected(tree->Ref(Node("SIM"))));
+    EXPECT_TRUE(Headings().empty()) << "the list follows the selection to Phonebook";
+    for (int id : {cmd::GetFromPhone, cmd::SendToPhone, cmd::OpenFile, cmd::SaveFile}) {
+        EXPECT_FALSE(Enabled(id)) << id;
+        EXPECT_FALSE(frame->Router().Action(id)->isEnabled()) << id;
+    }
+
+    tree->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(tree, Qt::Key_Down);
+    EXPECT_EQ(tree->GetCaretItem().GetText(), "Calendar");
+    QTest::keyClick(tree, Qt::Key_Up);
+    EXPECT_EQ(tree->GetCaretItem().GetText(), "Phonebook");
+}
+
 TEST_F(Window, RightPressOpensTheTreeMenuForTheSelectedNodeWithoutSelectingTheOneUnderTheMouse) {
     DummyPhoneFolder phone("dummy-readers");
     UseDummyPhone(phone);

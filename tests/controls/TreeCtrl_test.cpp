@@ -186,12 +186,22 @@ TEST_F(MultiSelTree, CollapseDeselectsTheSubtreeOnly) {
     EXPECT_FALSE(g[1]->isSelected());
     EXPECT_TRUE(c[5]->isSelected());
 
-    // An unselected node stays unselected.
+    // With the caret elsewhere an unselected node stays unselected.
     c[5]->setExpanded(true);
-    Click(g[0]);
+    Click(c[0]);
+    Click(g[0], Qt::ControlModifier);
+    Click(c[0], Qt::ControlModifier);
     tree.collapseItem(c[5]);
     EXPECT_FALSE(g[0]->isSelected());
     EXPECT_FALSE(c[5]->isSelected());
+    EXPECT_EQ(Caret(), c[0]);
+
+    // A caret the collapse hides moves to the collapsed node, as the platform tree does.
+    c[5]->setExpanded(true);
+    Click(g[0]);
+    tree.collapseItem(c[5]);
+    EXPECT_EQ(Caret(), c[5]);
+    EXPECT_EQ(Selected(), Items{c[5]});
 }
 
 TEST_F(MultiSelTree, RightClickMovesOnlyASingleSelection) {
