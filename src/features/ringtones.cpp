@@ -145,6 +145,7 @@ bool OpenRingtoneFile(FeatureContext& ctx, CTelvaneViewData& view, const std::st
     }
     if (view.m_strRingtone.empty() || ctx.textPane == nullptr)
         return false;
+    ctx.textPane->ClearSelection();
     ctx.textPane->AppendText(view.m_strRingtone);
     return true;
 }

@@ -9,6 +9,9 @@ public:
     // Appends at the end whatever the caret or selection; a CR is inserted before each lone LF.
     virtual void AppendText(const std::string& text) = 0;
     virtual std::string WholeText() const = 0;
+    // Deletes the text the user selected, as the edit's clear command does; a pane without a
+    // selection keeps its text.
+    virtual void ClearSelection() {}
 };
 
 // The text AppendText inserts: a CR before every LF that has none in front of it.

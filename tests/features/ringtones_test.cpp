@@ -104,9 +104,11 @@ TEST_F(RingtoneFixture, UnreadableFilesGiveTheSystemsReason) {
     EXPECT_EQ(LoadRingtoneText(dir.File("missing.rtx")), "");
 }
 
-TEST_F(RingtoneFixture, OpenAppendsTheTextAndAsksForTheList) {
+TEST_F(RingtoneFixture, OpenDeletesThePanesSelectionThenAppendsTheTextAndAsksForTheList) {
     WriteFileBytes(dir.File("tune.rtx"), std::string(kTune) + "\n");
-    pane.text = "earlier\r\n";
+    pane.text = "earlier selected\r\n";
+    pane.selectionStart = 7;
+    pane.selectionLength = 9; // " selected"
     prompts.fileNames.push_back(dir.File("tune.rtx"));
 
     EXPECT_TRUE(OpenRingtoneFile(ctx, view, "Ringtones"));

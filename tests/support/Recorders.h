@@ -48,9 +48,19 @@ public:
     std::vector<std::string> Texts() const;
 };
 
+// Like an edit control: appending moves the caret to the end, which ends any selection.
 class RecordingTextPane : public ITextPane {
 public:
     std::string text;
-    void AppendText(const std::string& t) override { text += WithCarriageReturns(t); }
+    std::size_t selectionStart = 0, selectionLength = 0;
+    void AppendText(const std::string& t) override {
+        text += WithCarriageReturns(t);
+        selectionStart = text.size();
+        selectionLength = 0;
+    }
     std::string WholeText() const override { return text; }
+    void ClearSelection() override {
+        text.erase(selectionStart, selectionLength);
+        selectionLength = 0;
+    }
 };

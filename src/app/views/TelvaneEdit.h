@@ -9,7 +9,7 @@
 class QPrinter;
 
 // The pane holds 8-bit text with CR LF line ends. The widget shows each CR LF as one line break;
-// WholeText gives the CR LF text back.
+// WholeText gives back exactly the bytes appended, with the user's edits.
 class CTelvaneEdit : public QPlainTextEdit, public ITextPane {
     Q_OBJECT
 public:
@@ -18,6 +18,7 @@ public:
     // Inserts text at the end, whatever the caret or selection; CR is added before each lone LF.
     void AppendText(const std::string& text) override;
     std::string WholeText() const override;
+    void ClearSelection() override;
 
     // The print dialog for printer (as Print Setup left it), then the pane's text on it.
     void PrintWithDialog(QPrinter& printer);
