@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -37,6 +38,16 @@ private:
 
 inline ::testing::Environment* const g_qtEnvironment =
     ::testing::AddGlobalTestEnvironment(new QtTestEnvironment);
+
+// The test runs in a fresh working folder (the library's log has a state folder of its own).
+struct InTempDir {
+    TempDir dir;
+    std::filesystem::path previous = std::filesystem::current_path();
+    InTempDir() { std::filesystem::current_path(dir.Path()); }
+    ~InTempDir() { std::filesystem::current_path(previous); }
+    InTempDir(const InTempDir&) = delete;
+    InTempDir& operator=(const InTempDir&) = delete;
+};
 
 // Runs answer on the modal dialog of class Dialog once it is open; the call that opens it follows
 // the construction. Polling ends with the object.

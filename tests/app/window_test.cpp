@@ -29,14 +29,6 @@
 #include <filesystem>
 
 namespace {
-// A fresh working folder (the library's log has a state folder of its own).
-struct InTempDir {
-    TempDir dir;
-    std::filesystem::path previous = std::filesystem::current_path();
-    InTempDir() { std::filesystem::current_path(dir.Path()); }
-    ~InTempDir() { std::filesystem::current_path(previous); }
-};
-
 struct Window : ::testing::Test {
     InTempDir cwd;
     CTelvaneApp app;

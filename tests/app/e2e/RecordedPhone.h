@@ -1,0 +1,49 @@
+// telvane-phonesim for the window tests: the demo phone on MBUS (its connect and release are the
+// quickest), and what it recorded since a mark, as short texts.
+#pragma once
+
+#include "phonesim_process.h"
+
+#include <string>
+#include <vector>
+
+class RecordedPhone {
+public:
+    explicit RecordedPhone(const std::string& phone = "demo.json")
+        : m_sim({.phoneFile = phonesim_test::shippedPhone(phone),
+                 .protocol = kConnection,
+                 .recordFile = m_dir.path() / "record"}) {}
+
+    static constexpr const char* kConnection = "mbus";
+    const std::string& Device() const { return m_sim.slavePath(); }
+
+    // From here on, Events() tells only what comes next.
+    void Mark() { m_mark = m_sim.records().size(); }
+
+    // "connect", "TT: payload" for a request, "set-datetime VALUE", "ringtone FORMAT at N",
+    // "self-test-start".
+    std::vector<std::string> Events() const {
+        std::vector<std::string> events;
+        const auto records = m_sim.records();
+        for (std::size_t i = m_mark; i < records.size(); ++i) {
+            const auto& r = records[i];
+            const std::string event = r.at("event");
+            if (event == "request")
+                events.push_back(r.at("type").get<std::string>() + ": " +
+                                 r.at("payload").get<std::string>());
+            else if (event == "set-datetime")
+                events.push_back(event + " " + r.at("value").get<std::string>());
+            else if (event == "ringtone")
+                events.push_back(event + " " + r.at("format").get<std::string>() + " at " +
+                                 std::to_string(r.at("location").get<int>()));
+            else
+                events.push_back(event);
+        }
+        return events;
+    }
+
+private:
+    phonesim_test::TempDir m_dir;
+    phonesim_test::PhonesimProcess m_sim;
+    std::size_t m_mark = 0;
+};

@@ -1,0 +1,494 @@
+// The real window with its real prompts against telvane-phonesim, driven only as a user drives
+// it: menu entries, tool-bar buttons, the tree's context menu and keys, and each dialog answered
+// through its own widgets. Each gesture is checked by what the phone recorded, the list's rows,
+// the text pane and the files written.
+#include "AppTestSupport.h"
+#include "RecordedPhone.h"
+#include "UserDialogs.h"
+#include "WindowUser.h"
+#include "app/TelvaneApp.h"
+#include "features/PhoneTestNames.h"
+#include "support/ExpectedNodeCommands.h"
+
+#include <QComboBox>
+#include <ctime>
+#include <set>
+
+namespace {
+
+using user::InputDialog;
+using user::OkBox;
+using user::Press;
+
+const QStringList kCsvFilters{QStringLiteral("CSV Files (*.csv)"),
+                              QStringLiteral("All Files (*.*)")};
+const QStringList kRingtoneSaveFilters{
+    QStringLiteral("RTTL Files (*.rtx)"), QStringLiteral("MIDI Files (*.mid)"),
+    QStringLiteral("WAV Files (*.wav)"), QStringLiteral("All Files (*.*)")};
+const QStringList kRingtoneOpenFilters{QStringLiteral("RTTL Files (*.rtx)"),
+                                       QStringLiteral("All Files (*.*)")};
+
+// Whether text matches pattern, where '*' stands for any run of characters.
+bool Matches(std::string_view text, std::string_view pattern) {
+    if (pattern.empty())
+        return text.empty();
+    if (pattern.front() == '*')
+        return Matches(text, pattern.substr(1)) ||
+               (!text.empty() && Matches(text.substr(1), pattern));
+    return !text.empty() && text.front() == pattern.front() &&
+           Matches(text.substr(1), pattern.substr(1));
+}
+
+std::string ListDiffers(const ListLines& actual, const ListLines& expected) {
+    bool same = actual.size() == expected.size();
+    for (std::size_t r = 0; same && r < actual.size(); ++r) {
+        same = actual[r].size() == expected[r].size();
+        for (std::size_t c = 0; same && c < actual[r].size(); ++c)
+            same = Matches(actual[r][c], expected[r][c]);
+    }
+    return same ? std::string() : user::Differs("the list", actual, expected);
+}
+
+// expected, in this order, among what the phone recorded after a connect; nothing at all when
+// expected is empty.
+std::string RecordDiffers(const std::vector<std::string>& events,
+                          const std::vector<std::string>& expected) {
+    if (expected.empty())
+        return events.empty() ? std::string()
+                              : "the phone was reached: " + ::testing::PrintToString(events);
+    auto next = std::find(events.begin(), events.end(), "connect");
+    for (const std::string& wanted : expected) {
+        next = next == events.end() ? next : std::find(next, events.end(), wanted);
+        if (next == events.end())
+            return "the phone's record lacks \"" + wanted + "\" (in order, after a connect): " +
+                   ::testing::PrintToString(events);
+    }
+    return {};
+}
+
+// The window as the program starts it, set to the simulated phone.
+struct WindowOnPhone {
+    explicit WindowOnPhone(const RecordedPhone& phone) : frame(Start(app)), user(*frame) {
+        EXPECT_TRUE(app.Options().SetPort(phone.Device()));
+        EXPECT_TRUE(app.Options().SetConnection(RecordedPhone::kConnection));
+        frame->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(frame));
+    }
+    static CMainFrame* Start(CTelvaneApp& app) {
+        if (!app.InitInstance({QStringLiteral("telvane")}))
+            throw std::runtime_error("the program did not start");
+        return app.MainFrame();
+    }
+    InTempDir cwd;
+    CTelvaneApp app;
+    CMainFrame* frame;
+    WindowUser user;
+};
+
+// One gesture of the table: the node clicked, the command given, the dialogs answered, and what
+// shows afterwards.
+struct Gesture {
+    std::string name;
+    const char* node; // clicked first; nullptr: none
+    Trigger trigger;
+    std::vector<user::Dialog> dialogs = {};
+    // In this order among what the phone records; none: nothing reaches the phone.
+    std::vector<std::string> requests = {};
+    ListLines list = {};      // the list afterwards ('*' in a cell: any text); none: not looked at
+    std::string appended = {}; // what the text pane gains
+    // "Save to file...": the node is read first, then its file dialog gets this file's name;
+    // bytes is what the file holds then ('*': any text).
+    const char* savedAs = nullptr;
+    std::string bytes = {};
+    bool replaces = false; // the file exists: the dialog asks before replacing it
+};
+
+void PrintTo(const Gesture& gesture, std::ostream* out) {
+    *out << gesture.name;
+}
+
+std::string Join(std::initializer_list<const char*> lines) {
+    std::string text;
+    for (const char* line : lines)
+        text += std::string(line) + "\r\n";
+    return text;
+}
+
+std::string TestResults() {
+    // The demo phone's self-test results: index 6 failed, index 20 was not run.
+    std::string text = "\r\nTest results:\r\n";
+    for (std::size_t i = 0; i < kExpectedTestNames.size(); ++i)
+        text += std::string(kExpectedTestNames[i]) +
+                (i == 6    ? "\t\t: done, result NOT OK"
+                 : i == 20 ? "\t\t: not done, result unknown"
+                           : "\t\t: done, result OK") +
+                "\r\n";
+    return text;
+}
+
+const Trigger kGetByMenu = MenuEntry("&Tools", "&Get from Phone");
+const Trigger kGetByButton = ToolButton("Get from Phone");
+const Trigger kGetByTreeMenu = TreeMenuEntry("&Get from Phone");
+const Trigger kSendByMenu = MenuEntry("&Tools", "&Send to Phone");
+const Trigger kSendByTreeMenu = TreeMenuEntry("&Send to Phone");
+const Trigger kSaveByMenu = MenuEntry("&File", "&Save...");
+const Trigger kSaveByTreeMenu = TreeMenuEntry("&Save to file...");
+const std::vector<std::string> kReady = {"Ready"};
+
+// Texts beyond ASCII come as the C library converts them in the tests' C locale: here '*'.
+constexpr const char* kZoe = "Zo* M*ller";
+
+const ListLines kSimList = {{"Number", "Location", "Name", "Phone"},
+                            {"1", "SIM", "Alice Brown", "+447700900101"},
+                            {"2", "SIM", "Bob Carter", "+447700900202"},
+                            {"4", "SIM", "Chloe Davis", "07700900303"},
+                            {"5", "SIM", "Dan Evans", "+447700900404"},
+                            {"8", "SIM", "Emma Fox", "+447700900505"},
+                            {"11", "SIM", "Gym", "01632960877"},
+                            {"15", "SIM", "Hotel Astoria", "+390612345678"},
+                            {"23", "SIM", "Ivan Petrov", "+74951234567"},
+                            {"24", "SIM", "Jo", "07700900606"}};
+const std::vector<std::string> kSimRequests = {"03: 00 01 00 07 03", "03: 00 01 00 01 03 01 00",
+                                               "03: 00 01 00 01 03 18 00"};
+
+// The gestures that leave the phone as it was; they share one simulated phone.
+std::vector<Gesture> ReadingGestures() {
+    const auto mode = [](std::string name, const char* entry, const char* page,
+                         std::string confirmation) {
+        return Gesture{std::move(name), nullptr, MenuEntry("&Tools", entry),
+                       {OkBox(confirmation, QMessageBox::Information)},
+                       {"40: 00 01 64 01", std::string("40: 00 01 7E ") + page}};
+    };
+    return {
+        {"GetInformation", "Information", kGetByMenu, {}, {"D1: 00 01 00 03 00", "40: 00 01 66 00"},
+         {{"Parameter", "Value"},
+          {"Model", "Nokia3330 (NHM-6)"},
+          {"Firmware", "04.50 B"},
+          {"Firmware date", "17-10-01"},
+          {"Hardware", "0900"},
+          {"IMEI", "350612204175382"},
+          {"Original IMEI", "350612204175382"},
+          {"Manufactured", "10/2001"},
+          {"Product code", "0504365"}}},
+        {"GetPhoneMemory", "Phone Memory", kGetByButton, {},
+         {"03: 00 01 00 07 02", "03: 00 01 00 01 02 01 00", "03: 00 01 00 01 02 28 00"},
+         {{"Number", "Location", "Name", "Phone"},
+          {"1", "Phone Memory", "Mum", "01632960481"},
+          {"2", "Phone Memory", "Dad mobile", "+447700900417"},
+          {"3", "Phone Memory", "Dentist", "01632960733"},
+          {"5", "Phone Memory", kZoe, "+4930901820"},
+          {"6", "Phone Memory", "Taxi Rank", "01632960999"},
+          {"9", "Phone Memory", "Work desk", "02079460123"},
+          {"12", "Phone Memory", "Pizza Roma", "01632960055"},
+          {"40", "Phone Memory", "Voicemail", "901"}}},
+        {"GetSim", "SIM", kGetByTreeMenu, {}, kSimRequests, kSimList},
+        {"GetOwn", "Own", kGetByMenu, {}, {"03: 00 01 00 07 05", "03: 00 01 00 01 05 01 00"},
+         {{"Number", "Location", "Name", "Phone"}, {"1", "Own", "My number", "+447700900999"}}},
+        {"GetDialed", "Dialed", kGetByButton, {},
+         {"03: 00 01 00 01 07 01 00", "03: 00 01 00 01 07 03 00"},
+         {{"Number", "Location", "Name", "Phone", "Date and time"},
+          {"1", "Dialed", "Mum", "01632960481", "Mon May  6 08:15:02 2024"},
+          {"2", "Dialed", "", "+447700900777", "Sun May  5 19:42:30 2024"},
+          {"3", "Dialed", "Alice Brown", "+447700900101", "Sat May  4 12:03:11 2024"}}},
+        {"GetReceived", "Received", kGetByTreeMenu, {},
+         {"03: 00 01 00 01 08 01 00", "03: 00 01 00 01 08 02 00"},
+         {{"Number", "Location", "Name", "Phone", "Date and time"},
+          {"1", "Received", "Bob Carter", "+447700900202", "Mon May  6 07:58:40 2024"},
+          {"2", "Received", "Work desk", "02079460123", "Fri May  3 16:20:05 2024"}}},
+        {"GetMissing", "Missing", kGetByMenu, {},
+         {"03: 00 01 00 01 09 01 00", "03: 00 01 00 01 09 03 00"},
+         {{"Number", "Location", "Name", "Phone", "Date and time"},
+          {"1", "Missing", "", "01632960123", "Mon May  6 09:05:55 2024"},
+          {"2", "Missing", "Dentist", "01632960733", "Thu May  2 10:30:00 2024"},
+          {"3", "Missing", "Emma Fox", "+447700900505", "Tue Apr 30 21:17:48 2024"}}},
+        {"GetBookmarks", "Bookmarks", kGetByButton, {},
+         {"3F: 00 01 00 06 00 00", "3F: 00 01 00 06 00 03"},
+         {{"Number", "Name", "Address"},
+          {"1", "Nokia", "http://wap.nokia.com"},
+          {"2", "BBC News", "http://wap.bbc.co.uk"},
+          {"3", "Weather", "http://wap.weather.example/uk"},
+          {"4", "Trains", "http://m.trains.example/live"}}},
+        {"GetSmscSettings", "SMSC Settings", kGetByTreeMenu, {},
+         {"02: 00 01 00 33 64 01", "02: 00 01 00 33 64 03"},
+         {{"Item", "Set Name", "Number", "Default Number", "Format", "Validity"},
+          {"1", "Home network", "+447958879879", "", "Text", "24 hours"},
+          {"2", "2", "+447785016005", "447700900999", "Email", "1 week"},
+          {"3", "Roaming", "+393359609600", "", "Fax", "1 hour"}}},
+        {"GetSmsMessages", "SMS Messages", kGetByMenu, {},
+         {"14: 00 01 00 36 64", "02: 00 01 00 07 02 01 01 64", "02: 00 01 00 07 02 0F 01 64"},
+         {{"Item", "Folder", "Coding", "Status", "Remote Number", "Sent Date", "SMSC Number",
+           "SMSC Response", "Delivery Status", "Details", "Text"},
+          {"1", "Inbox", "Default GSM alphabet", "UnRead", "+447700900101",
+           "Mon May  6 08:30:12 2024 +0100", "+447958879879", "", "", "",
+           "Running 10 min late, save me a seat!"},
+          {"2", "Inbox", "Default GSM alphabet", "Read", "+447700900202",
+           "Sun May  5 21:04:55 2024 +0100", "+447958879879", "", "", "",
+           "Tickets booked: Sat 14:30, screen 3. *8 each @ the door"},
+          {"3", "Inbox", "Unicode", "Read", "+74951234567", "Sat May  4 17:45:00 2024 +0300",
+           "+79168999100", "", "", "", "*! * * *?"},
+          {"5", "Inbox", "8 bit", "Read", "+447700900303", "Fri May  3 11:11:11 2024 +0100",
+           "+447958879879", "", "", "", "8 bit SMS, cannot be displayed here"},
+          // The parts of the long message: their texts are the SMS feature's business.
+          {"6", "Inbox", "Default GSM alphabet", "Read", "+447700900404",
+           "Thu May  2 19:00:01 2024 +0100", "+447958879879", "", "", "", "*"},
+          {"7", "Inbox", "Default GSM alphabet", "Read", "+447700900404",
+           "Thu May  2 19:00:03 2024 +0100", "+447958879879", "", "", "", "*"},
+          {"8", "Inbox", "Default GSM alphabet", "UnRead", "+447700900404",
+           "Thu May  2 19:00:04 2024 +0100", "+447958879879", "", "", "", "*"},
+          {"10", "Outbox", "Default GSM alphabet", "Sent", "+447700900101", "", "", "", "", "",
+           "On my way, see you at the station."},
+          {"11", "Outbox", "Default GSM alphabet", "UnSent", "07700900606", "", "", "", "", "",
+           "Happy birthday Jo!"},
+          {"13", "Inbox", "", "Read", "+447700900101", "Mon May  6 08:40:00 2024 +0100",
+           "+447958879879", "Mon May  6 08:40:07 2024 +0100", "Delivered",
+           "SM received by the SME", ""},
+          {"14", "Inbox", "", "Read", "+447700900202", "Sun May  5 22:10:00 2024 +0100",
+           "+447958879879", "Sun May  5 22:15:30 2024 +0100", "Pending",
+           "Temporary error, SME busy", ""},
+          {"15", "Inbox", "", "Read", "+390612345678", "Wed May  1 09:00:00 2024 +0100",
+           "+447958879879", "Thu May  2 09:00:00 2024 +0100", "Failed",
+           "Permanent error, No internetworking available", ""}}},
+        // The phone's clock starts at 09:41:00 with the phone and runs on.
+        {"GetDateTime", "Date Time", kGetByTreeMenu, {}, {"11: 00 01 00 62"},
+         {{"Date Time"}, {"Mon May  6 09:4* 2024"}}},
+
+        {"SendNetMonitorPage", "NetMonitor", kSendByTreeMenu,
+         {InputDialog("00", "3", Press(QMessageBox::Ok))},
+         {"40: 00 01 64 01", "40: 00 01 7E 03"},
+         {},
+         "\r\nNetMonitor test #3:\r\n051 -67 33\r\n045 -78 23\r\n063 -80 21\r\n071 -89 12"},
+        {"SendNetMonitorPageTypedWithBlanksAndLetters", "NetMonitor", kSendByMenu,
+         {InputDialog("00", " 19th", Press(QMessageBox::Ok))},
+         {"40: 00 01 7E 13"},
+         {},
+         "\r\nNetMonitor test # 19th:\r\nBAN 0\r\nCELL OK\r\nBARR NO\r\nPRIO NORM"},
+        {"SendNetMonitorCancelled", "NetMonitor", kSendByMenu,
+         {InputDialog("00", "3", Press(QMessageBox::Cancel))}},
+        mode("EnableLimitedNetmonitor", "Enable &Limited Netmonitor", "F2",
+             "Limited netmonitor activated."),
+        mode("EnableFullNetmonitor", "Enable &Full Netmonitor", "F3",
+             "Full netmonitor activated."),
+        mode("DisableNetmonitor", "Disable &Netmonitor Menu", "F1", "Netmonitor deactivated."),
+        {"SendTestAnsweredNo", "Test", kSendByTreeMenu,
+         {user::MessageBox("Warning! During the tests your phone will be switched off "
+                           "temporary. It's normally.\nDo you want to continue?",
+                           QMessageBox::Yes | QMessageBox::No, QMessageBox::Question,
+                           Press(QMessageBox::No))}},
+        {"SendTestAnsweredYes", "Test", kSendByMenu,
+         {user::MessageBox("Warning! During the tests your phone will be switched off "
+                           "temporary. It's normally.\nDo you want to continue?",
+                           QMessageBox::Yes | QMessageBox::No, QMessageBox::Question,
+                           Press(QMessageBox::Yes))},
+         {"40: 00 01 64 01", "self-test-start", "connect", "40: 00 01 CF"},
+         {},
+         TestResults()},
+
+        {"SaveSim", "SIM", kSaveByMenu, {}, {}, {}, {}, "sim.csv",
+         Join({"1,Alice Brown,+447700900101", "2,Bob Carter,+447700900202",
+               "4,Chloe Davis,07700900303", "5,Dan Evans,+447700900404", "8,Emma Fox,+447700900505",
+               "11,Gym,01632960877", "15,Hotel Astoria,+390612345678",
+               "23,Ivan Petrov,+74951234567", "24,Jo,07700900606"})},
+        {"SavePhoneMemoryOverAnExistingFile", "Phone Memory", kSaveByTreeMenu, {}, {}, {}, {},
+         "phone.csv",
+         Join({"1,Mum,01632960481", "2,Dad mobile,+447700900417", "3,Dentist,01632960733",
+               "5,Zo* M*ller,+4930901820", "6,Taxi Rank,01632960999",
+               "9,Work desk,02079460123", "12,Pizza Roma,01632960055", "40,Voicemail,901"}),
+         true},
+        {"SaveOwn", "Own", kSaveByMenu, {}, {}, {}, {}, "own.csv",
+         Join({"1,My number,+447700900999"})},
+        {"SaveBookmarks", "Bookmarks", kSaveByTreeMenu, {}, {}, {}, {}, "bookmarks.csv",
+         Join({"1,Nokia,http://wap.nokia.com", "2,BBC News,http://wap.bbc.co.uk",
+               "3,Weather,http://wap.weather.example/uk", "4,Trains,http://m.trains.example/live"})},
+        {"SaveSmscSettings", "SMSC Settings", kSaveByMenu, {}, {}, {}, {}, "smsc.csv",
+         Join({"1,Home network,+447958879879,,Text,24 hours",
+               "2,2,+447785016005,447700900999,Email,1 week",
+               "3,Roaming,+393359609600,,Fax,1 hour"})},
+        {"SaveSmsMessages", "SMS Messages", kSaveByTreeMenu, {}, {}, {}, {}, "sms.csv",
+         Join({"1,Default GSM alphabet,UnRead,+447700900101,Inbox,Mon May  6 08:30:12 2024 "
+               "+0100,+447958879879,,,,\"Running 10 min late, save me a seat!\"",
+               "2,Default GSM alphabet,Read,+447700900202,Inbox,Sun May  5 21:04:55 2024 "
+               "+0100,+447958879879,,,,\"Tickets booked: Sat 14:30, screen 3. *8 each @ the door\"",
+               "3,Unicode,Read,+74951234567,Inbox,Sat May  4 17:45:00 2024 +0300,+79168999100,,,,*",
+               "5,8 bit,Read,+447700900303,Inbox,Fri May  3 11:11:11 2024 +0100,+447958879879,,,,"
+               "\"8 bit SMS, cannot be displayed here\"",
+               "6,*", "7,*", "8,*",
+               "10,Default GSM alphabet,Sent,+447700900101,Outbox,,,,,,"
+               "\"On my way, see you at the station.\"",
+               "11,Default GSM alphabet,UnSent,07700900606,Outbox,,,,,,Happy birthday Jo!",
+               "13,,Read,+447700900101,Inbox,Mon May  6 08:40:00 2024 +0100,+447958879879,"
+               "Mon May  6 08:40:07 2024 +0100,Delivered,SM received by the SME,",
+               "14,,Read,+447700900202,Inbox,Sun May  5 22:10:00 2024 +0100,+447958879879,"
+               "Sun May  5 22:15:30 2024 +0100,Pending,\"Temporary error, SME busy\",",
+               "15,,Read,+390612345678,Inbox,Wed May  1 09:00:00 2024 +0100,+447958879879,"
+               "Thu May  2 09:00:00 2024 +0100,Failed,"
+               "\"Permanent error, No internetworking available\","})},
+    };
+}
+
+// Gives the gesture's command, answers its dialogs and checks what shows afterwards.
+void Perform(WindowOnPhone& window, RecordedPhone& phone, const Gesture& gesture,
+             const TempDir& files) {
+    WindowUser& user = window.user;
+    if (gesture.node)
+        user.ClickNode(gesture.node);
+    std::vector<user::Dialog> dialogs = gesture.dialogs;
+    std::string saved;
+    if (gesture.savedAs) {
+        // What is saved is what was read.
+        phone.Mark();
+        ASSERT_TRUE(user::Perform([&] { user.Give(kGetByButton); }, {},
+                                  [&] {
+                                      return user::AllOf(
+                                          {RecordDiffers(phone.Events(), {"D1: 00 01 00 03 00"}),
+                                           user::Differs("the message", user.Message(),
+                                                         std::string("Ready"))});
+                                  }));
+        saved = files.File(gesture.savedAs);
+        if (gesture.replaces)
+            WriteFileBytes(saved, "an older file\r\n");
+        dialogs.push_back(user::FileDialog("Save File As", kCsvFilters, saved));
+        if (gesture.replaces)
+            dialogs.push_back(user::ReplaceQuestion(true));
+    }
+    const std::string paneBefore = user.Pane();
+    phone.Mark();
+    EXPECT_TRUE(user::Perform([&] { user.Give(gesture.trigger); }, std::move(dialogs), [&] {
+        return user::AllOf(
+            {RecordDiffers(phone.Events(), gesture.requests),
+             gesture.requests.empty()
+                 ? std::string()
+                 : user::Differs("the message", user.Message(), std::string("Ready")),
+             gesture.list.empty() ? std::string() : ListDiffers(user.List(), gesture.list),
+             user::Differs("the text pane", user.Pane(), paneBefore + gesture.appended),
+             saved.empty() || Matches(ReadFileBytes(saved), gesture.bytes)
+                 ? std::string()
+                 : "the file holds " + ::testing::PrintToString(ReadFileBytes(saved))});
+    })) << gesture.trigger.Describe();
+}
+
+// The reading gestures share one phone, and each starts with a fresh window.
+class ReadingGesture : public ::testing::TestWithParam<Gesture> {
+protected:
+    static void SetUpTestSuite() { s_phone = new RecordedPhone(); }
+    static void TearDownTestSuite() {
+        delete s_phone;
+        s_phone = nullptr;
+    }
+    static RecordedPhone* s_phone;
+    TempDir files;
+};
+RecordedPhone* ReadingGesture::s_phone = nullptr;
+
+TEST_P(ReadingGesture, ShowsItsOutcome) {
+    WindowOnPhone window(*s_phone);
+    Perform(window, *s_phone, GetParam(), files);
+}
+
+INSTANTIATE_TEST_SUITE_P(OnePhone, ReadingGesture, ::testing::ValuesIn(ReadingGestures()),
+                         [](const auto& info) { return info.param.name; });
+
+// Every enabled (node, command) pair of the enabling table is given at least once, by the table
+// above or by the tests below.
+TEST(WindowGestures, EveryEnabledPairOfTheEnablingTableIsCovered) {
+    std::set<std::pair<std::string, std::string>> covered;
+    const auto command = [](const Trigger& t) {
+        const std::string entry = t.entry ? t.entry : "";
+        if (entry.find("Get") != std::string::npos)
+            return std::string("get");
+        if (entry.find("Send") != std::string::npos)
+            return std::string("send");
+        if (entry.find("Save") != std::string::npos)
+            return std::string("save");
+        return std::string("other");
+    };
+    for (const Gesture& g : ReadingGestures())
+        if (g.node)
+            covered.insert({g.node, command(g.trigger)});
+    // WindowOnItsOwnPhone below: the clock set; the ringtone opened, sent and saved.
+    for (const auto& pair : std::initializer_list<std::pair<std::string, std::string>>{
+             {"Date Time", "send"},
+             {"Ringtones", "open"},
+             {"Ringtones", "send"},
+             {"Ringtones", "save"}})
+        covered.insert(pair);
+    for (const ExpectedNodeCommands& row : kExpectedNodeCommands) {
+        const std::string node(row.node);
+        const std::pair<bool, const char*> enabled[] = {
+            {row.get, "get"}, {row.send, "send"}, {row.open, "open"}, {row.save, "save"}};
+        for (const auto& [on, name] : enabled) {
+            if (on) {
+                EXPECT_TRUE(covered.count({node, name})) << node << " " << name;
+            }
+        }
+    }
+}
+
+// The gestures that change the phone or the settings, each on a phone of its own.
+struct WindowOnItsOwnPhone : ::testing::Test {
+    RecordedPhone phone;
+    WindowOnPhone window{phone};
+    WindowUser& user = window.user;
+    TempDir files;
+};
+
+// "YYYY-MM-DD hh:mm" of a time in local time.
+std::string Minute(std::time_t time) {
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", std::localtime(&time));
+    return text;
+}
+
+TEST_F(WindowOnItsOwnPhone, SendToPhoneOnDateTimeSetsThePhoneClockToTheComputersTime) {
+    user.ClickNode("Date Time");
+    phone.Mark();
+    const std::time_t before = std::time(nullptr);
+    std::string set;
+    EXPECT_TRUE(user::Perform([&] { user.Give(kSendByTreeMenu); }, {}, [&] {
+        for (const std::string& event : phone.Events())
+            if (event.rfind("set-datetime ", 0) == 0)
+                set = event.substr(13);
+        return user::AllOf({set.empty() ? "no clock set" : std::string(),
+                            user::Differs("the message", user.Message(), std::string("Ready"))});
+    }));
+    const std::time_t after = std::time(nullptr);
+    // The library sends no seconds.
+    EXPECT_TRUE(set == Minute(before) + ":00" || set == Minute(after) + ":00") << set;
+    EXPECT_EQ(user.List(), (ListLines{{"Date Time"}, {""}})) << "nothing was read";
+}
+
+TEST_F(WindowOnItsOwnPhone, ARingtoneOpenedWithCtrlOIsSentToTheTypedLocationAndSavedBackUnchanged) {
+    // A ringtone as the library writes it in RTTTL form, so that saving it gives the same bytes.
+    const std::string tune = "Tune:d=8,o=6,b=125:4c,d#,p,a#5,g";
+    const std::string opened = files.File("tune.rtx");
+    WriteFileBytes(opened, tune);
+    user.ClickNode("Ringtones");
+    EXPECT_TRUE(user::Perform([&] { user.Give(KeyPress("Ctrl+O")); },
+                              {user::FileDialog("Open File", kRingtoneOpenFilters, opened)}, [&] {
+                                  return user::AllOf(
+                                      {ListDiffers(user.List(), {{"Ringtone Name"}, {"Tune"}}),
+                                       user::Differs("the text pane", user.Pane(), tune)});
+                              }));
+
+    phone.Mark();
+    EXPECT_TRUE(user::Perform([&] { user.Give(ToolButton("Send to Phone")); },
+                              {InputDialog("4", "7", Press(QMessageBox::Ok))}, [&] {
+                                  return user::AllOf(
+                                      {RecordDiffers(phone.Events(), {"ringtone note at 7"}),
+                                       user::Differs("the message", user.Message(),
+                                                     std::string("Ready"))});
+                              }));
+    phone.Mark();
+    EXPECT_TRUE(user::Perform([&] { user.Give(kSendByTreeMenu); },
+                              {InputDialog("4", std::nullopt, Press(QMessageBox::Cancel))},
+                              [&] { return RecordDiffers(phone.Events(), {}); }));
+
+    const std::string saved = files.File("saved.rtx");
+    EXPECT_TRUE(user::Perform(
+        [&] { user.Give(kSaveByMenu); },
+        {user::FileDialog("Save File As", kRingtoneSaveFilters, saved)}, [&] {
+            return user::Differs("the saved file", ReadFileBytes(saved), ReadFileBytes(opened));
+        }));
+    EXPECT_EQ(user.Pane(), tune);
+}
+
+} // namespace
