@@ -8,6 +8,7 @@
 #include "WindowUser.h"
 #include "app/TelvaneApp.h"
 #include "features/PhoneTestNames.h"
+#include "platform/SettingsStore.h"
 #include "support/ExpectedNodeCommands.h"
 
 #include <QComboBox>
@@ -60,8 +61,8 @@ std::string RecordDiffers(const std::vector<std::string>& events,
     for (const std::string& wanted : expected) {
         next = next == events.end() ? next : std::find(next, events.end(), wanted);
         if (next == events.end())
-            return "the phone's record lacks \"" + wanted + "\" (in order, after a connect): " +
-                   ::testing::PrintToString(events);
+            return "the phone's record lacks \"" + wanted +
+                   "\" (in order, after a connect): " + ::testing::PrintToString(events);
     }
     return {};
 }
@@ -94,7 +95,7 @@ struct Gesture {
     std::vector<user::Dialog> dialogs = {};
     // In this order among what the phone records; none: nothing reaches the phone.
     std::vector<std::string> requests = {};
-    ListLines list = {};      // the list afterwards ('*' in a cell: any text); none: not looked at
+    ListLines list = {};       // the list afterwards ('*' in a cell: any text); none: not looked at
     std::string appended = {}; // what the text pane gains
     // "Save to file...": the node is read first, then its file dialog gets this file's name;
     // bytes is what the file holds then ('*': any text).
@@ -138,16 +139,12 @@ const std::vector<std::string> kReady = {"Ready"};
 // Texts beyond ASCII come as the C library converts them in the tests' C locale: here '*'.
 constexpr const char* kZoe = "Zo* M*ller";
 
-const ListLines kSimList = {{"Number", "Location", "Name", "Phone"},
-                            {"1", "SIM", "Alice Brown", "+447700900101"},
-                            {"2", "SIM", "Bob Carter", "+447700900202"},
-                            {"4", "SIM", "Chloe Davis", "07700900303"},
-                            {"5", "SIM", "Dan Evans", "+447700900404"},
-                            {"8", "SIM", "Emma Fox", "+447700900505"},
-                            {"11", "SIM", "Gym", "01632960877"},
-                            {"15", "SIM", "Hotel Astoria", "+390612345678"},
-                            {"23", "SIM", "Ivan Petrov", "+74951234567"},
-                            {"24", "SIM", "Jo", "07700900606"}};
+const ListLines kSimList = {
+    {"Number", "Location", "Name", "Phone"},      {"1", "SIM", "Alice Brown", "+447700900101"},
+    {"2", "SIM", "Bob Carter", "+447700900202"},  {"4", "SIM", "Chloe Davis", "07700900303"},
+    {"5", "SIM", "Dan Evans", "+447700900404"},   {"8", "SIM", "Emma Fox", "+447700900505"},
+    {"11", "SIM", "Gym", "01632960877"},          {"15", "SIM", "Hotel Astoria", "+390612345678"},
+    {"23", "SIM", "Ivan Petrov", "+74951234567"}, {"24", "SIM", "Jo", "07700900606"}};
 const std::vector<std::string> kSimRequests = {"03: 00 01 00 07 03", "03: 00 01 00 01 03 01 00",
                                                "03: 00 01 00 01 03 18 00"};
 
@@ -155,12 +152,18 @@ const std::vector<std::string> kSimRequests = {"03: 00 01 00 07 03", "03: 00 01 
 std::vector<Gesture> ReadingGestures() {
     const auto mode = [](std::string name, const char* entry, const char* page,
                          std::string confirmation) {
-        return Gesture{std::move(name), nullptr, MenuEntry("&Tools", entry),
+        return Gesture{std::move(name),
+                       nullptr,
+                       MenuEntry("&Tools", entry),
                        {OkBox(confirmation, QMessageBox::Information)},
                        {"40: 00 01 64 01", std::string("40: 00 01 7E ") + page}};
     };
     return {
-        {"GetInformation", "Information", kGetByMenu, {}, {"D1: 00 01 00 03 00", "40: 00 01 66 00"},
+        {"GetInformation",
+         "Information",
+         kGetByMenu,
+         {},
+         {"D1: 00 01 00 03 00", "40: 00 01 66 00"},
          {{"Parameter", "Value"},
           {"Model", "Nokia3330 (NHM-6)"},
           {"Firmware", "04.50 B"},
@@ -170,7 +173,10 @@ std::vector<Gesture> ReadingGestures() {
           {"Original IMEI", "350612204175382"},
           {"Manufactured", "10/2001"},
           {"Product code", "0504365"}}},
-        {"GetPhoneMemory", "Phone Memory", kGetByButton, {},
+        {"GetPhoneMemory",
+         "Phone Memory",
+         kGetByButton,
+         {},
          {"03: 00 01 00 07 02", "03: 00 01 00 01 02 01 00", "03: 00 01 00 01 02 28 00"},
          {{"Number", "Location", "Name", "Phone"},
           {"1", "Phone Memory", "Mum", "01632960481"},
@@ -182,39 +188,61 @@ std::vector<Gesture> ReadingGestures() {
           {"12", "Phone Memory", "Pizza Roma", "01632960055"},
           {"40", "Phone Memory", "Voicemail", "901"}}},
         {"GetSim", "SIM", kGetByTreeMenu, {}, kSimRequests, kSimList},
-        {"GetOwn", "Own", kGetByMenu, {}, {"03: 00 01 00 07 05", "03: 00 01 00 01 05 01 00"},
+        {"GetOwn",
+         "Own",
+         kGetByMenu,
+         {},
+         {"03: 00 01 00 07 05", "03: 00 01 00 01 05 01 00"},
          {{"Number", "Location", "Name", "Phone"}, {"1", "Own", "My number", "+447700900999"}}},
-        {"GetDialed", "Dialed", kGetByButton, {},
+        {"GetDialed",
+         "Dialed",
+         kGetByButton,
+         {},
          {"03: 00 01 00 01 07 01 00", "03: 00 01 00 01 07 03 00"},
          {{"Number", "Location", "Name", "Phone", "Date and time"},
           {"1", "Dialed", "Mum", "01632960481", "Mon May  6 08:15:02 2024"},
           {"2", "Dialed", "", "+447700900777", "Sun May  5 19:42:30 2024"},
           {"3", "Dialed", "Alice Brown", "+447700900101", "Sat May  4 12:03:11 2024"}}},
-        {"GetReceived", "Received", kGetByTreeMenu, {},
+        {"GetReceived",
+         "Received",
+         kGetByTreeMenu,
+         {},
          {"03: 00 01 00 01 08 01 00", "03: 00 01 00 01 08 02 00"},
          {{"Number", "Location", "Name", "Phone", "Date and time"},
           {"1", "Received", "Bob Carter", "+447700900202", "Mon May  6 07:58:40 2024"},
           {"2", "Received", "Work desk", "02079460123", "Fri May  3 16:20:05 2024"}}},
-        {"GetMissing", "Missing", kGetByMenu, {},
+        {"GetMissing",
+         "Missing",
+         kGetByMenu,
+         {},
          {"03: 00 01 00 01 09 01 00", "03: 00 01 00 01 09 03 00"},
          {{"Number", "Location", "Name", "Phone", "Date and time"},
           {"1", "Missing", "", "01632960123", "Mon May  6 09:05:55 2024"},
           {"2", "Missing", "Dentist", "01632960733", "Thu May  2 10:30:00 2024"},
           {"3", "Missing", "Emma Fox", "+447700900505", "Tue Apr 30 21:17:48 2024"}}},
-        {"GetBookmarks", "Bookmarks", kGetByButton, {},
+        {"GetBookmarks",
+         "Bookmarks",
+         kGetByButton,
+         {},
          {"3F: 00 01 00 06 00 00", "3F: 00 01 00 06 00 03"},
          {{"Number", "Name", "Address"},
           {"1", "Nokia", "http://wap.nokia.com"},
           {"2", "BBC News", "http://wap.bbc.co.uk"},
           {"3", "Weather", "http://wap.weather.example/uk"},
           {"4", "Trains", "http://m.trains.example/live"}}},
-        {"GetSmscSettings", "SMSC Settings", kGetByTreeMenu, {},
+        {"GetSmscSettings",
+         "SMSC Settings",
+         kGetByTreeMenu,
+         {},
          {"02: 00 01 00 33 64 01", "02: 00 01 00 33 64 03"},
          {{"Item", "Set Name", "Number", "Default Number", "Format", "Validity"},
           {"1", "Home network", "+447958879879", "", "Text", "24 hours"},
           {"2", "2", "+447785016005", "447700900999", "Email", "1 week"},
           {"3", "Roaming", "+393359609600", "", "Fax", "1 hour"}}},
-        {"GetSmsMessages", "SMS Messages", kGetByMenu, {},
+        {"GetSmsMessages",
+         "SMS Messages",
+         kGetByMenu,
+         {},
          {"14: 00 01 00 36 64", "02: 00 01 00 07 02 01 01 64", "02: 00 01 00 07 02 0F 01 64"},
          {{"Item", "Folder", "Coding", "Status", "Remote Number", "Sent Date", "SMSC Number",
            "SMSC Response", "Delivery Status", "Details", "Text"},
@@ -240,8 +268,8 @@ std::vector<Gesture> ReadingGestures() {
           {"11", "Outbox", "Default GSM alphabet", "UnSent", "07700900606", "", "", "", "", "",
            "Happy birthday Jo!"},
           {"13", "Inbox", "", "Read", "+447700900101", "Mon May  6 08:40:00 2024 +0100",
-           "+447958879879", "Mon May  6 08:40:07 2024 +0100", "Delivered",
-           "SM received by the SME", ""},
+           "+447958879879", "Mon May  6 08:40:07 2024 +0100", "Delivered", "SM received by the SME",
+           ""},
           {"14", "Inbox", "", "Read", "+447700900202", "Sun May  5 22:10:00 2024 +0100",
            "+447958879879", "Sun May  5 22:15:30 2024 +0100", "Pending",
            "Temporary error, SME busy", ""},
@@ -249,32 +277,45 @@ std::vector<Gesture> ReadingGestures() {
            "+447958879879", "Thu May  2 09:00:00 2024 +0100", "Failed",
            "Permanent error, No internetworking available", ""}}},
         // The phone's clock starts at 09:41:00 with the phone and runs on.
-        {"GetDateTime", "Date Time", kGetByTreeMenu, {}, {"11: 00 01 00 62"},
+        {"GetDateTime",
+         "Date Time",
+         kGetByTreeMenu,
+         {},
+         {"11: 00 01 00 62"},
          {{"Date Time"}, {"Mon May  6 09:4* 2024"}}},
 
-        {"SendNetMonitorPage", "NetMonitor", kSendByTreeMenu,
+        {"SendNetMonitorPage",
+         "NetMonitor",
+         kSendByTreeMenu,
          {InputDialog("00", "3", Press(QMessageBox::Ok))},
          {"40: 00 01 64 01", "40: 00 01 7E 03"},
          {},
          "\r\nNetMonitor test #3:\r\n051 -67 33\r\n045 -78 23\r\n063 -80 21\r\n071 -89 12"},
-        {"SendNetMonitorPageTypedWithBlanksAndLetters", "NetMonitor", kSendByMenu,
+        {"SendNetMonitorPageTypedWithBlanksAndLetters",
+         "NetMonitor",
+         kSendByMenu,
          {InputDialog("00", " 19th", Press(QMessageBox::Ok))},
          {"40: 00 01 7E 13"},
          {},
          "\r\nNetMonitor test # 19th:\r\nBAN 0\r\nCELL OK\r\nBARR NO\r\nPRIO NORM"},
-        {"SendNetMonitorCancelled", "NetMonitor", kSendByMenu,
+        {"SendNetMonitorCancelled",
+         "NetMonitor",
+         kSendByMenu,
          {InputDialog("00", "3", Press(QMessageBox::Cancel))}},
         mode("EnableLimitedNetmonitor", "Enable &Limited Netmonitor", "F2",
              "Limited netmonitor activated."),
-        mode("EnableFullNetmonitor", "Enable &Full Netmonitor", "F3",
-             "Full netmonitor activated."),
+        mode("EnableFullNetmonitor", "Enable &Full Netmonitor", "F3", "Full netmonitor activated."),
         mode("DisableNetmonitor", "Disable &Netmonitor Menu", "F1", "Netmonitor deactivated."),
-        {"SendTestAnsweredNo", "Test", kSendByTreeMenu,
+        {"SendTestAnsweredNo",
+         "Test",
+         kSendByTreeMenu,
          {user::MessageBox("Warning! During the tests your phone will be switched off "
                            "temporary. It's normally.\nDo you want to continue?",
                            QMessageBox::Yes | QMessageBox::No, QMessageBox::Question,
                            Press(QMessageBox::No))}},
-        {"SendTestAnsweredYes", "Test", kSendByMenu,
+        {"SendTestAnsweredYes",
+         "Test",
+         kSendByMenu,
          {user::MessageBox("Warning! During the tests your phone will be switched off "
                            "temporary. It's normally.\nDo you want to continue?",
                            QMessageBox::Yes | QMessageBox::No, QMessageBox::Question,
@@ -283,27 +324,69 @@ std::vector<Gesture> ReadingGestures() {
          {},
          TestResults()},
 
-        {"SaveSim", "SIM", kSaveByMenu, {}, {}, {}, {}, "sim.csv",
+        {"SaveSim",
+         "SIM",
+         kSaveByMenu,
+         {},
+         {},
+         {},
+         {},
+         "sim.csv",
          Join({"1,Alice Brown,+447700900101", "2,Bob Carter,+447700900202",
                "4,Chloe Davis,07700900303", "5,Dan Evans,+447700900404", "8,Emma Fox,+447700900505",
                "11,Gym,01632960877", "15,Hotel Astoria,+390612345678",
                "23,Ivan Petrov,+74951234567", "24,Jo,07700900606"})},
-        {"SavePhoneMemoryOverAnExistingFile", "Phone Memory", kSaveByTreeMenu, {}, {}, {}, {},
+        {"SavePhoneMemoryOverAnExistingFile",
+         "Phone Memory",
+         kSaveByTreeMenu,
+         {},
+         {},
+         {},
+         {},
          "phone.csv",
          Join({"1,Mum,01632960481", "2,Dad mobile,+447700900417", "3,Dentist,01632960733",
-               "5,Zo* M*ller,+4930901820", "6,Taxi Rank,01632960999",
-               "9,Work desk,02079460123", "12,Pizza Roma,01632960055", "40,Voicemail,901"}),
+               "5,Zo* M*ller,+4930901820", "6,Taxi Rank,01632960999", "9,Work desk,02079460123",
+               "12,Pizza Roma,01632960055", "40,Voicemail,901"}),
          true},
-        {"SaveOwn", "Own", kSaveByMenu, {}, {}, {}, {}, "own.csv",
+        {"SaveOwn",
+         "Own",
+         kSaveByMenu,
+         {},
+         {},
+         {},
+         {},
+         "own.csv",
          Join({"1,My number,+447700900999"})},
-        {"SaveBookmarks", "Bookmarks", kSaveByTreeMenu, {}, {}, {}, {}, "bookmarks.csv",
+        {"SaveBookmarks",
+         "Bookmarks",
+         kSaveByTreeMenu,
+         {},
+         {},
+         {},
+         {},
+         "bookmarks.csv",
          Join({"1,Nokia,http://wap.nokia.com", "2,BBC News,http://wap.bbc.co.uk",
-               "3,Weather,http://wap.weather.example/uk", "4,Trains,http://m.trains.example/live"})},
-        {"SaveSmscSettings", "SMSC Settings", kSaveByMenu, {}, {}, {}, {}, "smsc.csv",
+               "3,Weather,http://wap.weather.example/uk",
+               "4,Trains,http://m.trains.example/live"})},
+        {"SaveSmscSettings",
+         "SMSC Settings",
+         kSaveByMenu,
+         {},
+         {},
+         {},
+         {},
+         "smsc.csv",
          Join({"1,Home network,+447958879879,,Text,24 hours",
                "2,2,+447785016005,447700900999,Email,1 week",
                "3,Roaming,+393359609600,,Fax,1 hour"})},
-        {"SaveSmsMessages", "SMS Messages", kSaveByTreeMenu, {}, {}, {}, {}, "sms.csv",
+        {"SaveSmsMessages",
+         "SMS Messages",
+         kSaveByTreeMenu,
+         {},
+         {},
+         {},
+         {},
+         "sms.csv",
          Join({"1,Default GSM alphabet,UnRead,+447700900101,Inbox,Mon May  6 08:30:12 2024 "
                "+0100,+447958879879,,,,\"Running 10 min late, save me a seat!\"",
                "2,Default GSM alphabet,Read,+447700900202,Inbox,Sun May  5 21:04:55 2024 "
@@ -336,13 +419,13 @@ void Perform(WindowOnPhone& window, RecordedPhone& phone, const Gesture& gesture
     if (gesture.savedAs) {
         // What is saved is what was read.
         phone.Mark();
-        ASSERT_TRUE(user::Perform([&] { user.Give(kGetByButton); }, {},
-                                  [&] {
-                                      return user::AllOf(
-                                          {RecordDiffers(phone.Events(), {"D1: 00 01 00 03 00"}),
-                                           user::Differs("the message", user.Message(),
-                                                         std::string("Ready"))});
-                                  }));
+        ASSERT_TRUE(user::Perform(
+            [&] { user.Give(kGetByButton); }, {},
+            [&] {
+                return user::AllOf(
+                    {RecordDiffers(phone.Events(), {"D1: 00 01 00 03 00"}),
+                     user::Differs("the message", user.Message(), std::string("Ready"))});
+            }));
         saved = files.File(gesture.savedAs);
         if (gesture.replaces)
             WriteFileBytes(saved, "an older file\r\n");
@@ -352,18 +435,21 @@ void Perform(WindowOnPhone& window, RecordedPhone& phone, const Gesture& gesture
     }
     const std::string paneBefore = user.Pane();
     phone.Mark();
-    EXPECT_TRUE(user::Perform([&] { user.Give(gesture.trigger); }, std::move(dialogs), [&] {
-        return user::AllOf(
-            {RecordDiffers(phone.Events(), gesture.requests),
-             gesture.requests.empty()
-                 ? std::string()
-                 : user::Differs("the message", user.Message(), std::string("Ready")),
-             gesture.list.empty() ? std::string() : ListDiffers(user.List(), gesture.list),
-             user::Differs("the text pane", user.Pane(), paneBefore + gesture.appended),
-             saved.empty() || Matches(ReadFileBytes(saved), gesture.bytes)
-                 ? std::string()
-                 : "the file holds " + ::testing::PrintToString(ReadFileBytes(saved))});
-    })) << gesture.trigger.Describe();
+    EXPECT_TRUE(user::Perform(
+        [&] { user.Give(gesture.trigger); }, std::move(dialogs),
+        [&] {
+            return user::AllOf(
+                {RecordDiffers(phone.Events(), gesture.requests),
+                 gesture.requests.empty()
+                     ? std::string()
+                     : user::Differs("the message", user.Message(), std::string("Ready")),
+                 gesture.list.empty() ? std::string() : ListDiffers(user.List(), gesture.list),
+                 user::Differs("the text pane", user.Pane(), paneBefore + gesture.appended),
+                 saved.empty() || Matches(ReadFileBytes(saved), gesture.bytes)
+                     ? std::string()
+                     : "the file holds " + ::testing::PrintToString(ReadFileBytes(saved))});
+        }))
+        << gesture.trigger.Describe();
 }
 
 // The reading gestures share one phone, and each starts with a fresh window.
@@ -405,11 +491,11 @@ TEST(WindowGestures, EveryEnabledPairOfTheEnablingTableIsCovered) {
         if (g.node)
             covered.insert({g.node, command(g.trigger)});
     // WindowOnItsOwnPhone below: the clock set; the ringtone opened, sent and saved.
-    for (const auto& pair : std::initializer_list<std::pair<std::string, std::string>>{
-             {"Date Time", "send"},
-             {"Ringtones", "open"},
-             {"Ringtones", "send"},
-             {"Ringtones", "save"}})
+    for (const auto& pair :
+         std::initializer_list<std::pair<std::string, std::string>>{{"Date Time", "send"},
+                                                                    {"Ringtones", "open"},
+                                                                    {"Ringtones", "send"},
+                                                                    {"Ringtones", "save"}})
         covered.insert(pair);
     for (const ExpectedNodeCommands& row : kExpectedNodeCommands) {
         const std::string node(row.node);
@@ -443,52 +529,143 @@ TEST_F(WindowOnItsOwnPhone, SendToPhoneOnDateTimeSetsThePhoneClockToTheComputers
     phone.Mark();
     const std::time_t before = std::time(nullptr);
     std::string set;
-    EXPECT_TRUE(user::Perform([&] { user.Give(kSendByTreeMenu); }, {}, [&] {
-        for (const std::string& event : phone.Events())
-            if (event.rfind("set-datetime ", 0) == 0)
-                set = event.substr(13);
-        return user::AllOf({set.empty() ? "no clock set" : std::string(),
-                            user::Differs("the message", user.Message(), std::string("Ready"))});
-    }));
+    EXPECT_TRUE(user::Perform([&] { user.Give(kSendByTreeMenu); }, {},
+                              [&] {
+                                  for (const std::string& event : phone.Events())
+                                      if (event.rfind("set-datetime ", 0) == 0)
+                                          set = event.substr(13);
+                                  return user::AllOf({set.empty() ? "no clock set" : std::string(),
+                                                      user::Differs("the message", user.Message(),
+                                                                    std::string("Ready"))});
+                              }));
     const std::time_t after = std::time(nullptr);
     // The library sends no seconds.
     EXPECT_TRUE(set == Minute(before) + ":00" || set == Minute(after) + ":00") << set;
     EXPECT_EQ(user.List(), (ListLines{{"Date Time"}, {""}})) << "nothing was read";
 }
 
-TEST_F(WindowOnItsOwnPhone, ARingtoneOpenedWithCtrlOIsSentToTheTypedLocationAndSavedBackUnchanged) {
-    // A ringtone as the library writes it in RTTTL form, so that saving it gives the same bytes.
+TEST_F(WindowOnItsOwnPhone, ARingtoneOpenedIsSentToTheTypedLocationAndSavedBackUnchanged) {
+    // A ringtone as the library writes RTTTL text, so that saving it gives back the same bytes.
     const std::string tune = "Tune:d=8,o=6,b=125:4c,d#,p,a#5,g";
     const std::string opened = files.File("tune.rtx");
     WriteFileBytes(opened, tune);
     user.ClickNode("Ringtones");
-    EXPECT_TRUE(user::Perform([&] { user.Give(KeyPress("Ctrl+O")); },
-                              {user::FileDialog("Open File", kRingtoneOpenFilters, opened)}, [&] {
+    EXPECT_TRUE(user::Perform([&] { user.Give(MenuEntry("&File", "&Open...\tCtrl+O")); },
+                              {user::FileDialog("Open File", kRingtoneOpenFilters, opened)},
+                              [&] {
                                   return user::AllOf(
                                       {ListDiffers(user.List(), {{"Ringtone Name"}, {"Tune"}}),
                                        user::Differs("the text pane", user.Pane(), tune)});
                               }));
 
     phone.Mark();
-    EXPECT_TRUE(user::Perform([&] { user.Give(ToolButton("Send to Phone")); },
-                              {InputDialog("4", "7", Press(QMessageBox::Ok))}, [&] {
-                                  return user::AllOf(
-                                      {RecordDiffers(phone.Events(), {"ringtone note at 7"}),
-                                       user::Differs("the message", user.Message(),
-                                                     std::string("Ready"))});
-                              }));
+    EXPECT_TRUE(
+        user::Perform([&] { user.Give(ToolButton("Send to Phone")); },
+                      {InputDialog("4", "7", Press(QMessageBox::Ok))},
+                      [&] {
+                          return user::AllOf(
+                              {RecordDiffers(phone.Events(), {"ringtone note at 7"}),
+                               user::Differs("the message", user.Message(), std::string("Ready"))});
+                      }));
     phone.Mark();
     EXPECT_TRUE(user::Perform([&] { user.Give(kSendByTreeMenu); },
                               {InputDialog("4", std::nullopt, Press(QMessageBox::Cancel))},
                               [&] { return RecordDiffers(phone.Events(), {}); }));
 
     const std::string saved = files.File("saved.rtx");
+    EXPECT_TRUE(user::Perform([&] { user.Give(kSaveByMenu); },
+                              {user::FileDialog("Save File As", kRingtoneSaveFilters, saved)},
+                              [&] {
+                                  return user::Differs("the saved file", ReadFileBytes(saved),
+                                                       ReadFileBytes(opened));
+                              }));
+
+    // With the pane's text selected, Ctrl+O on the node puts the next ringtone in its place.
+    const std::string other = "Other:d=4,o=5,b=63:c,e,g";
+    WriteFileBytes(files.File("other.rtx"), other);
+    CTelvaneEdit* pane = window.frame->TextPane();
+    QTest::mouseClick(pane->viewport(), Qt::LeftButton);
+    QTest::keyClick(pane, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_TRUE(pane->textCursor().hasSelection());
+    user.ClickNode("Ringtones");
     EXPECT_TRUE(user::Perform(
-        [&] { user.Give(kSaveByMenu); },
-        {user::FileDialog("Save File As", kRingtoneSaveFilters, saved)}, [&] {
-            return user::Differs("the saved file", ReadFileBytes(saved), ReadFileBytes(opened));
+        [&] { user.Give(KeyPress("Ctrl+O")); },
+        {user::FileDialog("Open File", kRingtoneOpenFilters, files.File("other.rtx"))},
+        [&] {
+            return user::AllOf({ListDiffers(user.List(), {{"Ringtone Name"}, {"Other"}}),
+                                user::Differs("the text pane", user.Pane(), other)});
         }));
-    EXPECT_EQ(user.Pane(), tune);
+}
+
+// The options dialog's own answer: the port typed, the connection chosen from its list.
+user::Dialog OptionsDialog(std::string shownPort, std::string port, std::string connection) {
+    return {"the Options dialog",
+            [](QWidget& w) { return w.windowTitle() == QStringLiteral("Options"); },
+            [shownPort, port, connection](QWidget& w) {
+                auto* ports = w.findChild<QComboBox*>(QStringLiteral("port"));
+                auto* connections = w.findChild<QComboBox*>(QStringLiteral("connection"));
+                ASSERT_TRUE(ports && connections);
+                EXPECT_EQ(ports->currentText().toStdString(), shownPort);
+                ASSERT_TRUE(ports->isEditable());
+                user::TypeInto(ports->lineEdit(), QString::fromStdString(port));
+                connections->setFocus(Qt::OtherFocusReason);
+                QTest::keyClicks(connections, QString::fromStdString(connection));
+                EXPECT_EQ(connections->currentText().toStdString(), connection);
+                user::Click(user::ButtonInRole(w, QDialogButtonBox::AcceptRole));
+            }};
+}
+
+// The settings file with the options block: separator, a zero, then the two zero-filled texts.
+std::string SettingsFileWith(const std::string& port, const std::string& connection) {
+    std::string block = ",";
+    block += '\0';
+    block += port + std::string(16 - port.size(), '\0');
+    block += connection + std::string(32 - connection.size(), '\0');
+    std::string hex;
+    for (unsigned char byte : block) {
+        static const char digits[] = "0123456789abcdef";
+        hex += digits[byte >> 4];
+        hex += digits[byte & 15];
+    }
+    return "# Telvane settings\n[Control Panel\\International]\n"
+           "[Software\\Ombrel Software\\Telvane]\nOptions=hex:" +
+           hex + "\n";
+}
+
+TEST_F(WindowOnItsOwnPhone, OptionsSendTheNextReadToTheChosenPortAndSaveOptionsStoresThem) {
+    RecordedPhone second;
+    user.ClickNode("SIM");
+    EXPECT_TRUE(user::Perform([&] { user.Give(ToolButton("Options")); },
+                              {OptionsDialog(phone.Device(), second.Device(), "mbus")},
+                              user::kNothingMore));
+    phone.Mark();
+    second.Mark();
+    EXPECT_TRUE(user::Perform([&] { user.Give(kGetByButton); }, {},
+                              [&] {
+                                  return user::AllOf({RecordDiffers(second.Events(), kSimRequests),
+                                                      ListDiffers(user.List(), kSimList)});
+                              }));
+    EXPECT_EQ(RecordDiffers(phone.Events(), {}), "") << "the first phone is left alone";
+
+    const std::string settings = FileSettingsStore::DefaultPath();
+    const auto saveOptions = [&](QMessageBox::StandardButton answer) {
+        return user::Perform(
+            [&] { user.Give(MenuEntry("&Tools", "&Save Options")); },
+            {user::MessageBox("Save the program options?", QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::Question, Press(answer))},
+            user::kNothingMore);
+    };
+    EXPECT_TRUE(saveOptions(QMessageBox::No));
+    EXPECT_FALSE(std::filesystem::exists(settings));
+    EXPECT_TRUE(saveOptions(QMessageBox::Yes));
+    EXPECT_EQ(ReadFileBytes(settings), SettingsFileWith(second.Device(), "mbus"));
+
+    // Options changed again but not saved: the file keeps what was saved.
+    EXPECT_TRUE(user::Perform([&] { user.Give(MenuEntry("&Tools", "&Options...")); },
+                              {OptionsDialog(second.Device(), "com3:", "dlr3")},
+                              user::kNothingMore));
+    EXPECT_TRUE(saveOptions(QMessageBox::No));
+    EXPECT_EQ(ReadFileBytes(settings), SettingsFileWith(second.Device(), "mbus"));
 }
 
 } // namespace
