@@ -50,11 +50,12 @@ TEST(TextPane, AppendsAtTheEndWhateverTheCaretOrSelection) {
 }
 
 TEST(TextPane, GivesBackExactlyTheBytesItWasGiven) {
+    constexpr char kControls[] = "controls \t\x01\x7f and a NUL \0 byte";
     const std::string cases[] = {
         "lone\rCR and\r\r\nCR LF",
         "Latin-1 caf\xe9, \xff\xfe",
         "UTF-8 Zo\xc3\xab M\xc3\xbcller \xf0\x9f\x98\x80",
-        std::string("controls \t\x01\x7f and a NUL \0 byte", 32),
+        std::string(kControls, sizeof kControls - 1),
         "separators as UTF-8: \xe2\x80\xa8 \xe2\x80\xa9 \xef\xb7\x90 \xef\xb7\x91",
         "not UTF-8: overlong \xc0\xaf, surrogate \xed\xa0\x80, cut \xe2\x82",
         "\xe2\x82",
