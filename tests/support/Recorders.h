@@ -60,7 +60,8 @@ public:
     }
     std::string WholeText() const override { return text; }
     void ClearSelection() override {
-        text.erase(selectionStart, selectionLength);
+        if (selectionStart < text.size())
+            text.erase(selectionStart, selectionLength);
         selectionLength = 0;
     }
 };
