@@ -9,6 +9,7 @@
 #include "app/TelvaneApp.h"
 #include "features/PhoneTestNames.h"
 #include "platform/SettingsStore.h"
+#include "platform/Utf8Text.h"
 #include "support/ExpectedNodeCommands.h"
 
 #include <QComboBox>
@@ -22,6 +23,12 @@ using user::OkBox;
 using user::Press;
 
 const QStringList kCsvFilters{QStringLiteral("CSV Files (*.csv)"),
+                              QStringLiteral("All Files (*.*)")};
+const QStringList kPhonebookFilters{QStringLiteral("CSV Files (*.csv)"),
+                                    QStringLiteral("vCard Files (*.vcf)"),
+                                    QStringLiteral("All Files (*.*)")};
+const QStringList kSmsFilters{QStringLiteral("CSV Files (*.csv)"),
+                              QStringLiteral("SMS Backup Files (*.smsbackup)"),
                               QStringLiteral("All Files (*.*)")};
 const QStringList kRingtoneSaveFilters{
     QStringLiteral("RTTL Files (*.rtx)"), QStringLiteral("MIDI Files (*.mid)"),
@@ -88,6 +95,7 @@ struct WindowOnPhone {
         EXPECT_TRUE(QTest::qWaitForWindowActive(frame));
     }
     static CMainFrame* Start(CTelvaneApp& app) {
+        UseUtf8UnderCLocale(); // as the program's start does, after the QApplication
         if (!app.InitInstance({QStringLiteral("telvane")}))
             throw std::runtime_error("the program did not start");
         return app.MainFrame();
@@ -112,6 +120,7 @@ struct Gesture {
     // "Save to file...": the node is read first, then its file dialog gets this file's name;
     // bytes is what the file holds then ('*': any text).
     const char* savedAs = nullptr;
+    QStringList filters = kCsvFilters; // the file dialog's
     std::string bytes = {};
     bool replaces = false; // the file exists: the dialog asks before replacing it
 };
@@ -120,10 +129,10 @@ void PrintTo(const Gesture& gesture, std::ostream* out) {
     *out << gesture.name;
 }
 
-std::string Join(std::initializer_list<const char*> lines) {
+std::string Join(std::initializer_list<std::string> lines) {
     std::string text;
-    for (const char* line : lines)
-        text += std::string(line) + "\r\n";
+    for (const std::string& line : lines)
+        text += line + "\r\n";
     return text;
 }
 
@@ -147,8 +156,21 @@ const Trigger kSendByTreeMenu = TreeMenuEntry("&Send to Phone");
 const Trigger kSaveByMenu = MenuEntry("&File", "&Save...");
 const Trigger kSaveByTreeMenu = TreeMenuEntry("&Save to file...");
 
-// Texts beyond ASCII come as the C library converts them in the tests' C locale: here '*'.
-constexpr const char* kZoe = "Zo* M*ller";
+// Texts beyond ASCII, in UTF-8.
+constexpr const char* kZoe = "Zo\xc3\xab M\xc3\xbcller";
+constexpr const char* kTickets = "Tickets booked: Sat 14:30, screen 3. \xc2\xa3"
+                                 "8 each @ the door";
+constexpr const char* kPrivet =
+    "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82! "
+    "\xd0\xa3\xd0\xb2\xd0\xb8\xd0\xb4\xd0\xb8\xd0\xbc\xd1\x81\xd1\x8f "
+    "\xd0\xb2 \xd0\xbf\xd1\x8f\xd1\x82\xd0\xbd\xd0\xb8\xd1\x86\xd1\x83?";
+// The three parts of the long message, each with its own text.
+constexpr const char* kDirections[] = {
+    "Directions: leave the motorway at junction 12, follow the signs for the town centre and take "
+    "the second exit at the big roundab",
+    "out. Go past the petrol station, then turn left after the church onto Mill Lane. We are the "
+    "white house with the green door, n",
+    "umber 27. Park on the drive."};
 
 const ListLines kSimList = {
     {"Number", "Location", "Name", "Phone"},      {"1", "SIM", "Alice Brown", "+447700900101"},
@@ -168,7 +190,7 @@ user::Dialog TestWarning(QMessageBox::StandardButton answer) {
                             Press(answer));
 }
 
-// The demo phone's messages. The texts of the long message's parts are left open ('*').
+// The demo phone's messages.
 const ListLines kSmsList = {
     {"Item", "Folder", "Coding", "Status", "Remote Number", "Sent Date", "SMSC Number",
      "SMSC Response", "Delivery Status", "Details", "Text"},
@@ -176,18 +198,17 @@ const ListLines kSmsList = {
      "Mon May  6 08:30:12 2024 +0100", "+447958879879", "", "", "",
      "Running 10 min late, save me a seat!"},
     {"2", "Inbox", "Default GSM alphabet", "Read", "+447700900202",
-     "Sun May  5 21:04:55 2024 +0100", "+447958879879", "", "", "",
-     "Tickets booked: Sat 14:30, screen 3. *8 each @ the door"},
+     "Sun May  5 21:04:55 2024 +0100", "+447958879879", "", "", "", kTickets},
     {"3", "Inbox", "Unicode", "Read", "+74951234567", "Sat May  4 17:45:00 2024 +0300",
-     "+79168999100", "", "", "", "*! * * *?"},
+     "+79168999100", "", "", "", kPrivet},
     {"5", "Inbox", "8 bit", "Read", "+447700900303", "Fri May  3 11:11:11 2024 +0100",
      "+447958879879", "", "", "", "8 bit SMS, cannot be displayed here"},
     {"6", "Inbox", "Default GSM alphabet", "Read", "+447700900404",
-     "Thu May  2 19:00:01 2024 +0100", "+447958879879", "", "", "", "*"},
+     "Thu May  2 19:00:01 2024 +0100", "+447958879879", "", "", "", kDirections[0]},
     {"7", "Inbox", "Default GSM alphabet", "Read", "+447700900404",
-     "Thu May  2 19:00:03 2024 +0100", "+447958879879", "", "", "", "*"},
+     "Thu May  2 19:00:03 2024 +0100", "+447958879879", "", "", "", kDirections[1]},
     {"8", "Inbox", "Default GSM alphabet", "UnRead", "+447700900404",
-     "Thu May  2 19:00:04 2024 +0100", "+447958879879", "", "", "", "*"},
+     "Thu May  2 19:00:04 2024 +0100", "+447958879879", "", "", "", kDirections[2]},
     {"10", "Outbox", "Default GSM alphabet", "Sent", "+447700900101", "", "", "", "", "",
      "On my way, see you at the station."},
     {"11", "Outbox", "Default GSM alphabet", "UnSent", "07700900606", "", "", "", "", "",
@@ -205,11 +226,21 @@ const std::string kSmsFile = Join(
     {"1,Default GSM alphabet,UnRead,+447700900101,Inbox,Mon May  6 08:30:12 2024 +0100,"
      "+447958879879,,,,\"Running 10 min late, save me a seat!\"",
      "2,Default GSM alphabet,Read,+447700900202,Inbox,Sun May  5 21:04:55 2024 +0100,"
-     "+447958879879,,,,\"Tickets booked: Sat 14:30, screen 3. *8 each @ the door\"",
-     "3,Unicode,Read,+74951234567,Inbox,Sat May  4 17:45:00 2024 +0300,+79168999100,,,,*",
+     "+447958879879,,,,\"" +
+         std::string(kTickets) + "\"",
+     "3,Unicode,Read,+74951234567,Inbox,Sat May  4 17:45:00 2024 +0300,+79168999100,,,," +
+         std::string(kPrivet),
      "5,8 bit,Read,+447700900303,Inbox,Fri May  3 11:11:11 2024 +0100,+447958879879,,,,"
      "\"8 bit SMS, cannot be displayed here\"",
-     "6,*", "7,*", "8,*",
+     "6,Default GSM alphabet,Read,+447700900404,Inbox,Thu May  2 19:00:01 2024 +0100,"
+     "+447958879879,,,,\"" +
+         std::string(kDirections[0]) + "\"",
+     "7,Default GSM alphabet,Read,+447700900404,Inbox,Thu May  2 19:00:03 2024 +0100,"
+     "+447958879879,,,,\"" +
+         std::string(kDirections[1]) + "\"",
+     "8,Default GSM alphabet,UnRead,+447700900404,Inbox,Thu May  2 19:00:04 2024 +0100,"
+     "+447958879879,,,," +
+         std::string(kDirections[2]),
      "10,Default GSM alphabet,Sent,+447700900101,Outbox,,,,,,"
      "\"On my way, see you at the station.\"",
      "11,Default GSM alphabet,UnSent,07700900606,Outbox,,,,,,Happy birthday Jo!",
@@ -357,6 +388,7 @@ std::vector<Gesture> ReadingGestures() {
          .node = "SIM",
          .trigger = kSaveByMenu,
          .savedAs = "sim.csv",
+         .filters = kPhonebookFilters,
          .bytes = Join({"1,Alice Brown,+447700900101", "2,Bob Carter,+447700900202",
                         "4,Chloe Davis,07700900303", "5,Dan Evans,+447700900404",
                         "8,Emma Fox,+447700900505", "11,Gym,01632960877",
@@ -366,15 +398,17 @@ std::vector<Gesture> ReadingGestures() {
          .node = "Phone Memory",
          .trigger = kSaveByTreeMenu,
          .savedAs = "phone.csv",
+         .filters = kPhonebookFilters,
          .bytes =
              Join({"1,Mum,01632960481", "2,Dad mobile,+447700900417", "3,Dentist,01632960733",
-                   "5,Zo* M*ller,+4930901820", "6,Taxi Rank,01632960999", "9,Work desk,02079460123",
-                   "12,Pizza Roma,01632960055", "40,Voicemail,901"}),
+                   "5," + std::string(kZoe) + ",+4930901820", "6,Taxi Rank,01632960999",
+                   "9,Work desk,02079460123", "12,Pizza Roma,01632960055", "40,Voicemail,901"}),
          .replaces = true},
         {.name = "SaveOwn",
          .node = "Own",
          .trigger = kSaveByMenu,
          .savedAs = "own.csv",
+         .filters = kPhonebookFilters,
          .bytes = Join({"1,My number,+447700900999"})},
         {.name = "SaveBookmarks",
          .node = "Bookmarks",
@@ -394,6 +428,7 @@ std::vector<Gesture> ReadingGestures() {
          .node = "SMS Messages",
          .trigger = kSaveByTreeMenu,
          .savedAs = "sms.csv",
+         .filters = kSmsFilters,
          .bytes = kSmsFile},
     };
 }
@@ -419,7 +454,7 @@ void Perform(WindowOnPhone& window, RecordedPhone& phone, const Gesture& gesture
         saved = files.File(gesture.savedAs);
         if (gesture.replaces)
             WriteFileBytes(saved, "an older file\r\n");
-        dialogs.push_back(user::FileDialog("Save File As", kCsvFilters, saved));
+        dialogs.push_back(user::FileDialog("Save File As", gesture.filters, saved));
         if (gesture.replaces)
             dialogs.push_back(user::ReplaceQuestion(true));
     }
@@ -617,7 +652,7 @@ std::string SettingsFileWith(const std::string& port, const std::string& connect
         hex += digits[byte >> 4];
         hex += digits[byte & 15];
     }
-    return "# Telvane settings\n[Control Panel\\International]\n"
+    return "# Telvane settings\n\n[Control Panel\\International]\n\n"
            "[Software\\Ombrel Software\\Telvane]\nOptions=hex:" +
            hex + "\n";
 }
