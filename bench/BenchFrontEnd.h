@@ -24,6 +24,9 @@ struct SilentPrompts : IPrompts {
     std::optional<std::string> SaveFileName(const FileDialogRequest&) override {
         return std::nullopt;
     }
+    std::optional<std::string> FolderName(const FolderDialogRequest&) override {
+        return std::nullopt;
+    }
 };
 
 // Everything a FeatureContext refers to; the phone is never connected.

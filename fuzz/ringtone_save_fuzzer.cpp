@@ -46,6 +46,9 @@ public:
     std::optional<std::string> SaveFileName(const FileDialogRequest&) override {
         return std::nullopt;
     }
+    std::optional<std::string> FolderName(const FolderDialogRequest&) override {
+        return std::nullopt;
+    }
 };
 
 class NoStatus : public IStatusSink {

@@ -16,10 +16,11 @@ MAY_INCLUDE = {
     "src/features": ["platform", "settings", "nokiaframes", "phone", "records"],
     "src/export": ["platform", "settings", "nokiaframes", "phone", "records", "features"],
     "src/views": CORE[:-1],
-    "src/cli": CORE,
+    "src/backup": CORE,
+    "src/cli": CORE + ["backup"],
     "src/controls": CORE,
-    "src/app/views": CORE + ["controls"],
-    "src/app": CORE + ["controls", "app/views"],
+    "src/app/views": CORE + ["backup", "controls"],
+    "src/app": CORE + ["backup", "controls", "app/views"],
     "tools/phonesim": ["nokiaframes"],
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')

@@ -118,3 +118,17 @@ std::optional<std::string> QtPrompts::OpenFileName(const FileDialogRequest& requ
 std::optional<std::string> QtPrompts::SaveFileName(const FileDialogRequest& request) {
     return FileName(request, true);
 }
+
+std::optional<std::string> QtPrompts::FolderName(const FolderDialogRequest& request) {
+    NormalCursor cursor;
+    QFileDialog dialog(m_parent, QString::fromLocal8Bit(request.title));
+    dialog.setObjectName(QStringLiteral("FolderDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    if (!request.initialFolder.empty())
+        dialog.setDirectory(QString::fromLocal8Bit(request.initialFolder));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst().toLocal8Bit().toStdString();
+}

@@ -25,6 +25,7 @@ constexpr std::array kCommands = {
     CommandSpec{"netmonitor", CliCommand::Netmonitor, 1},
     CommandSpec{"selftest", CliCommand::Selftest, 0},
     CommandSpec{"options", CliCommand::Options, 0},
+    CommandSpec{"backup", CliCommand::Backup, 1},
 };
 
 constexpr std::array kRingtoneCommands = {
@@ -113,6 +114,7 @@ std::optional<UsageError> ParseCommandArguments(CliRequest& request,
         request.file = rest[1];
         return CheckNode("save", request.node, SaveCommandNodes());
     case CliCommand::RingtoneShow:
+    case CliCommand::Backup:
         request.file = rest[0];
         return std::nullopt;
     case CliCommand::RingtoneSend:

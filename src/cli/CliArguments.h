@@ -19,6 +19,7 @@ enum class CliCommand {
     Netmonitor,
     Selftest,
     Options,
+    Backup,
 };
 
 // How get prints its list: TAB-separated as the window shows it, CSV lines, or JSON.
@@ -37,7 +38,7 @@ struct CliRequest {
 
     CliCommand command = CliCommand::Help;
     std::string node;  // get, save: the node's name as the tree spells it
-    std::string file;  // save, ringtone: the file written or read
+    std::string file;  // save, ringtone: the file written or read; backup: the folder
     std::string out;   // ringtone save
     std::string value; // ringtone send: the location; netmonitor: the page, both as typed
     NetmonitorMode netmonitorMode = NetmonitorMode::Page;

@@ -1,7 +1,9 @@
 // Runs a parsed command through TelvaneViewCore with terminal prompts, status and text pane.
 #include "cli/CliRunner.h"
 
+#include "backup/PhoneBackup.h"
 #include "cli/CliArguments.h"
+#include "cli/InterruptWatch.h"
 #include "cli/ListFormats.h"
 #include "cli/TerminalPrompts.h"
 #include "cli/TerminalStatus.h"
@@ -55,10 +57,12 @@ public:
         // A list is printed when something was read: never the bare headings of a failed connect.
         if (Dispatch() && !m_status.ConnectionFailed())
             text = FormatList();
-        text += m_pane.Appended();
+        text += m_pane.Appended() + m_printed;
         if (!text.empty() && text.back() != '\n')
             text += '\n';
         m_out << text << std::flush;
+        if (m_exitStatus)
+            return *m_exitStatus;
         return Failed() ? kExitFailed : kExitOk;
     }
 
@@ -116,6 +120,9 @@ private:
         case CliCommand::Options:
             Options();
             return false;
+        case CliCommand::Backup:
+            Backup();
+            return false;
         case CliCommand::Help:
         case CliCommand::Version:
             return false;
@@ -169,6 +176,31 @@ private:
         }
     }
 
+    // The summary on stdout; 0 when every node was read or is not supported by the phone, 1 when
+    // one failed, 2 when nothing could be read.
+    void Backup() {
+        BackupRequest request;
+        request.parent = m_request.file;
+        InterruptWatch interrupt([this] {
+            m_err << kProgram << "stopping after the node being read (Ctrl+C again quits at once)\n"
+                  << std::flush;
+        });
+        request.stop = [&interrupt] { return interrupt.Requested(); };
+        const BackupResult result = BackUpPhone(m_view.Context(), m_view.Data(), request);
+        m_printed = result.summary;
+        switch (JudgeBackup(result)) {
+        case BackupVerdict::Complete:
+            m_exitStatus = kExitOk;
+            break;
+        case BackupVerdict::Incomplete:
+            m_exitStatus = kExitFailed;
+            break;
+        case BackupVerdict::Nothing:
+            m_exitStatus = kExitNothingRead;
+            break;
+        }
+    }
+
     void Options() {
         if (m_request.saveOptions) {
             m_prompts.ConfirmQuestions();
@@ -181,6 +213,8 @@ private:
 
     const CliRequest& m_request;
     int m_boxesBefore = 0;
+    std::optional<int> m_exitStatus;
+    std::string m_printed; // besides the list and the text pane
     ISettingsStore& m_store;
     std::ostream& m_out;
     std::ostream& m_err;

@@ -12,6 +12,7 @@
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1; // a message box reported an error
 inline constexpr int kExitUsage = 2;
+inline constexpr int kExitNothingRead = 2; // backup: no node could be read
 
 // args without the program name; diagnose adds its line after a library text, as in the window.
 int RunCli(const std::vector<std::string>& args, PhoneBinding& binding, ISettingsStore& store,

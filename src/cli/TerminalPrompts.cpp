@@ -47,3 +47,7 @@ std::optional<std::string> TerminalPrompts::SaveFileName(const FileDialogRequest
     m_saveAsked = true;
     return std::exchange(m_saveFile, std::nullopt);
 }
+
+std::optional<std::string> TerminalPrompts::FolderName(const FolderDialogRequest&) {
+    return std::exchange(m_folder, std::nullopt);
+}

@@ -14,17 +14,19 @@ public:
     // Questions (Yes/No, OK/Cancel) are answered Yes/OK without being shown when confirmed;
     // otherwise they are shown and answered No/Cancel.
     void ConfirmQuestions() { m_confirmed = true; }
-    // The answer to the next input dialog, open-file or save-file dialog; each is used once,
-    // later ones are cancelled.
+    // The answer to the next input dialog, open-file, save-file or folder dialog; each is used
+    // once, later ones are cancelled.
     void AnswerInput(std::string text) { m_input = std::move(text); }
     void AnswerOpenFile(std::string path) { m_openFile = std::move(path); }
     void AnswerSaveFile(std::string path) { m_saveFile = std::move(path); }
+    void AnswerFolder(std::string path) { m_folder = std::move(path); }
 
     MessageAnswer MessageBox(const std::string& text, MessageButtons buttons,
                              MessageIcon icon) override;
     std::optional<std::string> InputText(const std::string& initial) override;
     std::optional<std::string> OpenFileName(const FileDialogRequest& request) override;
     std::optional<std::string> SaveFileName(const FileDialogRequest& request) override;
+    std::optional<std::string> FolderName(const FolderDialogRequest& request) override;
 
     // Boxes with only an OK button that are not information: the errors.
     int ErrorBoxes() const { return m_errorBoxes; }
@@ -38,6 +40,7 @@ private:
     std::optional<std::string> m_input;
     std::optional<std::string> m_openFile;
     std::optional<std::string> m_saveFile;
+    std::optional<std::string> m_folder;
     int m_errorBoxes = 0;
     bool m_saveAsked = false;
 };

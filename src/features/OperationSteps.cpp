@@ -12,7 +12,7 @@ bool BeginPhoneOperation(FeatureContext& ctx, bool showProgress, int attempts) {
     // The indicator is never left behind after a failed connect.
     ctx.status.SetProgress(-1, -1);
     ctx.status.SetMessageText("Connection failed", 0);
-    ctx.link.DisconnectPhone();
+    ctx.link.ReleasePhone();
     return false;
 }
 
@@ -24,7 +24,7 @@ void FailPhoneOperation(FeatureContext& ctx) {
 void EndPhoneOperation(FeatureContext& ctx) {
     ctx.status.SetProgress(-1, -1);
     ctx.status.SetMessageText("Ready", 0);
-    ctx.link.DisconnectPhone();
+    ctx.link.ReleasePhone();
 }
 
 void ReportProgress(FeatureContext& ctx, int done, int total) {

@@ -4,12 +4,13 @@
 #include "features/FeatureContext.h"
 
 // Progress shown at 0 of 100, "Connecting...", ConnectPhone with `attempts` per request. On
-// failure: the indicator hidden, "Connection failed", DisconnectPhone, and false.
+// failure: the indicator hidden, "Connection failed", ReleasePhone, and false.
 bool BeginPhoneOperation(FeatureContext& ctx, bool showProgress = true,
                          int attempts = kRequestAttempts);
 // After a rejected result (CheckPhoneResult has reported it and closed the link).
 void FailPhoneOperation(FeatureContext& ctx);
-// Indicator hidden, "Ready", DisconnectPhone.
+// Indicator hidden, "Ready", ReleasePhone (DisconnectPhone unless a ConnectionHold keeps the
+// link for the next operation).
 void EndPhoneOperation(FeatureContext& ctx);
 // The truncated percentage done / total * 100, range kept.
 void ReportProgress(FeatureContext& ctx, int done, int total);

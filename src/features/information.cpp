@@ -66,14 +66,17 @@ ItemOutcome ReadItem(FeatureContext& ctx, GSM_Error (PhoneBinding::*read)(char*)
 }
 
 std::string ModelText(PhoneBinding& phone, const std::string& manufacturer) {
-    // For a code the model table lacks, the library gives the table's end row, which has no
-    // model code (and "unknown" for its name): the model name part stays empty then.
-    const PhoneModelData row = phone.ModelData();
-    const std::string name = row.number.empty() ? std::string() : row.model;
-    return manufacturer + name + " (" + phone.ModelCode() + ")";
+    return manufacturer + ModelTableName(phone) + " (" + phone.ModelCode() + ")";
 }
 
 } // namespace
+
+std::string ModelTableName(PhoneBinding& phone) {
+    // For a code the model table lacks, the library gives the table's end row, which has no
+    // model code (and "unknown" for its name): the model name part stays empty then.
+    const PhoneModelData row = phone.ModelData();
+    return row.number.empty() ? std::string() : row.model;
+}
 
 void ReadInformation(FeatureContext& ctx, CInformation& information) {
     if (!BeginPhoneOperation(ctx))

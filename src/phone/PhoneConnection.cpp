@@ -24,7 +24,32 @@ PhoneConfig PhoneConnection::CurrentConfig() const {
     return config;
 }
 
+namespace {
+// Results in which the phone answered the request it was sent: the link is as good as before.
+bool IsAnswerOfThePhone(GSM_Error result) {
+    switch (result) {
+    case ERR_NOTSUPPORTED:
+    case ERR_NOTIMPLEMENTED:
+    case ERR_OTHERCONNECTIONREQUIRED:
+    case ERR_EMPTY:
+    case ERR_INVALIDLOCATION:
+    case ERR_SECURITYERROR:
+    case ERR_PERMISSION:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
 bool PhoneConnection::ConnectPhone(bool reportErrors, int attempts) {
+    if (m_holdAttempts > 0) {
+        if (m_binding.IsConnected()) {
+            g_lastPhoneResult = ERR_NONE;
+            return true;
+        }
+        attempts = m_holdAttempts;
+    }
     PhoneConfig config = CurrentConfig();
     std::string reason;
     if (PrepareDebugLog(config.logFile, reason)) {
@@ -51,6 +76,12 @@ bool PhoneConnection::DisconnectPhone() {
     return CheckPhoneResult(g_lastPhoneResult);
 }
 
+bool PhoneConnection::ReleasePhone() {
+    if (m_holdAttempts > 0 && m_binding.IsConnected())
+        return true;
+    return DisconnectPhone();
+}
+
 bool PhoneConnection::CheckPhoneResult(GSM_Error result) {
     if (result == ERR_NONE)
         return true;
@@ -61,7 +92,18 @@ bool PhoneConnection::CheckPhoneResult(GSM_Error result) {
             text += extra + "\n";
     }
     m_prompts.MessageBox(text, MessageButtons::Ok, MessageIcon::None);
-    if (m_binding.IsConnected())
+    const bool keep = m_holdAttempts > 0 && IsAnswerOfThePhone(result);
+    if (m_binding.IsConnected() && !keep)
         m_binding.TerminateConnection();
     return false;
+}
+
+ConnectionHold::ConnectionHold(PhoneConnection& link, int attempts) : m_link(link) {
+    m_link.m_holdAttempts = attempts > 0 ? attempts : 1;
+}
+
+ConnectionHold::~ConnectionHold() {
+    m_link.m_holdAttempts = 0;
+    if (m_link.m_binding.IsConnected())
+        m_link.DisconnectPhone();
 }

@@ -20,10 +20,15 @@ public:
     // happened (see g_lastPhoneResult). When the debug log cannot be written, the connection
     // goes on without it and the notice names the path and the reason (once while the reason
     // stays the same).
+    // While a ConnectionHold lives, an open connection is kept and ERR_NONE stored instead.
     bool ConnectPhone(bool reportErrors, int attempts = kRequestAttempts);
     bool DisconnectPhone();
+    // The end of an operation: DisconnectPhone, unless a ConnectionHold keeps the link open.
+    bool ReleasePhone();
     // ERR_NONE: true. Anything else: the library's text in a message box ("%s\n"), the
-    // connection closed when open, false. g_lastPhoneResult is not changed.
+    // connection closed when open, false. g_lastPhoneResult is not changed. While a
+    // ConnectionHold lives, a result that is the phone's answer to a request (not supported,
+    // empty, invalid location, ...) leaves the connection open.
     bool CheckPhoneResult(GSM_Error result);
 
     PhoneBinding& Binding() { return m_binding; }
@@ -34,16 +39,36 @@ public:
     // An optional extra line after the library's text (connection diagnostics).
     using Diagnose = std::function<std::string(GSM_Error, const PhoneConfig&)>;
     void SetDiagnostics(Diagnose diagnose) { m_diagnose = std::move(diagnose); }
+    const Diagnose& Diagnostics() const { return m_diagnose; }
 
     // Where a line about the link that is no error goes; stderr unless set.
     using Notice = std::function<void(const std::string&)>;
     void SetNotice(Notice notice) { m_notice = std::move(notice); }
 
 private:
+    friend class ConnectionHold;
+
     PhoneBinding& m_binding;
     const ProgramOptions& m_options;
     IPrompts& m_prompts;
     Diagnose m_diagnose;
     Notice m_notice;
     std::string m_lastLogNotice;
+    int m_holdAttempts = 0; // > 0 while a ConnectionHold lives: its attempts per request
+};
+
+// Keeps one connection for the operations run while it lives. Each operation still begins with
+// ConnectPhone and ends with ReleasePhone; the first connects (with the hold's attempts per
+// request, whatever the operation asks for), the others find the connection open. An operation
+// whose failure closed the link (a timeout, a broken line) leaves the next one to connect
+// afresh. The hold closes the connection when it ends.
+class ConnectionHold {
+public:
+    ConnectionHold(PhoneConnection& link, int attempts);
+    ~ConnectionHold();
+    ConnectionHold(const ConnectionHold&) = delete;
+    ConnectionHold& operator=(const ConnectionHold&) = delete;
+
+private:
+    PhoneConnection& m_link;
 };

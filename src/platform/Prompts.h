@@ -22,6 +22,12 @@ struct FileDialogRequest {
     bool overwritePrompt = false;
 };
 
+// A folder dialog request: the folder chosen must exist.
+struct FolderDialogRequest {
+    std::string title;
+    std::string initialFolder; // empty: where the dialog starts on its own
+};
+
 class IPrompts {
 public:
     virtual ~IPrompts() = default;
@@ -33,4 +39,6 @@ public:
     virtual std::optional<std::string> InputText(const std::string& initial) = 0;
     virtual std::optional<std::string> OpenFileName(const FileDialogRequest& request) = 0;
     virtual std::optional<std::string> SaveFileName(const FileDialogRequest& request) = 0;
+    // The folder dialog: the chosen folder's path, nothing after Cancel.
+    virtual std::optional<std::string> FolderName(const FolderDialogRequest& request) = 0;
 };

@@ -3,14 +3,9 @@
 
 #include "export/CsvExport.h"
 #include "features/SendToPhone.h"
-#include "features/bookmarks.h"
-#include "features/datetime.h"
-#include "features/information.h"
-#include "features/phonebook.h"
 #include "features/ringtones.h"
-#include "features/sms.h"
-#include "features/smsc.h"
 #include "views/ColumnSets.h"
+#include "views/NodeReads.h"
 
 TelvaneViewCore::TelvaneViewCore(const FeatureContext& ctx, IListControl& list)
     : m_ctx(ctx), m_list(list) {}
@@ -20,43 +15,8 @@ void TelvaneViewCore::ShowNode(const std::string& node, bool readFirst) {
     m_list.DeleteAllItems();
     DeleteAllColumns(m_list);
     if (readFirst)
-        ReadNode(node);
+        ReadNodeFromPhone(m_ctx, m_data, node);
     FillList(m_list, m_data, node);
-}
-
-void TelvaneViewCore::ReadNode(const std::string& node) {
-    const auto source = FindListSource(node);
-    if (!source)
-        return;
-    switch (*source) {
-    case ListSource::PhoneBook:
-        m_data.m_arrPhoneBook.clear();
-        ReadPhonebook(m_ctx, node, m_data.m_arrPhoneBook);
-        break;
-    case ListSource::Bookmarks:
-        m_data.m_arrBookmarks.clear();
-        ReadBookmarks(m_ctx, m_data.m_arrBookmarks);
-        break;
-    case ListSource::Information:
-        ReadInformation(m_ctx, m_data.m_Information);
-        break;
-    case ListSource::SMSC:
-        m_data.m_arrSMSC.clear();
-        ReadSMSC(m_ctx, m_data.m_arrSMSC);
-        break;
-    case ListSource::SMS:
-        m_data.m_arrSMS.clear();
-        ReadSMS(m_ctx, m_data.m_arrSMS);
-        break;
-    case ListSource::DateTime:
-        m_data.m_strDateTimeText = ReadDateTime(m_ctx);
-        break;
-    case ListSource::WapSettings:
-    case ListSource::Profiles:
-    case ListSource::Nothing:
-    case ListSource::Ringtone:
-        break;
-    }
 }
 
 void TelvaneViewCore::SendToPhone(const std::string& node) {

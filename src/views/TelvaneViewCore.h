@@ -28,8 +28,6 @@ public:
     FeatureContext& Context() { return m_ctx; }
 
 private:
-    void ReadNode(const std::string& node);
-
     FeatureContext m_ctx;
     IListControl& m_list;
     CTelvaneViewData m_data;

@@ -47,6 +47,15 @@ std::optional<std::string> ScriptedPrompts::SaveFileName(const FileDialogRequest
     return OpenFileName(request);
 }
 
+std::optional<std::string> ScriptedPrompts::FolderName(const FolderDialogRequest& request) {
+    folderRequests.push_back(request);
+    if (folders.empty())
+        return std::nullopt;
+    auto answer = folders.front();
+    folders.pop_front();
+    return answer;
+}
+
 std::vector<std::string> ScriptedPrompts::Texts() const {
     std::vector<std::string> out;
     for (const auto& box : boxes)

@@ -39,12 +39,15 @@ public:
     std::vector<std::string> inputInitials;
     std::deque<std::optional<std::string>> fileNames; // open/save answers; default cancel
     std::vector<FileDialogRequest> fileRequests;
+    std::deque<std::optional<std::string>> folders; // folder dialog answers; default cancel
+    std::vector<FolderDialogRequest> folderRequests;
 
     MessageAnswer MessageBox(const std::string& text, MessageButtons buttons,
                              MessageIcon icon) override;
     std::optional<std::string> InputText(const std::string& initial) override;
     std::optional<std::string> OpenFileName(const FileDialogRequest& request) override;
     std::optional<std::string> SaveFileName(const FileDialogRequest& request) override;
+    std::optional<std::string> FolderName(const FolderDialogRequest& request) override;
     std::vector<std::string> Texts() const;
 };
 
