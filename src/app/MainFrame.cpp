@@ -6,6 +6,8 @@
 #include "app/views/LeftView.h"
 #include "app/views/TelvaneEdit.h"
 #include "app/views/TelvaneView.h"
+#include "backup/BackupSummary.h"
+#include "backup/PhoneBackup.h"
 #include "controls/MainStatusBar.h"
 #include "features/netmonitor.h"
 
@@ -218,6 +220,10 @@ void CMainFrame::InstallHandlers() {
         if (m_services.doc.FindDocumentView<CTelvaneView>())
             RunOptionsDialog(m_services.options, this);
     });
+    // Whatever node is selected and whichever pane is active.
+    r.SetHandler(
+        cmd::BackUpPhone, [this] { OnBackUpPhone(); },
+        [this] { return m_services.doc.FindDocumentView<CTelvaneView>() != nullptr; });
     for (const NetmonitorCommand& command : kNetmonitorCommands)
         r.SetHandler(command.id, [this, run = command.run] {
             if (CTelvaneView* view = m_services.doc.FindDocumentView<CTelvaneView>())
@@ -279,6 +285,28 @@ void CMainFrame::SaveDocument() {
         return;
     }
     m_strPathName = path;
+}
+
+void CMainFrame::OnBackUpPhone() {
+    CTelvaneView* view = m_services.doc.FindDocumentView<CTelvaneView>();
+    if (!view)
+        return;
+    FolderDialogRequest request;
+    request.title = "Back Up Phone";
+    request.initialFolder = m_lastBackupFolder;
+    const auto folder = m_services.prompts.FolderName(request);
+    if (!folder)
+        return;
+    m_lastBackupFolder = *folder;
+    BackupRequest backup;
+    backup.parent = *folder;
+    const BackupResult result = BackUpPhone(view->Context(), view->Core().Data(), backup);
+    // The tree stays as it is; its node shows what the backup read.
+    view->ShowNode(m_pLeftView->CurrentNode(), false);
+    m_services.prompts.MessageBox(BackupReport(result), MessageButtons::Ok,
+                                  JudgeBackup(result) == BackupVerdict::Complete
+                                      ? MessageIcon::Information
+                                      : MessageIcon::Warning);
 }
 
 void CMainFrame::ShowNoHelp() {

@@ -71,6 +71,7 @@ private:
     void OnFocusChanged(QWidget* old, QWidget* now);
     void ActivatePane(int step);
     void SaveDocument();
+    void OnBackUpPhone();
     void ShowNoHelp();
     QPrinter& Printer();
 
@@ -87,4 +88,5 @@ private:
     std::unique_ptr<FeatureContext> m_ctx;
     std::unique_ptr<QPrinter> m_printer;
     std::string m_strPathName;
+    std::string m_lastBackupFolder; // where the folder dialog starts next
 };

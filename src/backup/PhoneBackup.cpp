@@ -7,10 +7,10 @@
 #include "export/ExportFile.h"
 #include "features/information.h"
 #include "phone/LastPhoneResult.h"
+#include "views/ColumnSets.h"
 #include "views/NodeCommands.h"
 #include "views/NodeReads.h"
 
-#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -21,10 +21,6 @@
 namespace {
 constexpr const char* kSummaryName = "summary.txt";
 constexpr const char* kCancelled = "Cancelled";
-
-// The registers are read over a fixed run of locations: past the phone's last one the library
-// answers "invalid location", which ends the list.
-constexpr std::array<std::string_view, 3> kCallRegisters = {"Dialed", "Received", "Missing"};
 
 // A reader's status texts give way to the backup's own; its progress shows.
 class NodeStatus : public IStatusSink {
@@ -104,11 +100,11 @@ bool IsLinkLost(GSM_Error result) {
     return (result >= ERR_DEVICEOPENERROR && result <= ERR_TIMEOUT) || result == ERR_NOTCONNECTED;
 }
 
-bool IsCallRegister(const std::string& node) {
-    for (const std::string_view r : kCallRegisters)
-        if (r == node)
-            return true;
-    return false;
+// The phonebooks and registers are read location by location, the registers (and a phone
+// memory without a status) over a fixed run of 100: past the phone's last location the library
+// answers "invalid location", and the list is whole.
+bool EndsAtTheLastLocation(const std::string& node, GSM_Error result) {
+    return result == ERR_INVALIDLOCATION && FindListSource(node) == ListSource::PhoneBook;
 }
 
 // "Nokia 3330": the manufacturer as the identification read gave it, and the model's name.
@@ -224,7 +220,7 @@ private:
             return false;
         }
         node.count = BackupCount(m_data, node.node);
-        if (!m_prompts.Shown() || (IsCallRegister(node.node) && result == ERR_INVALIDLOCATION))
+        if (!m_prompts.Shown() || EndsAtTheLastLocation(node.node, result))
             node.outcome = NodeOutcome::Read;
         else if (IsUnsupported(result))
             node.outcome = NodeOutcome::Unsupported;

@@ -21,6 +21,8 @@ inline constexpr CommandSpec kCommands[] = {
      "document-open", false, true},
     {cmd::SaveFile, "&Save...", "Save the data into file", "Save", "", "document-save", false,
      true},
+    {cmd::BackUpPhone, "&Back Up Phone...", "Read everything from the phone into a new folder",
+     "Back Up Phone", "", "phone-backup", false, true},
     {cmd::Print, "&Print...\tCtrl+P", "Print the text pane", "Print", "Ctrl+P", "document-print"},
     {cmd::PrintPreview, "Print Pre&view", "Show the pages as they will print", "Print Preview", "",
      ""},
@@ -93,8 +95,9 @@ struct MenuSpec {
 };
 
 inline constexpr MenuItemSpec kFileMenu[] = {
-    {cmd::OpenFile},     {cmd::SaveFile},   {0}, {cmd::Print},
-    {cmd::PrintPreview}, {cmd::PrintSetup}, {0}, {cmd::Exit}};
+    {cmd::OpenFile}, {cmd::SaveFile},     {cmd::BackUpPhone}, {0},
+    {cmd::Print},    {cmd::PrintPreview}, {cmd::PrintSetup},  {0},
+    {cmd::Exit}};
 inline constexpr MenuItemSpec kEditMenu[] = {
     {cmd::Undo}, {0}, {cmd::Cut}, {cmd::Copy}, {cmd::Paste}};
 inline constexpr MenuItemSpec kViewMenu[] = {{cmd::ViewToolbar}, {cmd::ViewStatusBar}};
@@ -127,6 +130,7 @@ inline constexpr MenuItemSpec kListContextMenu[] = {{0}, {cmd::Delete, "&Delete"
 // Tool-bar buttons in order; 0 is a separator.
 inline constexpr int kToolBar[] = {cmd::OpenFile,
                                    cmd::SaveFile,
+                                   cmd::BackUpPhone,
                                    0,
                                    cmd::Cut,
                                    cmd::Copy,

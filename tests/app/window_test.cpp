@@ -263,11 +263,11 @@ TEST_F(Window, MenusAndToolBarCarryTheTextsOrderAndSeparators) {
                                    QStringLiteral("&View"), QStringLiteral("&Tools"),
                                    QStringLiteral("&Help")}));
     const QList<QAction*> menus = frame->menuBar()->actions();
-    EXPECT_EQ(
-        Entries(menus[0]->menu()),
-        QString::fromLatin1(
-            "&Open...\tCtrl+O|&Save...|-|&Print...\tCtrl+P|Print Pre&view|P&rint Setup...|-|E&xit")
-            .split(QLatin1Char('|')));
+    EXPECT_EQ(Entries(menus[0]->menu()),
+              QString::fromLatin1(
+                  "&Open...\tCtrl+O|&Save...|&Back Up Phone...|-|&Print...\tCtrl+P|Print Pre&view|"
+                  "P&rint Setup...|-|E&xit")
+                  .split(QLatin1Char('|')));
     EXPECT_EQ(Entries(menus[1]->menu()),
               QString::fromLatin1("&Undo\tCtrl+Z|-|Cu&t\tCtrl+X|&Copy\tCtrl+C|&Paste\tCtrl+V")
                   .split(QLatin1Char('|')));
@@ -289,9 +289,9 @@ TEST_F(Window, MenusAndToolBarCarryTheTextsOrderAndSeparators) {
             EXPECT_FALSE(action->icon().isNull()) << action->data().toInt();
         }
     }
-    EXPECT_EQ(buttons, (std::vector<int>{32774, 32775, 0,     57635, 57634, 57637, 0,
-                                         32772, 32773, 0,     32778, 0,     57607, 0,
-                                         59409, 59408, 59410, 59411, 0,     57664, 57669}));
+    EXPECT_EQ(buttons, (std::vector<int>{32774, 32775, 32790, 0,     57635, 57634, 57637, 0,
+                                         32772, 32773, 0,     32778, 0,     57607, 0,     59409,
+                                         59408, 59410, 59411, 0,     57664, 57669}));
     EXPECT_EQ(frame->Router().Action(cmd::GetFromPhone)->statusTip(),
               QStringLiteral("Get the data from phone"));
     EXPECT_EQ(frame->Router().Action(cmd::SaveOptions)->statusTip(),

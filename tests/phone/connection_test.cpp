@@ -187,3 +187,44 @@ TEST_F(ConnectionFixture, DiagnosticLineFollowsTheLibraryText) {
               std::vector<std::string>{std::string(GSM_ErrorString(ERR_DEVICENOTEXIST)) +
                                        "\nNo such device: /dev/nothing\n"});
 }
+
+TEST_F(ConnectionFixture, AHoldKeepsOneConnectionForTheOperationsRunWhileItLives) {
+    {
+        ConnectionHold hold(link, 1);
+        // Each operation connects and releases; only the first reaches the library, with the
+        // hold's attempts whatever the operation asks for.
+        for (int attempts : {1, 3}) {
+            ASSERT_TRUE(link.ConnectPhone(true, attempts));
+            EXPECT_EQ(g_lastPhoneResult, ERR_NONE);
+            EXPECT_TRUE(link.ReleasePhone());
+        }
+        EXPECT_EQ(phone.replyAttempts, std::vector<int>{1});
+        EXPECT_TRUE(phone.IsConnected());
+        // The phone's answers leave the link open; each is still reported.
+        for (GSM_Error answer : {ERR_NOTSUPPORTED, ERR_EMPTY, ERR_INVALIDLOCATION})
+            EXPECT_FALSE(link.CheckPhoneResult(answer));
+        EXPECT_EQ(prompts.boxes.size(), 3u);
+        EXPECT_TRUE(phone.IsConnected());
+        // A line that failed closes it, and the next operation connects afresh.
+        EXPECT_FALSE(link.CheckPhoneResult(ERR_TIMEOUT));
+        EXPECT_FALSE(phone.IsConnected());
+        ASSERT_TRUE(link.ConnectPhone(true, 3));
+        EXPECT_EQ(phone.replyAttempts, (std::vector<int>{1, 1}));
+        // Closing on purpose (a late reply may still come) closes it.
+        EXPECT_TRUE(link.DisconnectPhone());
+        EXPECT_FALSE(phone.IsConnected());
+        ASSERT_TRUE(link.ConnectPhone(true, 3));
+        EXPECT_EQ(phone.CountCalls("TerminateConnection"), 2);
+    }
+    EXPECT_EQ(phone.CountCalls("TerminateConnection"), 3) << "the hold's end closes the link";
+    EXPECT_FALSE(phone.IsConnected());
+
+    // Without a hold every operation has its own connection, as before.
+    ASSERT_TRUE(link.ConnectPhone(true, 3));
+    EXPECT_FALSE(link.CheckPhoneResult(ERR_NOTSUPPORTED));
+    EXPECT_FALSE(phone.IsConnected());
+    ASSERT_TRUE(link.ConnectPhone(true, 3));
+    EXPECT_TRUE(link.ReleasePhone());
+    EXPECT_FALSE(phone.IsConnected());
+    EXPECT_EQ(phone.replyAttempts, (std::vector<int>{1, 1, 1, 3, 3}));
+}

@@ -1,0 +1,453 @@
+// BackUpPhone against a small scripted phone: one connection, the status, the files, the summary,
+// a node refused or failed, a phone that stops answering, a stop request, a full disk.
+#include "backup/BackupFolder.h"
+#include "backup/BackupSummary.h"
+#include "backup/PhoneBackup.h"
+#include "support/DummyPhone.h"
+#include "support/FeatureHarness.h"
+#include "support/FullDisk.h"
+#include "support/ScopedEnv.h"
+#include "support/ScriptedBinding.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+#include <sys/stat.h>
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+struct Contact {
+    std::string name, number;
+};
+
+// A Nokia 3310 holding a contact in the phone memory, two on the SIM, an own number, one dialled
+// call, an SMS centre set, one message and its clock; it has no bookmarks.
+class SmallPhone : public ScriptedBinding {
+public:
+    std::map<GSM_MemoryType, std::map<int, Contact>> memories{
+        {MEM_ME, {{1, {"Mum", "01632960481"}}}},
+        {MEM_SM, {{1, {"Alice", "+447700900101"}}, {3, {"Bob", "+447700900202"}}}},
+        {MEM_ON, {{1, {"Me", "+447700900999"}}}},
+        {MEM_DC, {{1, {"", "+447700900777"}}}},
+    };
+    std::map<GSM_MemoryType, int> sizes{{MEM_ME, 10}, {MEM_SM, 10}, {MEM_ON, 2},
+                                        {MEM_DC, 10}, {MEM_RC, 10}, {MEM_MC, 10}};
+    // Set: answers the read of that memory's location instead of the phone.
+    std::function<std::optional<GSM_Error>(GSM_MemoryType, int)> memoryFault;
+
+    SmallPhone() {
+        getManufacturer = [](char* v) { return Copy(v, "Nokia"); };
+        getIMEI = [](char* v) { return Copy(v, "350612204175382"); };
+        getMemoryStatus = [this](GSM_MemoryStatus* status) {
+            if (status->MemoryType == MEM_ME)
+                return ERR_NOTSUPPORTED; // read over its fixed run of locations
+            const int used = static_cast<int>(memories[status->MemoryType].size());
+            status->MemoryUsed = used;
+            status->MemoryFree = sizes[status->MemoryType] - used;
+            return ERR_NONE;
+        };
+        getMemory = [this](GSM_MemoryEntry* entry) {
+            if (memoryFault)
+                if (const auto fault = memoryFault(entry->MemoryType, entry->Location))
+                    return *fault;
+            if (entry->Location > sizes[entry->MemoryType])
+                return ERR_INVALIDLOCATION;
+            const auto& memory = memories[entry->MemoryType];
+            const auto it = memory.find(entry->Location);
+            if (it == memory.end())
+                return ERR_EMPTY;
+            if (!it->second.name.empty())
+                AddTextEntry(entry, PBK_Text_Name, it->second.name);
+            AddTextEntry(entry, PBK_Number_General, it->second.number);
+            if (entry->MemoryType == MEM_DC) {
+                GSM_SubMemoryEntry& date = entry->Entries[entry->EntriesNum++];
+                std::memset(&date, 0, sizeof date);
+                date.EntryType = PBK_Date;
+                date.Date = Clock();
+            }
+            return ERR_NONE;
+        };
+        getSMSC = [](GSM_SMSC* smsc) {
+            if (smsc->Location != 1)
+                return ERR_INVALIDLOCATION;
+            SetUnicode(smsc->Name, "Home");
+            SetUnicode(smsc->Number, "+447958879879");
+            smsc->Format = SMS_FORMAT_Text;
+            smsc->Validity.Relative = SMS_VALID_1_Day;
+            return ERR_NONE;
+        };
+        getSMSFolders = [](GSM_SMSFolders* folders) {
+            folders->Number = 1;
+            SetUnicode(folders->Folder[0].Name, "Inbox");
+            return ERR_NONE;
+        };
+        getNextSMS = [](GSM_MultiSMSMessage* sms, bool start) {
+            if (!start)
+                return ERR_EMPTY;
+            std::memset(sms, 0, sizeof *sms);
+            GSM_SMSMessage& part = sms->SMS[sms->Number++];
+            part.PDU = SMS_Deliver;
+            part.Coding = SMS_Coding_Default_No_Compression;
+            part.State = SMS_Read;
+            part.UDH.Type = UDH_NoUDH;
+            part.Location = 1;
+            part.Folder = 1;
+            SetUnicode(part.Number, "+447700900101");
+            SetUnicode(part.SMSC.Number, "+447958879879");
+            SetUnicode(part.Text, "Hello");
+            part.Length = 5;
+            part.DateTime = Clock();
+            return ERR_NONE;
+        };
+        getDateTime = [](GSM_DateTime* dt) {
+            *dt = Clock();
+            return ERR_NONE;
+        };
+    }
+
+    // The library's date texts depend on the locale; these show the fields.
+    std::string DateTimeText(const GSM_DateTime& dt, bool) override {
+        char text[32];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", dt.Year, dt.Month, dt.Day,
+                      dt.Hour, dt.Minute);
+        return text;
+    }
+    bool DecodeMultiPartSMS(GSM_MultiSMSMessage*) override { return false; }
+
+    static GSM_DateTime Clock() {
+        GSM_DateTime dt{};
+        dt.Year = 2024;
+        dt.Month = 5;
+        dt.Day = 6;
+        dt.Hour = 9;
+        dt.Minute = 41;
+        return dt;
+    }
+
+private:
+    static GSM_Error Copy(char* value, const char* text) {
+        std::strcpy(value, text);
+        return ERR_NONE;
+    }
+};
+
+constexpr std::time_t kStarted = 1798107302;  // 2026-12-24 10:15:02 UTC
+constexpr std::time_t kFinished = 1798107400; // 2026-12-24 10:16:40 UTC
+constexpr const char* kFolderName = "Nokia 3310 2026-12-24 10-15-02";
+
+struct BackupFixture : ::testing::Test {
+    ScopedEnv zone{"TZ", "UTC"};
+    TempDir state;
+    ScopedEnv stateHome{"XDG_STATE_HOME", state.Path()};
+    FeatureHarness<SmallPhone> h;
+    TempDir parent;
+
+    void SetUp() override {
+        tzset();
+        h.options.SetPort("/dev/ttyUSB0");
+        h.options.SetConnection("fbus");
+    }
+    void TearDown() override { tzset(); }
+
+    BackupResult Run(IFileOutput& output = SystemFileOutput(), std::function<bool()> stop = {}) {
+        BackupRequest request;
+        request.parent = parent.Path();
+        request.started = kStarted;
+        request.clock = [] { return kFinished; };
+        request.stop = std::move(stop);
+        request.output = &output;
+        return BackUpPhone(h.ctx, h.view, request);
+    }
+    std::string Folder() const { return parent.File(kFolderName); }
+    std::string File(const std::string& name) const { return ReadFileBytes(Folder() + "/" + name); }
+    // Every name in the backup's folder, hidden ones too.
+    std::set<std::string> Files() const {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(Folder()))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+    std::vector<std::string> NodeLines(const BackupResult& result) const {
+        std::vector<std::string> lines;
+        for (const NodeBackup& node : result.nodes)
+            lines.push_back(NodeLine(node));
+        return lines;
+    }
+};
+
+std::string Text(GSM_Error error) {
+    return GSM_ErrorString(error);
+}
+
+const std::set<std::string> kAllFiles = {
+    "information.csv",  "phone-memory.vcf", "phone-memory.csv",  "sim.vcf",
+    "sim.csv",          "own.vcf",          "own.csv",           "dialed.csv",
+    "received.csv",     "missing.csv",      "smsc-settings.csv", "messages.smsbackup",
+    "sms-messages.csv", "date-time.csv",    "summary.txt"};
+
+} // namespace
+
+TEST_F(BackupFixture, EveryNodeIsReadOnceOverOneConnectionIntoANewFolder) {
+    const BackupResult result = Run();
+
+    EXPECT_EQ(h.phone.CountCalls("InitConnection"), 1);
+    EXPECT_EQ(h.phone.CountCalls("TerminateConnection"), 1);
+    EXPECT_EQ(h.phone.replyAttempts, std::vector<int>{1}) << "location reads send again themselves";
+    EXPECT_EQ(h.phone.CountCalls("GetDateTime"), 1);
+    EXPECT_EQ(h.phone.CountCalls("GetManufacturer"), 1);
+    EXPECT_THAT(h.BoxTexts(), IsEmpty()) << "nothing is asked or shown on the way";
+
+    std::vector<std::string> messages;
+    for (const std::string& m : h.status.messages)
+        messages.push_back(m);
+    EXPECT_THAT(messages,
+                ElementsAre("Backing up Information (1 of 11)...",
+                            "Backing up Phone Memory (2 of 11)...", "Backing up SIM (3 of 11)...",
+                            "Backing up Own (4 of 11)...", "Backing up Dialed (5 of 11)...",
+                            "Backing up Received (6 of 11)...", "Backing up Missing (7 of 11)...",
+                            "Backing up Bookmarks (8 of 11)...",
+                            "Backing up SMSC Settings (9 of 11)...",
+                            "Backing up SMS Messages (10 of 11)...",
+                            "Backing up Date Time (11 of 11)...", "Ready"));
+    // Each node's own progress: SIM's bound is its 10 locations, and it stops after location 3.
+    const auto sim =
+        std::find(h.status.events.begin(), h.status.events.end(), "M Backing up SIM (3 of 11)...");
+    ASSERT_NE(sim, h.status.events.end());
+    EXPECT_THAT(std::vector<std::string>(sim + 1, sim + 6),
+                ElementsAre("P 0 100", "P 10 -1", "P 20 -1", "P 30 -1", "P -1 -1"));
+    EXPECT_EQ(h.status.events.back(), "M Ready");
+
+    EXPECT_EQ(result.folder, Folder());
+    EXPECT_EQ(Files(), kAllFiles);
+    EXPECT_EQ(File("summary.txt"), result.summary);
+    EXPECT_EQ(result.summary, "Telvane backup\n"
+                              "Model: Nokia3310 (NHM-5)\n"
+                              "Firmware: V 06.39\n"
+                              "Firmware date: 20-05-02\n"
+                              "IMEI: 350612204175382\n"
+                              "Connection: fbus on /dev/ttyUSB0\n"
+                              "Folder: " +
+                                  Folder() +
+                                  "\n"
+                                  "Started: 2026-12-24 10:15:02\n"
+                                  "Finished: 2026-12-24 10:16:40\n"
+                                  "\n"
+                                  "Information: 4\n"
+                                  "Phone Memory: 1\n"
+                                  "SIM: 2\n"
+                                  "Own: 1\n"
+                                  "Dialed: 1\n"
+                                  "Received: 0\n"
+                                  "Missing: 0\n"
+                                  "Bookmarks: not supported: " +
+                                  Text(ERR_NOTSUPPORTED) +
+                                  "\n"
+                                  "SMSC Settings: 1\n"
+                                  "SMS Messages: 1\n"
+                                  "Date Time: 1\n");
+    EXPECT_EQ(JudgeBackup(result), BackupVerdict::Complete);
+
+    // The lists other programs read, and the CSV forms of the lists "Save to file..." lacks.
+    EXPECT_EQ(File("sim.vcf"), "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Alice\r\nFN:Alice\r\n"
+                               "TEL;TYPE=VOICE:+447700900101\r\nEND:VCARD\r\n"
+                               "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Bob\r\nFN:Bob\r\n"
+                               "TEL;TYPE=VOICE:+447700900202\r\nEND:VCARD\r\n");
+    EXPECT_EQ(File("sim.csv"), "1,Alice,+447700900101\r\n3,Bob,+447700900202\r\n");
+    EXPECT_EQ(File("information.csv"), "Model,Nokia3310 (NHM-5)\r\nFirmware,V 06.39\r\n"
+                                       "Firmware date,20-05-02\r\nIMEI,350612204175382\r\n");
+    EXPECT_EQ(File("dialed.csv"), "1,,+447700900777,2024-05-06 09:41\r\n");
+    EXPECT_EQ(File("received.csv"), "");
+    EXPECT_EQ(File("date-time.csv"), "2024-05-06 09:41\r\n");
+    EXPECT_EQ(File("smsc-settings.csv"), "1,Home,+447958879879,,Text,24 hours\r\n");
+    EXPECT_THAT(File("messages.smsbackup"), ::testing::HasSubstr("Text00 = 00480065006C006C006F"));
+
+    // The view holds what the backup read.
+    EXPECT_EQ(h.view.m_arrSMS.size(), 1u);
+    EXPECT_EQ(h.view.m_arrSMSC.size(), 1u);
+    EXPECT_EQ(h.view.m_strDateTimeText, "2024-05-06 09:41");
+    EXPECT_EQ(h.view.m_Information.m_strIMEI, "350612204175382");
+    EXPECT_THAT(h.view.m_arrPhoneBook, IsEmpty()) << "the shared array ends with \"Missing\"";
+
+    EXPECT_EQ(BackupReport(result),
+              "The backup is in " + Folder() + ".\n\n" +
+                  result.summary.substr(result.summary.find("Information: 4")));
+}
+
+TEST_F(BackupFixture, TheIdentificationOfAnEarlierPhoneIsNotTakenForThisOnes) {
+    h.view.m_Information.m_strSIMIMSI = "234150000000001";
+    Run();
+    EXPECT_EQ(h.view.m_Information.m_strSIMIMSI, "");
+    EXPECT_THAT(File("information.csv"), ::testing::Not(::testing::HasSubstr("SIM IMSI")));
+}
+
+TEST_F(BackupFixture, AFailedReadKeepsWhatCameBeforeItAndTheNextNodeConnectsAfresh) {
+    h.phone.memoryFault = [](GSM_MemoryType memory, int location) -> std::optional<GSM_Error> {
+        if (memory == MEM_SM && location == 3)
+            return ERR_UNKNOWNRESPONSE;
+        return std::nullopt;
+    };
+    const BackupResult result = Run();
+    EXPECT_EQ(NodeLines(result)[2], "SIM: 1, then failed: " + Text(ERR_UNKNOWNRESPONSE));
+    EXPECT_EQ(NodeLines(result)[3], "Own: 1");
+    EXPECT_EQ(h.phone.CountCalls("InitConnection"), 2) << "the failure closed the link";
+    EXPECT_EQ(File("sim.csv"), "1,Alice,+447700900101\r\n");
+    EXPECT_THAT(File("sim.vcf"), ::testing::HasSubstr("N:Alice"));
+    EXPECT_EQ(result.stoppedAt, "");
+    EXPECT_EQ(JudgeBackup(result), BackupVerdict::Incomplete);
+    EXPECT_EQ(h.status.LastMessage(), "Query failed");
+    EXPECT_THAT(h.BoxTexts(), IsEmpty());
+}
+
+TEST_F(BackupFixture, APhoneThatStopsAnsweringEndsTheBackupAtThatNode) {
+    h.phone.memoryFault = [](GSM_MemoryType memory, int location) -> std::optional<GSM_Error> {
+        if (memory == MEM_SM && location == 2)
+            return ERR_TIMEOUT;
+        return std::nullopt;
+    };
+    const BackupResult result = Run();
+    EXPECT_EQ(result.stoppedAt, "SIM");
+    EXPECT_EQ(result.stopReason, Text(ERR_TIMEOUT));
+    EXPECT_THAT(NodeLines(result),
+                ElementsAre("Information: 4", "Phone Memory: 1",
+                            "SIM: 1, then failed: " + Text(ERR_TIMEOUT), "Own: not read",
+                            "Dialed: not read", "Received: not read", "Missing: not read",
+                            "Bookmarks: not read", "SMSC Settings: not read",
+                            "SMS Messages: not read", "Date Time: not read"));
+    EXPECT_EQ(h.phone.CountCalls("InitConnection"), 1);
+    EXPECT_EQ(h.phone.CountCalls("GetMemoryStatus"), 2) << "nothing asked after the SIM";
+    EXPECT_EQ(Files(),
+              (std::set<std::string>{"information.csv", "phone-memory.vcf", "phone-memory.csv",
+                                     "sim.vcf", "sim.csv", "summary.txt"}));
+    EXPECT_THAT(File("summary.txt"), ::testing::EndsWith("Date Time: not read\nStopped at SIM: " +
+                                                         Text(ERR_TIMEOUT) + "\n"));
+    EXPECT_EQ(JudgeBackup(result), BackupVerdict::Incomplete);
+}
+
+TEST_F(BackupFixture, AMemoryReadToItsLastLocationIsWhole) {
+    const BackupResult result = Run();
+    // The phone memory (without a status) and the registers hold 10 locations; the reader asks
+    // for 100, and location 11 answers "invalid location".
+    EXPECT_EQ(h.phone.CountCalls("GetMemory"), 11 + 3 + 1 + 3 * 11);
+    EXPECT_EQ(NodeLines(result)[1], "Phone Memory: 1");
+    EXPECT_EQ(NodeLines(result)[4], "Dialed: 1");
+    EXPECT_EQ(result.nodes[1].outcome, NodeOutcome::Read);
+    EXPECT_EQ(result.nodes[6].outcome, NodeOutcome::Read);
+    // An error of another kind there is a failure.
+    h.phone.memoryFault = [](GSM_MemoryType memory, int location) -> std::optional<GSM_Error> {
+        if (memory == MEM_DC && location == 11)
+            return ERR_UNKNOWN;
+        return std::nullopt;
+    };
+    const BackupResult second = Run();
+    EXPECT_EQ(NodeLines(second)[4], "Dialed: 1, then failed: " + Text(ERR_UNKNOWN));
+}
+
+TEST_F(BackupFixture, AStopRequestEndsTheBackupBetweenTwoNodes) {
+    int asked = 0;
+    const BackupResult result = Run(SystemFileOutput(), [&] { return ++asked > 3; });
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_EQ(result.stoppedAt, "Own");
+    EXPECT_EQ(result.stopReason, "Cancelled");
+    EXPECT_THAT(NodeLines(result)[2], "SIM: 2");
+    EXPECT_THAT(NodeLines(result)[3], "Own: not read");
+    EXPECT_EQ(h.status.LastMessage(), "Cancelled");
+    EXPECT_EQ(h.phone.CountCalls("TerminateConnection"), 1);
+    EXPECT_TRUE(Files().count("sim.vcf"));
+    EXPECT_FALSE(Files().count("own.vcf"));
+    EXPECT_THAT(File("summary.txt"), ::testing::EndsWith("Stopped at Own: Cancelled\n"));
+}
+
+TEST_F(BackupFixture, APhoneThatCannotBeReachedLeavesNoFolder) {
+    h.phone.initResult = ERR_DEVICENOTEXIST;
+    const BackupResult result = Run();
+    EXPECT_EQ(result.folder, "");
+    EXPECT_TRUE(std::filesystem::is_empty(parent.Path()));
+    EXPECT_EQ(result.stoppedAt, "Information");
+    EXPECT_EQ(result.stopReason, Text(ERR_DEVICENOTEXIST));
+    EXPECT_EQ(JudgeBackup(result), BackupVerdict::Nothing);
+    EXPECT_THAT(BackupReport(result),
+                ::testing::StartsWith("Nothing was backed up.\n\n"
+                                      "Information: failed: " +
+                                      Text(ERR_DEVICENOTEXIST) + "\nPhone Memory: not read\n"));
+    EXPECT_EQ(h.phone.CountCalls("InitConnection"), 1);
+    EXPECT_THAT(h.BoxTexts(), IsEmpty());
+}
+
+TEST_F(BackupFixture, AFullDiskEndsTheBackupWithCannotSaveAndLeavesNoPartOfAFile) {
+    // Room for the identification and the phone memory's vCard, not for its CSV.
+    const std::size_t room = std::string("Model,Nokia3310 (NHM-5)\r\nFirmware,V 06.39\r\n"
+                                         "Firmware date,20-05-02\r\nIMEI,350612204175382\r\n")
+                                 .size() +
+                             std::string("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Mum\r\nFN:Mum\r\n"
+                                         "TEL;TYPE=VOICE:01632960481\r\nEND:VCARD\r\n")
+                                 .size() +
+                             5;
+    FullDisk disk(room);
+    const BackupResult result = Run(disk);
+    const std::string error =
+        "Cannot save " + Folder() + "/phone-memory.csv: " + std::strerror(ENOSPC);
+    EXPECT_EQ(result.saveError, error);
+    EXPECT_EQ(h.BoxTexts(), std::vector<std::string>{error});
+    EXPECT_EQ(result.stoppedAt, "Phone Memory");
+    EXPECT_EQ(Files(), (std::set<std::string>{"information.csv", "phone-memory.vcf"}))
+        << "no temporary file, no summary that did not fit";
+    EXPECT_THAT(File("phone-memory.vcf"), ::testing::EndsWith("END:VCARD\r\n"));
+    EXPECT_EQ(h.phone.CountCalls("GetMemoryStatus"), 1)
+        << "the phone memory's: the SIM was not read";
+    EXPECT_EQ(JudgeBackup(result), BackupVerdict::Incomplete);
+}
+
+TEST_F(BackupFixture, AFolderThatCannotBeWrittenIsToldBeforeThePhoneIsAsked) {
+    const std::string missing = parent.File("gone");
+    BackupRequest request;
+    request.parent = missing;
+    const BackupResult result = BackUpPhone(h.ctx, h.view, request);
+    const std::string error = "Cannot save " + missing + ": " + std::strerror(ENOENT);
+    EXPECT_EQ(h.BoxTexts(), std::vector<std::string>{error});
+    EXPECT_EQ(result.stopReason, error);
+    EXPECT_THAT(h.phone.calls, IsEmpty());
+    EXPECT_EQ(JudgeBackup(result), BackupVerdict::Nothing);
+}
+
+TEST_F(BackupFixture, AFolderThatExistsIsNeverWrittenInto) {
+    std::filesystem::create_directory(Folder());
+    WriteFileBytes(Folder() + "/sim.csv", "an earlier backup");
+    const BackupResult result = Run();
+    EXPECT_EQ(result.folder, Folder() + " (2)");
+    EXPECT_EQ(File("sim.csv"), "an earlier backup");
+    EXPECT_EQ(ReadFileBytes(result.folder + "/sim.csv"),
+              "1,Alice,+447700900101\r\n3,Bob,+447700900202\r\n");
+}
+
+TEST(BackupFolderName, ThePhoneAndTheTimeAsOneSafeFileName) {
+    const ScopedEnv zone("TZ", "UTC");
+    tzset();
+    const std::pair<std::string, std::string> rows[] = {
+        {"Nokia 3330", "Nokia 3330 2026-12-24 10-15-02"},
+        {"", "Phone 2026-12-24 10-15-02"},
+        {"..", "Phone 2026-12-24 10-15-02"},
+        {"../etc/passwd", "_etc_passwd 2026-12-24 10-15-02"},
+        {"A\\B:C*D?E\"F<G>H|I\x01J", "A_B_C_D_E_F_G_H_I_J 2026-12-24 10-15-02"},
+        {" Wavecom  MULTIBAND  900E ", "Wavecom MULTIBAND 900E 2026-12-24 10-15-02"},
+        {".hidden", "hidden 2026-12-24 10-15-02"},
+    };
+    for (const auto& [phone, name] : rows)
+        EXPECT_EQ(BackupFolderName(phone, kStarted), name) << phone;
+    // Long names are cut, never inside a character.
+    std::string longName;
+    for (int i = 0; i < 150; ++i)
+        longName += "\xc3\xa9"; // é
+    EXPECT_EQ(SafeFileName(longName).size(), 200u);
+    EXPECT_EQ(SafeFileName(longName + "x").size(), 200u);
+    EXPECT_EQ(SafeFileName("x" + longName).size(), 199u);
+    tzset();
+}
