@@ -1,18 +1,16 @@
 // vCard and SMS backup files from telvane-cli on libgammu's dummy phone, read back by other
 // programs: gammu's vCard reader, Python's vobject, and gammu restoresms onto another phone.
+#include "GammuBackup.h"
 #include "support/DummyPhone.h"
 #include "support/run_binary.h"
 
 #include <filesystem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <map>
-#include <sstream>
 
 using ::testing::IsEmpty;
 
 namespace {
-constexpr const char* kGammu = "/usr/bin/gammu";
 constexpr const char* kPython = "/usr/bin/python3"; // Debian's, where python3-vobject installs
 
 struct ExportFixture : ::testing::Test {
@@ -34,64 +32,10 @@ struct ExportFixture : ::testing::Test {
     }
 };
 
-std::string Utf8FromHex(const std::string& hex) {
-    std::u16string units;
-    for (std::size_t i = 0; i + 4 <= hex.size(); i += 4)
-        units.push_back(static_cast<char16_t>(std::stoi(hex.substr(i, 4), nullptr, 16)));
-    std::string out;
-    for (const char16_t u : units) {
-        if (u < 0x80) {
-            out += static_cast<char>(u);
-        } else if (u < 0x800) {
-            out += static_cast<char>(0xC0 | (u >> 6));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (u >> 12));
-            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        }
-    }
-    return out;
-}
-
-// gammu's backup file as one line per phonebook sub-entry: "[Location ]Type Text", a blank line
-// after each entry.
-std::string GammuEntries(const std::string& backup) {
-    std::istringstream in(backup);
-    std::string line, out;
-    std::map<std::string, std::map<std::string, std::string>> fields; // entry number -> field
-    const auto flush = [&] {
-        for (const auto& [number, f] : fields)
-            out += (f.count("Location") ? f.at("Location") + " " : "") + f.at("Type") + " " +
-                   Utf8FromHex(f.count("TextUnicode") ? f.at("TextUnicode") : "") + "\n";
-        if (!fields.empty())
-            out += "\n";
-        fields.clear();
-    };
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.starts_with("[")) {
-            flush();
-            continue;
-        }
-        if (!line.starts_with("Entry") || line.size() < 8)
-            continue;
-        const auto eq = line.find(" = ");
-        const std::string key = line.substr(7, eq - 7);
-        fields[line.substr(5, 2)][key] = line.substr(eq + 3);
-    }
-    flush();
-    return out;
-}
-
-bool Installed(const char* program) {
-    return std::filesystem::exists(program);
-}
 } // namespace
 
 TEST_F(ExportFixture, GammuReadsEveryNameAndNumberWithItsKindBack) {
-    if (!Installed(kGammu))
+    if (!GammuCliInstalled())
         GTEST_SKIP() << "gammu is not installed (scripts/install-deps.sh installs it)";
     const struct {
         const char* node;
@@ -124,7 +68,7 @@ TEST_F(ExportFixture, GammuReadsEveryNameAndNumberWithItsKindBack) {
         SCOPED_TRACE(c.node);
         const std::string file = SaveVCard(c.node);
         const CliResult converted =
-            RunProgram({kGammu, "convertbackup", file, work.File("out.backup")}, work.Path(),
+            RunProgram({kGammuCli, "convertbackup", file, work.File("out.backup")}, work.Path(),
                        {{"LC_ALL", "C"}, {"HOME", work.Path()}});
         ASSERT_EQ(converted.code, 0) << converted.out << converted.err;
         EXPECT_EQ(GammuEntries(ReadFileBytes(work.File("out.backup"))), c.entries);
@@ -159,7 +103,7 @@ TEST_F(ExportFixture, PythonsVobjectReadsTheCardsAsVersion3) {
 }
 
 TEST_F(ExportFixture, GammuRestoresTheSmsBackupOntoAnotherPhone) {
-    if (!Installed(kGammu))
+    if (!GammuCliInstalled())
         GTEST_SKIP() << "gammu is not installed (scripts/install-deps.sh installs it)";
     const std::string file = work.File("messages.smsbackup");
     const CliResult saved = Cli(phone.Path(), {"save", "SMS Messages", file});
@@ -171,7 +115,7 @@ TEST_F(ExportFixture, GammuRestoresTheSmsBackupOntoAnotherPhone) {
     WriteFileBytes(work.File("gammurc"),
                    "[gammu]\ndevice = " + other.Path() + "\nconnection = none\n");
     const CliResult restored =
-        RunProgram({kGammu, "-c", work.File("gammurc"), "restoresms", file, "-yes"}, work.Path(),
+        RunProgram({kGammuCli, "-c", work.File("gammurc"), "restoresms", file, "-yes"}, work.Path(),
                    {{"LC_ALL", "C"}});
     ASSERT_EQ(restored.code, 0) << restored.out << restored.err;
 

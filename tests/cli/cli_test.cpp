@@ -74,6 +74,8 @@ TEST_F(CliFixture, UsageErrorsExitWithTwoAndTouchNoPhone) {
         {{"selftest", "--no"}, "unknown option \"--no\""},
         {{"options", "--store"}, "unknown option \"--store\""},
         {{"options", "--save", "now"}, "options takes 0 arguments, not 1"},
+        {{"backup"}, "backup takes 1 argument, not 0"},
+        {{"backup", "here", "there"}, "backup takes 1 argument, not 2"},
         {{"get", "SIM", "--save"}, "--save belongs to the options command"},
         {{"--yes", "get", "SIM"}, "--yes belongs to the selftest command"},
         {{"--port"}, "--port needs a value"},
@@ -297,6 +299,25 @@ TEST_F(CliFixture, RingtoneSaveWritesByTheOutputName) {
     EXPECT_FALSE(std::filesystem::exists(dir.File("tune.txt")));
 }
 
+TEST_F(CliFixture, BackupOfAPhoneThatCannotBeReachedPrintsTheSummaryAndExitsWithTwo) {
+    binding.initResult = ERR_TIMEOUT;
+    TempDir into;
+    EXPECT_EQ(Run({"-p", "/dev/ttyUSB0", "backup", into.Path()}), kExitNothingRead);
+    EXPECT_THAT(out, StartsWith("Telvane backup\nConnection: fbus on /dev/ttyUSB0\nStarted: "));
+    EXPECT_THAT(out, HasSubstr("\n\nInformation: failed: " + binding.ErrorString(ERR_TIMEOUT) +
+                               "\nPhone Memory: not read\n"));
+    EXPECT_THAT(out, ::testing::EndsWith(
+                         "\nStopped at Information: " + binding.ErrorString(ERR_TIMEOUT) + "\n"));
+    EXPECT_THAT(err, IsEmpty());
+    EXPECT_TRUE(std::filesystem::is_empty(into.Path()));
+
+    // A folder that is not there is told before the phone is asked.
+    binding.calls.clear();
+    EXPECT_EQ(Run({"backup", into.File("gone")}), kExitNothingRead);
+    EXPECT_EQ(err, "Cannot save " + into.File("gone") + ": No such file or directory\n\n");
+    EXPECT_THAT(binding.calls, IsEmpty());
+}
+
 TEST_F(CliFixture, HelpAndManPageNameEveryCommandAndNode) {
     ASSERT_EQ(Run({"--help"}), kExitOk);
     const std::string help = out;
@@ -316,6 +337,7 @@ TEST_F(CliFixture, HelpAndManPageNameEveryCommandAndNode) {
          ".BR netmonitor \" \\fIPAGE\\fR|\" limited | full | off"},
         {"selftest --yes", ".B selftest \\-\\-yes"},
         {"options [--save]", ".BR options \" [\" \\-\\-save ]"},
+        {"backup DIR", ".BI backup \" DIR\""},
     };
     for (const auto& c : commands) {
         EXPECT_THAT(help, HasSubstr(c.help));
