@@ -191,4 +191,23 @@ TEST_F(QtPromptsFiles, EscapeEndsTheFileDialogWithoutAName) {
     EXPECT_EQ(Save(true, {escape}), "cancelled");
 }
 
+TEST_F(QtPromptsFiles, TheFolderDialogGivesTheChosenFolder) {
+    const std::string folder = dir.File("backups");
+    std::filesystem::create_directory(folder);
+    auto choose = [&](const std::string& startIn, std::vector<user::Dialog> dialogs) {
+        FolderDialogRequest request;
+        request.title = "Back Up Phone";
+        request.initialFolder = startIn;
+        return Chosen(Ask<std::optional<std::string>>([&] { return prompts.FolderName(request); },
+                                                      std::move(dialogs)));
+    };
+    EXPECT_EQ(choose({}, {user::FolderDialog("Back Up Phone", folder)}), folder);
+    EXPECT_EQ(choose(folder, {user::FolderDialog("Back Up Phone", std::nullopt, folder)}),
+              "cancelled");
+    const user::Dialog escape{"the folder dialog",
+                              [](QWidget& w) { return qobject_cast<QFileDialog*>(&w) != nullptr; },
+                              [](QWidget& w) { user::PressEscape(w); }};
+    EXPECT_EQ(choose(dir.Path(), {escape}), "cancelled");
+}
+
 } // namespace

@@ -335,6 +335,32 @@ inline Dialog FileDialog(std::string title, QStringList filters, std::optional<s
             }};
 }
 
+// The folder dialog with its title, started in startsIn (empty: not looked at): the folder's path
+// typed into its name field and its own accept button pressed, or the dialog cancelled.
+inline Dialog FolderDialog(std::string title, std::optional<std::string> path,
+                           std::string startsIn = {}) {
+    return {"the folder dialog \"" + title + "\"",
+            [title](QWidget& w) {
+                auto* dialog = qobject_cast<QFileDialog*>(&w);
+                return dialog && dialog->fileMode() == QFileDialog::Directory &&
+                       w.windowTitle() == QString::fromStdString(title);
+            },
+            [path, startsIn](QWidget& w) {
+                auto& dialog = static_cast<QFileDialog&>(w);
+                EXPECT_TRUE(dialog.testOption(QFileDialog::ShowDirsOnly));
+                if (!startsIn.empty()) {
+                    EXPECT_EQ(dialog.directory().absolutePath().toStdString(), startsIn);
+                }
+                if (!path) {
+                    Click(ButtonInRole(w, QDialogButtonBox::RejectRole));
+                    return;
+                }
+                TypeInto(dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")),
+                         QString::fromStdString(*path));
+                Click(ButtonInRole(w, QDialogButtonBox::AcceptRole));
+            }};
+}
+
 // The file dialog's question before it replaces an existing file.
 inline Dialog ReplaceQuestion(bool replace) {
     return {std::string("the question whether to replace the file, answered ") +

@@ -19,10 +19,6 @@ using ::testing::IsEmpty;
 namespace {
 namespace fs = std::filesystem;
 
-// What one connection leaves in the simulator's record: libgammu's FBUS connect sends its sync
-// burst twice, its AT connect starts afresh (ESC) once more during its set-up.
-constexpr int kConnectEventsOfOneConnection = 2;
-
 struct BackupRun {
     CliResult cli;
     std::string folder; // the one folder the backup made
@@ -50,11 +46,15 @@ struct SimulatedPhone {
             run.folder = made.front();
         return run;
     }
-    int Connects() const {
-        int connects = 0;
+    // How many connections the simulator saw: on a Nokia bus libgammu's connect asks for the
+    // profile feature once; over AT it starts with ESC, and once more during its set-up.
+    int Connections() const {
+        int marks = 0;
         for (const auto& r : sim.records())
-            connects += r.at("event") == "connect";
-        return connects;
+            marks += connection == "at" ? r.at("event") == "connect"
+                                        : r.at("event") == "request" && r.at("type") == "05" &&
+                                              r.at("payload") == "00 01 00 13 01 00 1E";
+        return connection == "at" ? marks / 2 : marks;
     }
 
     std::string connection;
@@ -173,7 +173,7 @@ TEST(CliBackup, TheDemoPhoneOverFbusOnOneConnection) {
                                      "received.csv", "missing.csv", "bookmarks.csv",
                                      "smsc-settings.csv", "messages.smsbackup", "sms-messages.csv",
                                      "date-time.csv", "summary.txt"}));
-    EXPECT_EQ(demo.Connects(), kConnectEventsOfOneConnection);
+    EXPECT_EQ(demo.Connections(), 1);
 
     for (const auto& [vcf, memory] : {std::pair{"phone-memory.vcf", "ME"},
                                       std::pair{"sim.vcf", "SM"}, std::pair{"own.vcf", "ON"}}) {
@@ -194,6 +194,7 @@ TEST(CliBackup, EachSavableNodesCsvIsWhatSaveToFileWrites) {
     SimulatedPhone demo(phonesim_test::shippedPhone("demo.json"), "mbus");
     const BackupRun run = demo.Backup();
     ASSERT_EQ(run.cli.code, 0) << run.cli.out << run.cli.err;
+    EXPECT_EQ(demo.Connections(), 1);
     const std::pair<const char*, const char*> nodes[] = {{"Phone Memory", "phone-memory.csv"},
                                                          {"SIM", "sim.csv"},
                                                          {"Own", "own.csv"},
@@ -228,7 +229,7 @@ TEST(CliBackup, TheModemOverAtWithWhatItDoesNotSupport) {
                                                                      {"Received", refused},
                                                                      {"Missing", refused},
                                                                      {"Bookmarks", refused}})));
-    EXPECT_EQ(modem.Connects(), kConnectEventsOfOneConnection);
+    EXPECT_EQ(modem.Connections(), 1);
     EXPECT_FALSE(Names(run.folder).count("bookmarks.csv")) << "nothing read, nothing written";
     EXPECT_FALSE(Names(run.folder).count("phone-memory.vcf"));
     for (const auto& [vcf, memory] : {std::pair{"sim.vcf", "SM"}, std::pair{"own.vcf", "ON"}}) {

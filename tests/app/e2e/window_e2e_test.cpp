@@ -13,7 +13,9 @@
 #include "support/ExpectedNodeCommands.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <ctime>
+#include <filesystem>
 #include <set>
 
 namespace {
@@ -691,6 +693,84 @@ TEST_F(WindowOnItsOwnPhone, OptionsSendTheNextReadToTheChosenPortAndSaveOptionsS
                               user::kNothingMore));
     EXPECT_TRUE(saveOptions(QMessageBox::No));
     EXPECT_EQ(ReadFileBytes(settings), SettingsFileWith(second.Device(), "mbus"));
+}
+
+// The demo phone's nodes as a backup over a Nokia bus reads them.
+const std::string kDemoBackupLines = "Information: 8\nPhone Memory: 8\nSIM: 9\nOwn: 1\nDialed: 3\n"
+                                     "Received: 2\nMissing: 3\nBookmarks: 4\nSMSC Settings: 3\n"
+                                     "SMS Messages: 12\nDate Time: 1\n";
+
+// The box at the end of a complete backup into parent ('*': the time in the folder's name).
+user::Dialog BackupReport(const std::string& parent) {
+    const std::string pattern =
+        "The backup is in " + parent + "/Nokia 3330 *.\n\n" + kDemoBackupLines;
+    return {"the backup's report \"" + pattern + "\"",
+            [pattern](QWidget& w) {
+                auto* box = qobject_cast<QMessageBox*>(&w);
+                return box && Matches(box->text().toStdString(), pattern);
+            },
+            [](QWidget& w) {
+                auto& box = static_cast<QMessageBox&>(w);
+                EXPECT_EQ(box.windowTitle(), QStringLiteral("Telvane"));
+                EXPECT_EQ(box.standardButtons(), QMessageBox::Ok);
+                EXPECT_EQ(box.icon(), QMessageBox::Information);
+                user::Click(box.button(QMessageBox::Ok));
+            }};
+}
+
+std::vector<std::string> FoldersIn(const std::string& parent) {
+    std::vector<std::string> folders;
+    for (const auto& entry : std::filesystem::directory_iterator(parent))
+        folders.push_back(entry.path().string());
+    std::sort(folders.begin(), folders.end());
+    return folders;
+}
+
+TEST_F(WindowOnItsOwnPhone, BackUpPhoneReadsEveryNodeOnOneConnectionIntoTheChosenFolder) {
+    const std::string parent = files.Path();
+    user.ClickNode("SMS Messages");
+    phone.Mark();
+    EXPECT_TRUE(user::Perform(
+        [&] { user.Give(MenuEntry("&File", "&Back Up Phone...")); },
+        {user::FolderDialog("Back Up Phone", parent), BackupReport(parent)},
+        [&] {
+            return user::AllOf(
+                {user::Differs("the message", user.Message(), std::string("Ready")),
+                 ListDiffers(user.List(), kSmsList)}); // the node shows what the backup read
+        }));
+    const std::vector<std::string> events = phone.Events();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "05: 00 01 00 13 01 00 1E"), 1)
+        << "one connection: libgammu asks for the profile feature once when it connects";
+    const std::vector<std::string> folders = FoldersIn(parent);
+    ASSERT_EQ(folders.size(), 1u);
+    EXPECT_TRUE(ReadFileBytes(folders[0] + "/summary.txt").ends_with("\n\n" + kDemoBackupLines));
+    EXPECT_EQ(ReadFileBytes(folders[0] + "/sms-messages.csv"), kSmsFile);
+
+    // Every list the backup read is there without asking the phone again.
+    phone.Mark();
+    user.ClickNode("Bookmarks");
+    EXPECT_EQ(ListDiffers(user.List(), {{"Number", "Name", "Address"},
+                                        {"1", "Nokia", "http://wap.nokia.com"},
+                                        {"2", "BBC News", "http://wap.bbc.co.uk"},
+                                        {"3", "Weather", "http://wap.weather.example/uk"},
+                                        {"4", "Trains", "http://m.trains.example/live"}}),
+              "");
+    user.ClickNode("Date Time");
+    EXPECT_EQ(ListDiffers(user.List(), {{"Date Time"}, {"Mon May  6 09:4* 2024"}}), "");
+    EXPECT_EQ(RecordDiffers(phone.Events(), {}), "");
+
+    // The tool-bar button, on a node that enables no command; the folder dialog's Cancel reads
+    // nothing, and a second backup goes into a folder of its own, the dialog starting where the
+    // first went.
+    user.ClickNode("Calendar");
+    EXPECT_TRUE(user::Perform([&] { user.Give(ToolButton("Back Up Phone")); },
+                              {user::FolderDialog("Back Up Phone", std::nullopt, parent)},
+                              user::kNothingMore));
+    EXPECT_EQ(RecordDiffers(phone.Events(), {}), "");
+    EXPECT_TRUE(
+        user::Perform([&] { user.Give(ToolButton("Back Up Phone")); },
+                      {user::FolderDialog("Back Up Phone", parent, parent), BackupReport(parent)},
+                      [&] { return FoldersIn(parent).size() == 2 ? "" : "one folder"; }));
 }
 
 } // namespace
