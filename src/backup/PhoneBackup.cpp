@@ -155,6 +155,8 @@ private:
     std::string FinalMessage() const {
         if (m_result.cancelled)
             return kCancelled;
+        if (m_connectFailed)
+            return "Connection failed";
         return JudgeBackup(m_result) == BackupVerdict::Complete ? "Ready" : "Query failed";
     }
 
@@ -214,6 +216,7 @@ private:
         ReadNodeFromPhone(m_nodeCtx, m_data, node.node);
         const GSM_Error result = g_lastPhoneResult;
         if (m_status.ConnectionFailed()) {
+            m_connectFailed = true;
             node.outcome = NodeOutcome::Failed;
             node.reason = m_prompts.Reason();
             Stop(node.node, node.reason);
@@ -290,6 +293,7 @@ private:
     std::time_t m_started;
     std::string m_parent; // the chosen folder, made absolute once it is known to be there
     BackupResult m_result;
+    bool m_connectFailed = false;
 };
 } // namespace
 

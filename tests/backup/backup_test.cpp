@@ -380,6 +380,7 @@ TEST_F(BackupFixture, APhoneThatCannotBeReachedLeavesNoFolder) {
                                       Text(ERR_DEVICENOTEXIST) + "\nPhone Memory: not read\n"));
     EXPECT_EQ(h.phone.CountCalls("InitConnection"), 1);
     EXPECT_THAT(h.BoxTexts(), IsEmpty());
+    EXPECT_EQ(h.status.LastMessage(), "Connection failed");
 }
 
 TEST_F(BackupFixture, AFullDiskEndsTheBackupWithCannotSaveAndLeavesNoPartOfAFile) {
