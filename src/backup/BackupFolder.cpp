@@ -45,6 +45,10 @@ std::string SafeFileName(const std::string& text) {
     return name.empty() ? "Phone" : name;
 }
 
+std::string PathIn(const std::string& folder, const std::string& name) {
+    return folder.ends_with('/') ? folder + name : folder + "/" + name;
+}
+
 std::string BackupFolderName(const std::string& phone, std::time_t time) {
     std::tm local{};
     localtime_r(&time, &local);
@@ -55,8 +59,7 @@ std::string BackupFolderName(const std::string& phone, std::time_t time) {
 
 std::optional<std::string> MakeNewFolder(const std::string& parent, const std::string& name,
                                          std::string& error) {
-    const std::string base =
-        (parent.empty() || parent.back() != '/' ? parent + "/" : parent) + name;
+    const std::string base = PathIn(parent, name);
     for (int number = 1; number <= kMostNumbers; ++number) {
         const std::string path = number == 1 ? base : base + " (" + std::to_string(number) + ")";
         if (::mkdir(path.c_str(), 0777) == 0)

@@ -10,6 +10,9 @@
 // go, and at most 200 bytes stay (never half a UTF-8 character); nothing left gives "Phone".
 std::string SafeFileName(const std::string& text);
 
+// name inside folder.
+std::string PathIn(const std::string& folder, const std::string& name);
+
 // "<phone> YYYY-MM-DD hh-mm-ss" with the local time of time, safe as a file name.
 std::string BackupFolderName(const std::string& phone, std::time_t time);
 

@@ -183,11 +183,6 @@ private:
         return false;
     }
 
-    std::string InParent(const std::string& name) const {
-        const std::string& parent = m_parent;
-        return parent.ends_with('/') ? parent + name : parent + "/" + name;
-    }
-
     void ReadNodes() {
         const int total = static_cast<int>(m_result.nodes.size());
         for (int i = 0; i < total; ++i) {
@@ -259,13 +254,13 @@ private:
             m_result.folder = *path;
             return true;
         }
-        SaveFailed(InParent(name), error);
+        SaveFailed(PathIn(m_parent, name), error);
         Stop(node, m_result.saveError);
         return false;
     }
 
     bool Write(const BackupFile& file) {
-        const std::string path = m_result.folder + "/" + file.name;
+        const std::string path = PathIn(m_result.folder, file.name);
         std::string error;
         if (WriteExportFile(path, file.bytes, error, *m_request.output))
             return true;

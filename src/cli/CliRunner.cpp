@@ -16,6 +16,8 @@
 #include "views/TelvaneViewCore.h"
 
 #include <optional>
+#include <string_view>
+#include <unistd.h>
 
 namespace {
 constexpr const char* kProgram = "telvane-cli: ";
@@ -181,9 +183,12 @@ private:
     void Backup() {
         BackupRequest request;
         request.parent = m_request.file;
-        InterruptWatch interrupt([this] {
-            m_err << kProgram << "stopping after the node being read (Ctrl+C again quits at once)\n"
-                  << std::flush;
+        // Written by the watching thread straight to the terminal, past the streams this one uses.
+        InterruptWatch interrupt([] {
+            constexpr std::string_view note =
+                "telvane-cli: stopping after the node being read (Ctrl+C again quits at once)\n";
+            [[maybe_unused]] const ssize_t written =
+                ::write(STDERR_FILENO, note.data(), note.size());
         });
         request.stop = [&interrupt] { return interrupt.Requested(); };
         const BackupResult result = BackUpPhone(m_view.Context(), m_view.Data(), request);
