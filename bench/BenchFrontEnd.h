@@ -5,8 +5,11 @@
 #include "phone/PhoneBinding.h"
 #include "records/TelvaneViewData.h"
 
+#include <algorithm>
+#include <benchmark/benchmark.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SilentStatus : IStatusSink {
     void SetProgress(int, int) override {}
@@ -39,12 +42,19 @@ struct BenchContext {
     FeatureContext Context() { return FeatureContext{link, status, prompts, options, nullptr}; }
 };
 
-inline constexpr int kBenchRecords = 10000;
+// The list sizes of every list benchmark, and the least real time of ten repetitions: on a shared
+// machine the least is the figure that others' load disturbs least.
+inline void ListSizes(benchmark::internal::Benchmark* bench) {
+    bench->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Repetitions(10);
+    bench->ComputeStatistics("min", [](const std::vector<double>& values) {
+        return *std::min_element(values.begin(), values.end());
+    });
+}
 
-// kBenchRecords phonebook entries as a read of "Phone Memory" leaves them.
-inline void FillPhoneBook(CTelvaneViewData& data) {
+// count phonebook entries as a read of "Phone Memory" leaves them.
+inline void FillPhoneBook(CTelvaneViewData& data, int count) {
     data.m_arrPhoneBook.clear();
-    for (int i = 1; i <= kBenchRecords; ++i) {
+    for (int i = 1; i <= count; ++i) {
         auto record = std::make_unique<CPhoneBook>();
         record->m_nLocation = i;
         record->m_strMemory = "Phone Memory";

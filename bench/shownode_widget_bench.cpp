@@ -1,60 +1,74 @@
-// ShowNode of 10,000 records into CListCtrlEx through CTelvaneView, against a bare fill of the
-// same widget with the same strings in the same order (offscreen platform).
+// ShowNode of 1,000 to 100,000 records into CListCtrlEx through CTelvaneView, against a plain
+// QTreeWidget given the same headings and strings (offscreen platform).
 #include "BenchFrontEnd.h"
 #include "app/views/TelvaneView.h"
 #include "views/ListContent.h"
 #include "views/TelvaneViewCore.h"
 
 #include <QApplication>
+#include <QStringList>
+#include <QTreeWidget>
 #include <benchmark/benchmark.h>
 
 namespace {
 
 void BM_ViewShowNode(benchmark::State& state) {
+    const int records = static_cast<int>(state.range(0));
     BenchContext bench;
     CTelvaneDoc doc;
     CTelvaneView view(doc, bench.Context());
     view.resize(800, 600);
     view.show();
-    FillPhoneBook(view.Core().Data());
+    FillPhoneBook(view.Core().Data(), records);
     for (auto _ : state) {
         view.ShowNode(kBenchNode, false);
         benchmark::DoNotOptimize(view.List()->GetItemCount());
     }
-    state.SetItemsProcessed(state.iterations() * kBenchRecords);
+    state.SetItemsProcessed(state.iterations() * records);
 }
-BENCHMARK(BM_ViewShowNode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewShowNode)->Apply(ListSizes);
 
 // The strings ShowNode puts into the list, taken from the windowless recorder.
-ListContentRecorder Expected() {
+ListContentRecorder Expected(int records) {
     BenchContext bench;
     ListContentRecorder list;
     TelvaneViewCore view(bench.Context(), list);
-    FillPhoneBook(view.Data());
+    FillPhoneBook(view.Data(), records);
     view.ShowNode(kBenchNode, false);
     return list;
 }
 
+// The toolkit alone: a plain QTreeWidget emptied and given the same headings and strings, each
+// row built whole and all rows added in one call.
 void BM_BareWidgetFill(benchmark::State& state) {
-    const ListContentRecorder content = Expected();
-    CListCtrlEx list;
+    const int records = static_cast<int>(state.range(0));
+    const ListContentRecorder content = Expected(records);
+    QTreeWidget list;
+    list.setRootIsDecorated(false);
+    list.setUniformRowHeights(true);
     list.resize(800, 600);
     list.show();
     for (auto _ : state) {
-        list.DeleteAllItems();
-        while (list.GetColumnCount() > 0)
-            list.DeleteColumn(0);
-        for (std::size_t c = 0; c < content.headings.size(); ++c)
-            list.InsertColumn(static_cast<int>(c), content.headings[c]);
-        // Rows go in at the top, so the last row is inserted first.
-        for (auto row = content.rows.rbegin(); row != content.rows.rend(); ++row)
-            for (std::size_t c = 0; c < row->size(); ++c)
-                list.SetItemText(0, static_cast<int>(c), (*row)[c]);
-        benchmark::DoNotOptimize(list.GetItemCount());
+        list.clear();
+        QStringList headings;
+        for (const auto& heading : content.headings)
+            headings << QString::fromLocal8Bit(heading);
+        list.setColumnCount(static_cast<int>(headings.size()));
+        list.setHeaderLabels(headings);
+        QList<QTreeWidgetItem*> items;
+        items.reserve(static_cast<qsizetype>(content.rows.size()));
+        for (const auto& row : content.rows) {
+            QStringList cells;
+            for (const auto& cell : row)
+                cells << QString::fromLocal8Bit(cell);
+            items << new QTreeWidgetItem(cells);
+        }
+        list.addTopLevelItems(items);
+        benchmark::DoNotOptimize(list.topLevelItemCount());
     }
-    state.SetItemsProcessed(state.iterations() * kBenchRecords);
+    state.SetItemsProcessed(state.iterations() * records);
 }
-BENCHMARK(BM_BareWidgetFill)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareWidgetFill)->Apply(ListSizes);
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QSignalBlocker>
 #include <algorithm>
 
 CListCtrlEx::CListCtrlEx(QWidget* parent) : QTreeWidget(parent) {
@@ -95,7 +96,18 @@ bool CListCtrlEx::SetItemText(int row, int column, const std::string& text) {
     }
     if (row >= topLevelItemCount() || column >= columnCount())
         return false;
-    topLevelItem(row)->setText(column, value);
+    QTreeWidgetItem* item = topLevelItem(row);
+    if (item->text(column) == value)
+        return true;
+    {
+        // The item would announce its change by its own index, which the model finds by searching
+        // the rows from the bottom: a list filled from the top would cost the square of its rows.
+        // The same change is announced by the row's index instead.
+        const QSignalBlocker quiet(model());
+        item->setText(column, value);
+    }
+    const QModelIndex cell = model()->index(row, column);
+    emit model()->dataChanged(cell, cell, {Qt::DisplayRole, Qt::EditRole});
     return true;
 }
 

@@ -14,8 +14,7 @@ bool ListContentRecorder::SetItemText(int row, int column, const std::string& te
     if (row != 0 || column < 0 || column >= std::max(ColumnCount(), 1))
         return false;
     if (column == 0)
-        rows.insert(rows.begin(),
-                    std::vector<std::string>(std::max<std::size_t>(headings.size(), 1)));
+        rows.emplace_front(std::max<std::size_t>(headings.size(), 1));
     else if (rows.empty())
         return false;
     rows.front()[static_cast<std::size_t>(column)] = text;

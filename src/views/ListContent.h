@@ -1,6 +1,7 @@
 // What the list view needs of its list control, and a control that records what it was given.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,9 @@ public:
 class ListContentRecorder : public IListControl {
 public:
     std::vector<std::string> headings;
-    std::vector<std::vector<std::string>> rows; // top to bottom, one cell per column
+    // Top to bottom, one cell per column; a deque, so that a row inserted at the top costs the same
+    // however many rows there are.
+    std::deque<std::vector<std::string>> rows;
 
     void InsertColumn(int index, const std::string& heading) override;
     bool SetItemText(int row, int column, const std::string& text) override;

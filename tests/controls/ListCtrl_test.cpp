@@ -6,6 +6,9 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QTest>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -155,6 +158,22 @@ TEST_F(CopiedList, CtrlCCopiesTheSelectedRowsNotTheCurrentCell) {
     QTest::keyClick(&list, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(&list, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(Clipboard(), QStringLiteral("Number\tName\n1\tName\\t1\n2\tName\\t2\n3\tName\\t3\n"));
+}
+
+TEST_F(ReportList, ACellSetLaterIsAnnouncedForItsOwnRowAndColumn) {
+    list.InsertColumn(0, "Location");
+    list.InsertColumn(1, "Name");
+    for (const char* location : {"3", "2", "1"})
+        list.SetItemText(0, 0, location);
+    std::vector<std::pair<std::string, int>> changes;
+    QObject::connect(&list, &QTreeWidget::itemChanged, [&](QTreeWidgetItem* item, int column) {
+        changes.emplace_back(item->text(0).toStdString(), column);
+    });
+    ASSERT_TRUE(list.SetItemText(1, 1, "Bob"));
+    ASSERT_TRUE(list.SetItemText(1, 1, "Bob")); // unchanged: nothing to announce
+    EXPECT_EQ(changes, (std::vector<std::pair<std::string, int>>{{"2", 1}}));
+    EXPECT_EQ(list.GetItemText(1, 1), "Bob");
+    EXPECT_EQ(list.GetItemText(0, 1), "");
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
 namespace {
@@ -205,7 +206,7 @@ TEST_F(ViewFixture, RingtonesShowsTheNameUpToTheFirstColonOnlyWhenLoaded) {
         data().m_strRingtone = c.ringtone;
         view.ShowNode("Ringtones", false);
         EXPECT_EQ(list.headings, c.rows.empty() ? Row{} : Row{"Ringtone Name"});
-        EXPECT_EQ(list.rows, c.rows);
+        EXPECT_THAT(list.rows, ElementsAreArray(c.rows));
     }
 }
 
