@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs every benchmark and prints one table: telvane-cli against the gammu CLI on telvane-phonesim
-# and on libgammu's dummy phone, the list fills, and the window's start-up and idle memory.
+# Runs every benchmark and prints one table. Each row gives Telvane's figure, the figure of what it
+# is compared with (the gammu command a user would run for the same result, or the same work done
+# by the toolkit alone), their ratio, and on its second line the two things it compares.
 # RUNS (default 5) alternating runs per command; BUILD_DIR to use an existing build.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -13,120 +14,199 @@ fi
 cmake --build "$BUILD_DIR" --target telvane-cli telvane-phonesim bench_shownode_core >/dev/null ||
     exit 1
 # The window may not build yet; its figures are then left out.
-cmake --build "$BUILD_DIR" --target telvane bench_shownode_widget bench_startup >/dev/null 2>&1
+cmake --build "$BUILD_DIR" --target bench_shownode_widget bench_startup bench_bare_qt \
+    >/dev/null 2>&1
 BIN="$(cd "$BUILD_DIR/bin" && pwd)"
 
-WORK="$(mktemp -d /tmp/tvbXXXXXX)" # short: the port field holds 15 characters
-SIM_PID=""
+WORK="$(mktemp -d /tmp/tvbXXXXXX)"
+PIDS=()
+PHONES=() # the dummy phones' folders: short paths, as the port option holds 15 characters
 cleanup() {
-    [ -n "$SIM_PID" ] && kill "$SIM_PID" 2>/dev/null
-    rm -rf "$WORK" "${DUMMY:-}"
+    for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null; done
+    rm -rf "$WORK" "${PHONES[@]}"
 }
 trap cleanup EXIT
-mkdir -p "$WORK/config" "$WORK/run"
-ROWS=()
-row() { ROWS+=("$(printf '%-44s %12s %12s %8s' "$@")"); }
+mkdir -p "$WORK/config" "$WORK/state" "$WORK/run"
+# Both programs find their settings and keep their logs under $WORK, wherever either puts them.
+export XDG_CONFIG_HOME="$WORK/config" XDG_STATE_HOME="$WORK/state"
+unset GAMMU_CONFIG
 
+ROWS=()
+# row LABEL TELVANE REFERENCE RATIO WHAT: one table row and the line saying what it compares.
+row() {
+    ROWS+=("$(printf '%-46s %12s %12s %7s' "$1" "$2" "$3" "$4")")
+    [ -n "${5:-}" ] && ROWS+=("    $5")
+}
+thousands() { sed -E ':a; s/([0-9])([0-9]{3})($|,)/\1,\2\3/; ta' <<<"$1"; }
+ratio() { awk -v x="$1" -v y="$2" 'BEGIN {if (y > 0) printf "%.2f", x / y; else print "-"}'; }
+seconds() { awk -v x="$1" 'BEGIN {if (x < 1) printf "%.1f ms", x * 1000; else printf "%.3f s", x}'; }
 now() { date +%s%N; }
 median() { sort -n | awk '{v[NR]=$1} END {if (NR==0) print "-"; else if (NR%2) print v[(NR+1)/2]; else print (v[NR/2]+v[NR/2+1])/2}'; }
+
+# The debug logs both programs write on every connection, at the same level (textall): Telvane's
+# in its working folder or under XDG_STATE_HOME, gammu's where each gammurc below puts it. They
+# are removed before every run, so that every run writes a log of the same size.
+GAMMU_LOG="$WORK/state/gammu-log.txt"
+remove_logs() { rm -f "$WORK/run/log.txt" "$WORK/state/telvane/log.txt" "$GAMMU_LOG"; }
+# gammurc DEVICE CONNECTION: the configuration file gammu reads for a phone.
+gammurc() {
+    local file="$WORK/gammurc-$(basename "$1")"
+    [ -e "$file" ] && file="$WORK/gammurc-$RANDOM"
+    printf '[gammu]\ndevice = %s\nconnection = %s\nlogfile = %s\nlogformat = textall\n' \
+        "$1" "$2" "$GAMMU_LOG" >"$file"
+    echo "$file"
+}
 
 # Times "$@" once in seconds, output discarded; a failed run is reported on stderr.
 time_once() {
     local start end
+    remove_logs
     start=$(now)
-    (cd "$WORK/run" && XDG_CONFIG_HOME="$WORK/config" XDG_STATE_HOME="$WORK/state" "$@" \
-        >"$WORK/out" 2>"$WORK/err") ||
+    (cd "$WORK/run" && "$@" >"$WORK/out" 2>"$WORK/err") ||
         echo "bench: failed: $* ($(head -c 200 "$WORK/err"))" >&2
     end=$(now)
-    awk -v d=$((end - start)) 'BEGIN {printf "%.3f\n", d / 1e9}'
+    awk -v d=$((end - start)) 'BEGIN {printf "%.4f\n", d / 1e9}'
 }
 
-# Alternates the two commands RUNS times; adds a row with both medians and their ratio.
+# The program as the rows name it.
+telvane-cli() { "$BIN/telvane-cli" "$@"; }
+
+# compare LABEL OURS THEIRS: runs the two commands (strings for eval) RUNS times, alternating,
+# and adds a row with both medians and their ratio; COMPARED is set to the two medians.
 compare() {
-    local label="$1" ours="$2" theirs="$3" a=() b=()
+    local label="$1" ours="$2" theirs="$3" a=() b=() ma mb
     for ((i = 0; i < RUNS; i++)); do
         a+=("$(eval "time_once $ours")")
         b+=("$(eval "time_once $theirs")")
     done
-    local ma mb
     ma=$(printf '%s\n' "${a[@]}" | median)
     mb=$(printf '%s\n' "${b[@]}" | median)
-    row "$label" "$ma s" "$mb s" "$(awk -v x="$ma" -v y="$mb" 'BEGIN {printf "%.2f", x / y}')"
+    COMPARED="$ma $mb"
+    row "$label" "$(seconds "$ma")" "$(seconds "$mb")" "$(ratio "$ma" "$mb")" \
+        "$(printf '%s | %s' "$ours" "$theirs" | sed "s|$WORK/||g")"
 }
 
-# One description for both programs: 100 phone-memory entries and 50 SMS.
-PHONE="$WORK/bench-phone.json"
-{
-    printf '{"identity": {"model": "NHM-6", "imei": "350612204175382"},\n'
-    printf ' "memories": {"ME": {"size": 200, "entries": ['
-    for i in $(seq 1 100); do
-        printf '%s{"location": %d, "name": "Contact %d", "number": "+4477009%05d"}' \
-            "$([ "$i" -gt 1 ] && echo ,)" "$i" "$i" "$i"
-    done
-    printf ']}},\n "sms": {"size": 50, "messages": ['
-    for i in $(seq 1 50); do
-        printf '%s{"location": %d, "number": "+4477009%05d", "smsc": "+447958879879", ' \
-            "$([ "$i" -gt 1 ] && echo ,)" "$i" "$i"
-        printf '"timestamp": "2024-05-06 08:30:12+01:00", "text": "Benchmark message %d"}' "$i"
-    done
-    printf ']}}\n'
-} >"$PHONE"
-
-"$BIN/telvane-phonesim" --phone "$PHONE" --ignore-stdin </dev/null >"$WORK/sim.out" 2>&1 &
-SIM_PID=$!
-for _ in $(seq 50); do [ -s "$WORK/sim.out" ] && break; sleep 0.1; done
-DEV="$(head -n1 "$WORK/sim.out")"
-printf '[gammu]\ndevice = %s\nconnection = fbus\n' "$DEV" >"$WORK/gammurc-sim"
-
-# The dummy phone: the same entries as vCards and SMS backup files.
-DUMMY="$(mktemp -d /tmp/tvdXXXX)"
-mkdir -p "$DUMMY/pbk/ME" "$DUMMY/sms/1"
-for i in $(seq 1 100); do
-    printf 'BEGIN:VCARD\nVERSION:2.1\nN:Contact %d\nTEL:+4477009%05d\nEND:VCARD\n' "$i" "$i" \
-        >"$DUMMY/pbk/ME/$i"
-done
-for i in $(seq 1 50); do
-    text=$(printf 'Benchmark message %d' "$i" | iconv -f ascii -t UTF-16BE | od -An -tx1 |
-        tr -d ' \n' | tr a-f A-F)
-    printf '[SMSBackup000]\nPDU = Deliver\nDateTime = 20240506T073012Z\nSMSC = "+447958879879"\n' \
-        >"$DUMMY/sms/1/$i"
-    printf 'State = Read\nNumber = "+4477009%05d"\nName = ""\nText00 = %s\n' "$i" "$text" \
-        >>"$DUMMY/sms/1/$i"
-    printf 'Coding = Default_No_Compression\nFolder = 1\nLength = %d\nClass = -1\n' \
-        "$(printf 'Benchmark message %d' "$i" | wc -c)" >>"$DUMMY/sms/1/$i"
-done
-printf '[gammu]\ndevice = %s\nconnection = none\n' "$DUMMY" >"$WORK/gammurc-dummy"
-
-# Each read is checked once for its rows before it is timed.
+# check_rows WANT ARGS...: one telvane-cli read, checked for its rows before it is timed; and
+# the logs both programs are to write, checked once.
 check_rows() {
     local want="$1" got
     shift
-    got=$(cd "$WORK/run" && XDG_CONFIG_HOME="$WORK/config" "$BIN/telvane-cli" "$@" | tail -n +2 | wc -l)
+    got=$(cd "$WORK/run" && telvane-cli "$@" | tail -n +2 | wc -l)
     [ "$got" -eq "$want" ] || echo "bench: telvane-cli $* listed $got rows, not $want" >&2
 }
+check_logs() {
+    [ -s "$WORK/run/log.txt" ] || [ -s "$WORK/state/telvane/log.txt" ] ||
+        echo "bench: telvane-cli wrote no debug log" >&2
+    [ -s "$GAMMU_LOG" ] || echo "bench: gammu wrote no debug log" >&2
+}
+
+# dummy_phone: a new empty folder for libgammu's dummy phone; prints its path.
+dummy_phone() {
+    local folder
+    folder="$(mktemp -d /tmp/tvdXXXX)"
+    PHONES+=("$folder")
+    echo "$folder"
+}
+# vcards FOLDER COUNT: COUNT phonebook entries as the dummy phone keeps them.
+vcards() {
+    mkdir -p "$1/pbk/ME"
+    for i in $(seq 1 "$2"); do
+        printf 'BEGIN:VCARD\nVERSION:2.1\nN:Contact %d\nTEL:+4477009%05d\nEND:VCARD\n' "$i" "$i" \
+            >"$1/pbk/ME/$i"
+    done
+}
+# sms_files FOLDER COUNT: COUNT received messages as the dummy phone keeps them.
+sms_files() {
+    mkdir -p "$1/sms/1"
+    for i in $(seq 1 "$2"); do
+        local text file="$1/sms/1/$i"
+        text=$(printf 'Benchmark message %d' "$i" | iconv -f ascii -t UTF-16BE | od -An -tx1 |
+            tr -d ' \n' | tr a-f A-F)
+        printf '[SMSBackup000]\nPDU = Deliver\nDateTime = 20240506T073012Z\n' >"$file"
+        printf 'SMSC = "+447958879879"\nState = Read\nNumber = "+4477009%05d"\nName = ""\n' \
+            "$i" >>"$file"
+        printf 'Text00 = %s\nCoding = Default_No_Compression\nFolder = 1\nLength = %d\n' \
+            "$text" "$(printf 'Benchmark message %d' "$i" | wc -c)" >>"$file"
+        printf 'Class = -1\n' >>"$file"
+    done
+}
+# phonesim_description FILE ENTRIES MESSAGES: a phone for telvane-phonesim.
+phonesim_description() {
+    {
+        printf '{"identity": {"model": "NHM-6", "imei": "350612204175382"},\n'
+        printf ' "memories": {"ME": {"size": 200, "entries": ['
+        for i in $(seq 1 "$2"); do
+            printf '%s{"location": %d, "name": "Contact %d", "number": "+4477009%05d"}' \
+                "$([ "$i" -gt 1 ] && echo ,)" "$i" "$i" "$i"
+        done
+        printf ']}},\n "sms": {"size": %d, "messages": [' "$3"
+        for i in $(seq 1 "$3"); do
+            printf '%s{"location": %d, "number": "+4477009%05d", "smsc": "+447958879879", ' \
+                "$([ "$i" -gt 1 ] && echo ,)" "$i" "$i"
+            printf '"timestamp": "2024-05-06 08:30:12+01:00", "text": "Benchmark message %d"}' "$i"
+        done
+        printf ']}}\n'
+    } >"$1"
+}
+# start_phonesim DESCRIPTION PROTOCOL: serves the phone on a pseudo-terminal; prints its path.
+start_phonesim() {
+    local out="$WORK/sim-$RANDOM.out"
+    "$BIN/telvane-phonesim" --phone "$1" --protocol "$2" --ignore-stdin </dev/null >"$out" 2>&1 &
+    PIDS+=($!)
+    for _ in $(seq 50); do [ -s "$out" ] && break; sleep 0.1; done
+    head -n1 "$out"
+}
+
+# --- telvane-cli against gammu on a simulated Nokia over FBUS.
+phonesim_description "$WORK/phone.json" 100 50
+DEV="$(start_phonesim "$WORK/phone.json" fbus)"
+RC="$(gammurc "$DEV" fbus)"
 check_rows 100 --port "$DEV" --connection fbus get "Phone Memory"
 check_rows 50 --port "$DEV" --connection fbus get "SMS Messages"
-check_rows 100 --port "$DUMMY" --connection none get "Phone Memory"
+gammu -c "$RC" getallsms >/dev/null 2>&1
+check_logs
+compare "phonebook, 100 entries, phonesim FBUS" \
+    "telvane-cli --port $DEV --connection fbus get 'Phone Memory'" "gammu -c $RC getallmemory ME"
+compare "SMS, 50 messages, phonesim FBUS" \
+    "telvane-cli --port $DEV --connection fbus get 'SMS Messages'" "gammu -c $RC getallsms"
+
+# --- The same reads on libgammu's dummy phone (a folder of files): no serial link, only the
+# programs' and the library's own work.
+DUMMY="$(dummy_phone)"
+sms_files "$DUMMY" 50
+RC="$(gammurc "$DUMMY" none)"
 check_rows 50 --port "$DUMMY" --connection none get "SMS Messages"
+compare "SMS, 50 messages, dummy phone" \
+    "telvane-cli --port $DUMMY --connection none get 'SMS Messages'" "gammu -c $RC getallsms"
+# The phonebook at two sizes, and the cost of each entry between them.
+declare -A READ
+for n in 500 5000; do
+    DUMMY="$(dummy_phone)"
+    vcards "$DUMMY" "$n"
+    RC="$(gammurc "$DUMMY" none)"
+    check_rows "$n" --port "$DUMMY" --connection none get "Phone Memory"
+    compare "phonebook, $(thousands "$n") entries, dummy phone" \
+        "telvane-cli --port $DUMMY --connection none get 'Phone Memory'" \
+        "gammu -c $RC getallmemory ME"
+    READ[$n]="$COMPARED"
+done
+read -r a500 b500 <<<"${READ[500]}"
+read -r a5000 b5000 <<<"${READ[5000]}"
+per_entry() { awk -v x="$1" -v y="$2" 'BEGIN {printf "%.1f", (y - x) / 4500 * 1e6}'; }
+pa=$(per_entry "$a500" "$a5000")
+pb=$(per_entry "$b500" "$b5000")
+row "phonebook, each entry from 500 to 5,000, dummy" "$pa us" "$pb us" "$(ratio "$pa" "$pb")" \
+    "(5,000-entry read - 500-entry read) / 4,500, of the two rows above"
 
-CLI="'$BIN/telvane-cli'"
-compare "100 phonebook locations, phonesim FBUS" \
-    "$CLI --port '$DEV' --connection fbus get 'Phone Memory'" \
-    "gammu -c '$WORK/gammurc-sim' getmemory ME 1 100"
-compare "50 SMS, phonesim FBUS" \
-    "$CLI --port '$DEV' --connection fbus get 'SMS Messages'" \
-    "gammu -c '$WORK/gammurc-sim' getallsms"
-compare "100 phonebook locations, dummy phone" \
-    "$CLI --port '$DUMMY' --connection none get 'Phone Memory'" \
-    "gammu -c '$WORK/gammurc-dummy' getmemory ME 1 100"
-compare "50 SMS, dummy phone" \
-    "$CLI --port '$DUMMY' --connection none get 'SMS Messages'" \
-    "gammu -c '$WORK/gammurc-dummy' getallsms"
+# Rows still to come go here, each one compare line on a phone set up as above: a phonebook read
+# on the AT phone (start_phonesim with an AT description) against gammu getallmemory on the same
+# modem; "Back Up Phone" on the demo phone over FBUS against gammu backup and against eleven
+# telvane-cli get runs.
 
-# Google Benchmark figures: the mean real time of each benchmark in milliseconds.
+# --- List fills: Google Benchmark, the least real time of ten repetitions, per row.
 gbench() {
-    "$@" --benchmark_format=csv --benchmark_repetitions=5 2>/dev/null |
-        awk -F, '$1 ~ /_median"?$/ {gsub(/"/, "", $1); sub(/_median$/, "", $1); print $1, $3}'
+    "$@" --benchmark_format=csv 2>/dev/null |
+        awk -F, '$1 ~ /_min"?$/ {gsub(/"/, "", $1); sub(/\/repeats:[0-9]+_min$/, "", $1); print $1, $3}'
 }
 declare -A MS
 while read -r name ms; do MS[$name]=$ms; done < <(gbench "$BIN/bench_shownode_core")
@@ -134,40 +214,90 @@ if [ -x "$BIN/bench_shownode_widget" ]; then
     while read -r name ms; do MS[$name]=$ms; done < <(QT_QPA_PLATFORM=offscreen \
         gbench "$BIN/bench_shownode_widget")
 fi
-row "ShowNode 10,000 records, core recorder" "${MS[BM_CoreShowNode]:-?} ms" "" ""
-if [ -n "${MS[BM_ViewShowNode]:-}" ]; then
-    row "ShowNode 10,000 records vs bare CListCtrlEx" "${MS[BM_ViewShowNode]} ms" \
-        "${MS[BM_BareWidgetFill]} ms" \
-        "$(awk -v x="${MS[BM_ViewShowNode]}" -v y="${MS[BM_BareWidgetFill]}" 'BEGIN {printf "%.2f", x / y}')"
-else
-    row "ShowNode into CListCtrlEx" "skipped: no widget benchmark (window not built)" "" ""
-fi
-
-if [ -x "$BIN/bench_startup" ]; then
-    paints=() rss=""
-    for ((i = 0; i < RUNS; i++)); do
-        out=$(cd "$WORK/run" && XDG_CONFIG_HOME="$WORK/config" QT_QPA_PLATFORM=offscreen \
-            TELVANE_BENCH_T0=$(now) "$BIN/bench_startup" 2>/dev/null)
-        paints+=("$(awk '$1 == "first_paint_ms" {print $2}' <<<"$out")")
-        rss=$(awk '$1 == "idle_rss_kib" {print $2}' <<<"$out")
+# list_rows LABEL OURS THEIRS WHAT: a row per list size, each figure the time of one row.
+list_rows() {
+    local first=1
+    for n in 1000 10000 100000; do
+        local a="${MS[$2/$n]:-}" b="${MS[$3/$n]:-}"
+        if [ -z "$a" ] || [ -z "$b" ]; then
+            row "$1" "skipped: no figures (window not built?)" "" ""
+            return
+        fi
+        a=$(awk -v t="$a" -v n="$n" 'BEGIN {printf "%.1f", t * 1e6 / n}')
+        b=$(awk -v t="$b" -v n="$n" 'BEGIN {printf "%.1f", t * 1e6 / n}')
+        row "$1, $(thousands "$n") rows" "$a ns" "$b ns" "$(ratio "$a" "$b")" \
+            "$([ "$first" = 1 ] && echo "$4")"
+        first=0
     done
-    row "window start-up to first paint (offscreen)" "$(printf '%s\n' "${paints[@]}" | median) ms" "" ""
-    row "window idle RSS, start-up probe" "$((rss / 1024)) MiB" "" ""
+}
+list_rows "ShowNode per row, core recorder" BM_CoreShowNode BM_BareRowsFill \
+    "TelvaneViewCore::ShowNode into ListContentRecorder | the same rows put into a std::deque"
+list_rows "ShowNode per row, CListCtrlEx" BM_ViewShowNode BM_BareWidgetFill \
+    "CTelvaneView::ShowNode into CListCtrlEx | plain QTreeWidget, whole rows, one addTopLevelItems"
+
+# --- The window's start: on a private Xvfb when there is one, else Qt's offscreen platform.
+if [ -x "$BIN/bench_startup" ] && [ -x "$BIN/bench_bare_qt" ]; then
+    PLATFORM=offscreen
+    if command -v Xvfb >/dev/null; then
+        Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$WORK/display" \
+            >/dev/null 2>&1 &
+        PIDS+=($!)
+        for _ in $(seq 50); do [ -s "$WORK/display" ] && break; sleep 0.1; done
+        if [ -s "$WORK/display" ]; then
+            export DISPLAY=":$(head -n1 "$WORK/display")"
+            PLATFORM=xcb
+        fi
+    fi
+    # The libraries the window loads beyond what Qt Widgets loads: the bare probe runs once more
+    # with them preloaded, so that the rows show how much of the difference is their loading.
+    EXTRA_LIBS=$(comm -23 <(ldd "$BIN/bench_startup" | awk '$3 ~ /^\// {print $3}' | sort -u) \
+        <(ldd "$BIN/bench_bare_qt" | awk '$3 ~ /^\// {print $3}' | sort -u) | tr '\n' ' ')
+    # 4 * RUNS starts timed to the first frame, then RUNS starts left idle for the memory.
+    declare -A PROBE
+    for ((i = 0; i < 5 * RUNS; i++)); do
+        for probe in startup bare preloaded; do
+            case $probe in
+            startup) cmd=("$BIN/bench_startup") ;;
+            bare) cmd=("$BIN/bench_bare_qt") ;;
+            preloaded) cmd=(env LD_PRELOAD="$EXTRA_LIBS" "$BIN/bench_bare_qt") ;;
+            esac
+            paintOnly=$([ "$i" -lt $((4 * RUNS)) ] && echo 1)
+            out=$(cd "$WORK/run" && QT_QPA_PLATFORM=$PLATFORM TELVANE_BENCH_PAINT_ONLY=$paintOnly \
+                TELVANE_BENCH_T0=$(now) "${cmd[@]}" 2>/dev/null)
+            for figure in main_ms first_paint_ms idle_rss_kib; do
+                PROBE[$probe.$figure]+="$(awk -v f=$figure '$1 == f {print $2}' <<<"$out") "
+            done
+        done
+    done
+    probe_median() { tr ' ' '\n' <<<"${PROBE[$1.$2]}" | grep . | median; }
+    mib() { awk -v k="$1" 'BEGIN {printf "%.1f MiB", k / 1024}'; }
+    ms() { awk -v t="$1" 'BEGIN {printf "%.1f ms", t}'; }
+    # probe_rows LABEL FIGURE UNIT: Telvane against the bare probe, then against the bare probe
+    # with the window's libraries.
+    probe_rows() {
+        local a b c
+        a=$(probe_median startup "$2")
+        b=$(probe_median bare "$2")
+        c=$(probe_median preloaded "$2")
+        if [ "$3" = MiB ]; then
+            row "$1" "$(mib "$a")" "$(mib "$b")" "$(ratio "$a" "$b")"
+            row "  against bare Qt with the window's libraries" "$(mib "$a")" "$(mib "$c")" \
+                "$(ratio "$a" "$c")"
+        else
+            row "$1" "$(ms "$a")" "$(ms "$b")" "$(ratio "$a" "$b")"
+            row "  against bare Qt with the window's libraries" "$(ms "$a")" "$(ms "$c")" \
+                "$(ratio "$a" "$c")"
+        fi
+    }
+    where=$([ "$PLATFORM" = xcb ] && echo "Xvfb" || echo "offscreen")
+    probe_rows "window start to first frame, $where" first_paint_ms ms
+    ROWS+=("    bench_startup (the window's start as main.cpp does it) | bench_bare_qt (the same widgets, Qt alone)")
+    ROWS+=("    the window's libraries: $(xargs -n1 basename <<<"$EXTRA_LIBS" | tr '\n' ' ')")
+    probe_rows "launch to main(): loading, $where" main_ms ms
+    probe_rows "window idle RSS, 2 s after the first frame" idle_rss_kib MiB
 else
-    row "window start-up to first paint" "skipped: window not built" "" ""
-fi
-if [ -x "$BIN/telvane" ]; then
-    (cd "$WORK/run" && XDG_CONFIG_HOME="$WORK/config" QT_QPA_PLATFORM=offscreen \
-        exec "$BIN/telvane" >/dev/null 2>&1) &
-    APP_PID=$!
-    sleep 3
-    rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$APP_PID/status" 2>/dev/null)
-    kill "$APP_PID" 2>/dev/null
-    wait "$APP_PID" 2>/dev/null
-    row "telvane idle RSS after 3 s (offscreen)" "$((${rss:-0} / 1024)) MiB" "" ""
-else
-    row "telvane idle RSS" "skipped: telvane not built" "" ""
+    row "window start to first frame" "skipped: window not built" "" ""
 fi
 
-printf '%-44s %12s %12s %8s\n' "benchmark" "Telvane" "gammu/bare" "ratio"
+printf '%-46s %12s %12s %7s\n' "benchmark" "Telvane" "reference" "ratio"
 printf '%s\n' "${ROWS[@]}"
