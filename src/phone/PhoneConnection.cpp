@@ -5,15 +5,16 @@
 #include "phone/LastPhoneResult.h"
 
 #include <cerrno>
-#include <iostream>
+#include <cstdio>
 
 GSM_Error g_lastPhoneResult = ERR_NONE;
 
 PhoneConnection::PhoneConnection(PhoneBinding& binding, const ProgramOptions& options,
                                  IPrompts& prompts)
     : m_binding(binding), m_options(options), m_prompts(prompts),
+      // stdio, not iostream: the streams' static set-up would be paid by every start.
       m_notice([](const std::string& line) {
-          std::cerr << program_invocation_short_name << ": " << line << std::endl;
+          std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, line.c_str());
       }) {}
 
 PhoneConfig PhoneConnection::CurrentConfig() const {
