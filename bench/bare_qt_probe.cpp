@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QLabel>
 #include <QMainWindow>
@@ -88,6 +89,7 @@ int main(int argc, char* argv[]) {
     auto* inner = new QSplitter(Qt::Vertical);
     auto* text = new QPlainTextEdit;
     text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     auto* status = new QStatusBar(&window);
     auto* list = new QTreeWidget;
     list->setColumnCount(0);
