@@ -256,14 +256,12 @@ if [ -x "$BIN/bench_startup" ] && [ -x "$BIN/bench_bare_qt" ]; then
     declare -A PROBE
     for ((i = 0; i < 5 * RUNS; i++)); do
         for probe in startup bare preloaded; do
-            case $probe in
-            startup) cmd=("$BIN/bench_startup") ;;
-            bare) cmd=("$BIN/bench_bare_qt") ;;
-            preloaded) cmd=(env LD_PRELOAD="$EXTRA_LIBS" "$BIN/bench_bare_qt") ;;
-            esac
+            exe=bench_bare_qt preload=""
+            [ $probe = startup ] && exe=bench_startup
+            [ $probe = preloaded ] && preload="$EXTRA_LIBS"
             paintOnly=$([ "$i" -lt $((4 * RUNS)) ] && echo 1)
             out=$(cd "$WORK/run" && QT_QPA_PLATFORM=$PLATFORM TELVANE_BENCH_PAINT_ONLY=$paintOnly \
-                TELVANE_BENCH_T0=$(now) "${cmd[@]}" 2>/dev/null)
+                LD_PRELOAD="$preload" TELVANE_BENCH_T0=$(now) "$BIN/$exe" 2>/dev/null)
             for figure in main_ms first_paint_ms idle_rss_kib; do
                 PROBE[$probe.$figure]+="$(awk -v f=$figure '$1 == f {print $2}' <<<"$out") "
             done
