@@ -15,7 +15,7 @@ cmake --build "$BUILD_DIR" --target telvane-cli telvane-phonesim bench_shownode_
     exit 1
 # The window may not build yet; its figures are then left out.
 cmake --build "$BUILD_DIR" --target bench_shownode_widget bench_startup bench_bare_qt \
-    >/dev/null 2>&1
+    bench_bare_qt_libs >/dev/null 2>&1
 BIN="$(cd "$BUILD_DIR/bin" && pwd)"
 
 WORK="$(mktemp -d /tmp/tvbXXXXXX)"
@@ -236,7 +236,7 @@ list_rows "ShowNode per row, CListCtrlEx" BM_ViewShowNode BM_BareWidgetFill \
     "CTelvaneView::ShowNode into CListCtrlEx | plain QTreeWidget, whole rows, one addTopLevelItems"
 
 # --- The window's start: on a private Xvfb when there is one, else Qt's offscreen platform.
-if [ -x "$BIN/bench_startup" ] && [ -x "$BIN/bench_bare_qt" ]; then
+if [ -x "$BIN/bench_startup" ] && [ -x "$BIN/bench_bare_qt" ] && [ -x "$BIN/bench_bare_qt_libs" ]; then
     PLATFORM=offscreen
     if command -v Xvfb >/dev/null; then
         Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$WORK/display" \
@@ -248,20 +248,16 @@ if [ -x "$BIN/bench_startup" ] && [ -x "$BIN/bench_bare_qt" ]; then
             PLATFORM=xcb
         fi
     fi
-    # The libraries the window loads beyond what Qt Widgets loads: the bare probe runs once more
-    # with them preloaded, so that the rows show how much of the difference is their loading.
+    # The libraries the window loads beyond those of Qt Widgets; bench_bare_qt_libs loads them too.
     EXTRA_LIBS=$(comm -23 <(ldd "$BIN/bench_startup" | awk '$3 ~ /^\// {print $3}' | sort -u) \
         <(ldd "$BIN/bench_bare_qt" | awk '$3 ~ /^\// {print $3}' | sort -u) | tr '\n' ' ')
     # 4 * RUNS starts timed to the first frame, then RUNS starts left idle for the memory.
     declare -A PROBE
     for ((i = 0; i < 5 * RUNS; i++)); do
-        for probe in startup bare preloaded; do
-            exe=bench_bare_qt preload=""
-            [ $probe = startup ] && exe=bench_startup
-            [ $probe = preloaded ] && preload="$EXTRA_LIBS"
+        for probe in bench_startup bench_bare_qt bench_bare_qt_libs; do
             paintOnly=$([ "$i" -lt $((4 * RUNS)) ] && echo 1)
             out=$(cd "$WORK/run" && QT_QPA_PLATFORM=$PLATFORM TELVANE_BENCH_PAINT_ONLY=$paintOnly \
-                LD_PRELOAD="$preload" TELVANE_BENCH_T0=$(now) "$BIN/$exe" 2>/dev/null)
+                TELVANE_BENCH_T0=$(now) "$BIN/$probe" 2>/dev/null)
             for figure in main_ms first_paint_ms idle_rss_kib; do
                 PROBE[$probe.$figure]+="$(awk -v f=$figure '$1 == f {print $2}' <<<"$out") "
             done
@@ -271,12 +267,12 @@ if [ -x "$BIN/bench_startup" ] && [ -x "$BIN/bench_bare_qt" ]; then
     mib() { awk -v k="$1" 'BEGIN {printf "%.1f MiB", k / 1024}'; }
     ms() { awk -v t="$1" 'BEGIN {printf "%.1f ms", t}'; }
     # probe_rows LABEL FIGURE UNIT: Telvane against the bare probe, then against the bare probe
-    # with the window's libraries.
+    # that loads the window's libraries too.
     probe_rows() {
         local a b c
-        a=$(probe_median startup "$2")
-        b=$(probe_median bare "$2")
-        c=$(probe_median preloaded "$2")
+        a=$(probe_median bench_startup "$2")
+        b=$(probe_median bench_bare_qt "$2")
+        c=$(probe_median bench_bare_qt_libs "$2")
         if [ "$3" = MiB ]; then
             row "$1" "$(mib "$a")" "$(mib "$b")" "$(ratio "$a" "$b")"
             row "  against bare Qt with the window's libraries" "$(mib "$a")" "$(mib "$c")" \
@@ -290,7 +286,8 @@ if [ -x "$BIN/bench_startup" ] && [ -x "$BIN/bench_bare_qt" ]; then
     where=$([ "$PLATFORM" = xcb ] && echo "Xvfb" || echo "offscreen")
     probe_rows "window start to first frame, $where" first_paint_ms ms
     ROWS+=("    bench_startup (the window's start as main.cpp does it) | bench_bare_qt (the same widgets, Qt alone)")
-    ROWS+=("    the window's libraries: $(xargs -n1 basename <<<"$EXTRA_LIBS" | tr '\n' ' ')")
+    ROWS+=("    bench_bare_qt_libs: bench_bare_qt also loading the window's libraries:")
+    ROWS+=("    $(xargs -n1 basename <<<"$EXTRA_LIBS" | tr '\n' ' ')")
     probe_rows "launch to main(): loading, $where" main_ms ms
     probe_rows "window idle RSS, 2 s after the first frame" idle_rss_kib MiB
 else
