@@ -251,11 +251,12 @@ if [ -x "$BIN/bench_startup" ] && [ -x "$BIN/bench_bare_qt" ] && [ -x "$BIN/benc
     # The libraries the window loads beyond those of Qt Widgets; bench_bare_qt_libs loads them too.
     EXTRA_LIBS=$(comm -23 <(ldd "$BIN/bench_startup" | awk '$3 ~ /^\// {print $3}' | sort -u) \
         <(ldd "$BIN/bench_bare_qt" | awk '$3 ~ /^\// {print $3}' | sort -u) | tr '\n' ' ')
-    # 4 * RUNS starts timed to the first frame, then RUNS starts left idle for the memory.
+    # 10 * RUNS starts timed to the first frame (a start is short and varies by a few ms), then
+    # RUNS starts left idle for the memory.
     declare -A PROBE
-    for ((i = 0; i < 5 * RUNS; i++)); do
+    for ((i = 0; i < 11 * RUNS; i++)); do
         for probe in bench_startup bench_bare_qt bench_bare_qt_libs; do
-            paintOnly=$([ "$i" -lt $((4 * RUNS)) ] && echo 1)
+            paintOnly=$([ "$i" -lt $((10 * RUNS)) ] && echo 1)
             out=$(cd "$WORK/run" && QT_QPA_PLATFORM=$PLATFORM TELVANE_BENCH_PAINT_ONLY=$paintOnly \
                 TELVANE_BENCH_T0=$(now) "$BIN/$probe" 2>/dev/null)
             for figure in main_ms first_paint_ms idle_rss_kib; do
