@@ -20,10 +20,9 @@ BIN="$(cd "$BUILD_DIR/bin" && pwd)"
 
 WORK="$(mktemp -d /tmp/tvbXXXXXX)"
 PIDS=()
-PHONES=() # the dummy phones' folders: short paths, as the port option holds 15 characters
 cleanup() {
     for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null; done
-    rm -rf "$WORK" "${PHONES[@]}"
+    rm -rf "$WORK"
 }
 trap cleanup EXIT
 mkdir -p "$WORK/config" "$WORK/state" "$WORK/run"
@@ -44,8 +43,8 @@ now() { date +%s%N; }
 median() { sort -n | awk '{v[NR]=$1} END {if (NR==0) print "-"; else if (NR%2) print v[(NR+1)/2]; else print (v[NR/2]+v[NR/2+1])/2}'; }
 
 # The debug logs both programs write on every connection, at the same level (textall): Telvane's
-# in its working folder or under XDG_STATE_HOME, gammu's where each gammurc below puts it. They
-# are removed before every run, so that every run writes a log of the same size.
+# under XDG_STATE_HOME (older builds: in the working folder), gammu's where each gammurc below
+# puts it. They are removed before every run, so that every run writes a fresh log.
 GAMMU_LOG="$WORK/state/gammu-log.txt"
 remove_logs() { rm -f "$WORK/run/log.txt" "$WORK/state/telvane/log.txt" "$GAMMU_LOG"; }
 # gammurc DEVICE CONNECTION: the configuration file gammu reads for a phone.
@@ -101,12 +100,7 @@ check_logs() {
 }
 
 # dummy_phone: a new empty folder for libgammu's dummy phone; prints its path.
-dummy_phone() {
-    local folder
-    folder="$(mktemp -d /tmp/tvdXXXX)"
-    PHONES+=("$folder")
-    echo "$folder"
-}
+dummy_phone() { mktemp -d "$WORK/phoneXXXX"; }
 # vcards FOLDER COUNT: COUNT phonebook entries as the dummy phone keeps them.
 vcards() {
     mkdir -p "$1/pbk/ME"
