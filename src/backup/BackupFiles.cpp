@@ -39,7 +39,7 @@ std::vector<std::vector<std::string>> ListRows(const CTelvaneViewData& data,
                                                const std::string& node) {
     ListContentRecorder list;
     FillList(list, data, node);
-    return list.rows;
+    return {list.rows.begin(), list.rows.end()};
 }
 
 std::vector<std::string> CsvLines(const CTelvaneViewData& data, const std::string& node,
