@@ -107,9 +107,27 @@ std::string PartText(PhoneBinding& phone, const GSM_SMSMessage& part) {
     return phone.DecodeUnicode(text.data());
 }
 
+// A received message or a status report is stored read or unread. libgammu 1.42 names the state
+// "sent" when the reply holds none ("+CMGR: <length>"), which no received part can be, so
+// that state is not shown for one.
+void SetState(const GSM_SMSMessage& part, std::string& field) {
+    const bool stored = part.State == SMS_Sent || part.State == SMS_UnSent;
+    if (part.PDU != SMS_Submit && stored)
+        return;
+    SetFromTable(kStateTexts, part.State, field);
+}
+
+// A time stamp with its zone; a zone that no clock keeps (outside -12:00 to +14:00, e.g. "+80"
+// quarter hours from a phone that swapped the digits) is left out rather than shown.
+std::string StampText(PhoneBinding& phone, const GSM_DateTime& stamp) {
+    constexpr int kHour = 3600;
+    const bool realZone = stamp.Timezone >= -12 * kHour && stamp.Timezone <= 14 * kHour;
+    return phone.DateTimeText(stamp, realZone);
+}
+
 void ApplyCommon(PhoneBinding& phone, const GSM_SMSMessage& part, bool showText, CSMS& record) {
     SetFromTable(kCodingTexts, part.Coding, record.m_strCoding);
-    SetFromTable(kStateTexts, part.State, record.m_strStatus);
+    SetState(part, record.m_strStatus);
     record.m_strRemoteNumber = phone.DecodeUnicode(part.Number);
     if (!showText)
         return;
@@ -118,11 +136,11 @@ void ApplyCommon(PhoneBinding& phone, const GSM_SMSMessage& part, bool showText,
 }
 
 void ApplyStatusReport(PhoneBinding& phone, const GSM_SMSMessage& part, CSMS& record) {
-    SetFromTable(kStateTexts, part.State, record.m_strStatus);
+    SetState(part, record.m_strStatus);
     record.m_strRemoteNumber = phone.DecodeUnicode(part.Number);
-    record.m_strSentDate = phone.DateTimeText(part.DateTime, true);
+    record.m_strSentDate = StampText(phone, part.DateTime);
     record.m_strSMSCNumber = phone.DecodeUnicode(part.SMSC.Number);
-    record.m_strSMSCResponse = phone.DateTimeText(part.SMSCTime, true);
+    record.m_strSMSCResponse = StampText(phone, part.SMSCTime);
     record.m_strDeliveryStatus = PartText(phone, part);
     if (record.m_strDeliveryStatus.empty())
         record.m_strDeliveryStatus = LibraryStatusSummary(phone, part.DeliveryStatus);
@@ -157,7 +175,7 @@ void DecodeSMSPart(PhoneBinding& phone, const GSM_SMSMessage& part, bool showTex
     switch (part.PDU) {
     case SMS_Deliver:
         record.m_strSMSCNumber = phone.DecodeUnicode(part.SMSC.Number);
-        record.m_strSentDate = phone.DateTimeText(part.DateTime, true);
+        record.m_strSentDate = StampText(phone, part.DateTime);
         ApplyCommon(phone, part, showText, record);
         break;
     case SMS_Submit:

@@ -30,25 +30,52 @@ std::string Lower(std::string text) {
 // libgammu's Nokia parser reads past a reply that was cut short but whose checksum holds, and
 // takes whatever lies there for the entry. Only what no phone can send is told for certain: a
 // number holding a control character. Such an entry is refused as corrupted data.
-bool HoldsAnImpossibleNumber(const GSM_MemoryEntry& entry) {
+bool IsNumber(GSM_EntryType kind) {
     constexpr GSM_EntryType kNumbers[] = {
         PBK_Number_General, PBK_Number_Mobile,    PBK_Number_Fax,  PBK_Number_Pager,
         PBK_Number_Other,   PBK_Number_Messaging, PBK_Number_Video};
-    const int count = std::clamp(entry.EntriesNum, 0, GSM_PHONEBOOK_ENTRIES);
-    for (int i = 0; i < count; ++i) {
-        const GSM_SubMemoryEntry& sub = entry.Entries[i];
-        if (std::find(std::begin(kNumbers), std::end(kNumbers), sub.EntryType) ==
-            std::end(kNumbers))
-            continue;
-        for (std::size_t unit = 0; unit + 1 < sizeof sub.Text; unit += 2) {
-            const int code = sub.Text[unit] << 8 | sub.Text[unit + 1];
-            if (code == 0)
-                break;
-            if (code < 0x20 || code == 0x7F)
-                return true;
-        }
+    return std::find(std::begin(kNumbers), std::end(kNumbers), kind) != std::end(kNumbers);
+}
+
+bool HoldsAControlCharacter(const GSM_SubMemoryEntry& sub) {
+    for (std::size_t unit = 0; unit + 1 < sizeof sub.Text; unit += 2) {
+        const int code = sub.Text[unit] << 8 | sub.Text[unit + 1];
+        if (code == 0)
+            break;
+        if (code < 0x20 || code == 0x7F)
+            return true;
     }
     return false;
+}
+
+bool IsImpossibleNumber(const GSM_SubMemoryEntry& sub) {
+    return IsNumber(sub.EntryType) && HoldsAControlCharacter(sub);
+}
+
+bool HoldsAnImpossibleNumber(const GSM_MemoryEntry& entry) {
+    const int count = std::clamp(entry.EntriesNum, 0, GSM_PHONEBOOK_ENTRIES);
+    return std::any_of(entry.Entries, entry.Entries + count, IsImpossibleNumber);
+}
+
+// An AT reply is text that ends only with its result code, so nothing of it is cut: a number
+// holding control characters is what the phone stores there (some Samsung phones keep raw
+// bytes in the number field). It is no number to show; the entry keeps the rest.
+void DropImpossibleNumbers(GSM_MemoryEntry& entry) {
+    const int count = std::clamp(entry.EntriesNum, 0, GSM_PHONEBOOK_ENTRIES);
+    entry.EntriesNum = static_cast<int>(
+        std::remove_if(entry.Entries, entry.Entries + count, IsImpossibleNumber) - entry.Entries);
+}
+
+bool IsAtConnection(GSM_StateMachine* state) {
+    switch (GSM_GetUsedConnection(state)) {
+    case GCT_AT:
+    case GCT_BLUEAT:
+    case GCT_IRDAAT:
+    case GCT_DKU2AT:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool IsCharacterDevice(const std::string& path) {
@@ -156,9 +183,12 @@ GSM_Error GammuBinding::GetDateTime(GSM_DateTime* dateTime) {
 }
 GSM_Error GammuBinding::GetMemory(GSM_MemoryEntry* entry) {
     const GSM_Error error = GSM_GetMemory(m_state, entry);
-    if (error == ERR_NONE && HoldsAnImpossibleNumber(*entry))
+    if (error != ERR_NONE || !HoldsAnImpossibleNumber(*entry))
+        return error;
+    if (!IsAtConnection(m_state))
         return ERR_CORRUPTED;
-    return error;
+    DropImpossibleNumbers(*entry);
+    return ERR_NONE;
 }
 GSM_Error GammuBinding::GetMemoryStatus(GSM_MemoryStatus* status) {
     return GSM_GetMemoryStatus(m_state, status);

@@ -182,6 +182,42 @@ TEST(DecodeSMSPart, CodingStateAndTextFollowTheirTables) {
     }
 }
 
+// What real phones' replies led libgammu to: a received part "sent" when the reply held no
+// state, a zone of +20:00 from a phone that swapped the digits of +08 quarter hours.
+TEST(DecodeSMSPart, AStateOrAZoneNoMessageCanHaveIsLeftOut) {
+    struct Row {
+        GSM_SMSMessageType kind;
+        GSM_SMS_State state;
+        int timezone;
+        const char* stateText;
+        const char* date; // the time stamp's text
+    };
+    const Row rows[] = {
+        {SMS_Deliver, SMS_Sent, 3600, "", "2024-01-02 12:30:15 tz3600"},
+        {SMS_Status_Report, SMS_UnSent, 3600, "", "2024-01-02 12:30:15 tz3600"},
+        {SMS_Status_Report, SMS_UnRead, 3600, "UnRead", "2024-01-02 12:30:15 tz3600"},
+        {SMS_Deliver, SMS_Read, 72000, "Read", "2024-01-02 12:30:15"},
+        {SMS_Deliver, SMS_Read, 14 * 3600, "Read", "2024-01-02 12:30:15 tz50400"},
+        {SMS_Deliver, SMS_Read, -12 * 3600, "Read", "2024-01-02 12:30:15 tz-43200"},
+        {SMS_Status_Report, SMS_Read, -13 * 3600, "Read", "2024-01-02 12:30:15"},
+    };
+    ReaderBinding phone;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.kind) + "/" + std::to_string(row.state) + "/" +
+                     std::to_string(row.timezone));
+        GSM_SMSMessage part = Part(row.kind, SMS_Coding_Default_No_Compression, row.state, "x");
+        part.DateTime.Timezone = row.timezone;
+        part.SMSCTime.Timezone = row.timezone;
+        CSMS record;
+        DecodeSMSPart(phone, part, true, record);
+        EXPECT_EQ(record.m_strStatus, row.stateText);
+        EXPECT_EQ(record.m_strSentDate, row.date);
+        if (row.kind == SMS_Status_Report) {
+            EXPECT_EQ(record.m_strSMSCResponse, std::string(row.date).replace(8, 2, "03"));
+        }
+    }
+}
+
 TEST(DecodeSMSPart, TextsAreReadOnlyAsFarAsThePartHoldsThem) {
     ReaderBinding phone;
     // A summary stored as 8-bit data: Length bytes, then whatever the buffer held before.

@@ -25,11 +25,9 @@ constexpr int kCmeUnknown = 100;
 constexpr int kCmsNotSupported = 303;
 constexpr int kCmsInvalidIndex = 321;
 
-constexpr std::array<std::string_view, 3> kCharsets = {"GSM", "IRA", "UCS2"};
 // Phonebook memories in the order +CPBS=? lists them; call registers carry a date.
 constexpr std::array<std::string_view, 7> kPhonebookMemories = {"ME", "SM", "ON", "DC",
                                                                 "RC", "MC", "VM"};
-constexpr std::string_view kMessageMemory = "SM";
 
 bool isCallRegister(const std::string& memory) {
     return memory == "DC" || memory == "RC" || memory == "MC";
@@ -153,11 +151,11 @@ std::string verboseCmeError(int code) {
 }
 
 AtResponse ok(std::vector<std::string> lines = {}) {
-    return AtResponse{std::move(lines), AtResponse::Result::Ok, 0};
+    return AtResponse{std::move(lines), AtResponse::Result::Ok, 0, {}};
 }
 
 AtResponse error() {
-    return AtResponse{{}, AtResponse::Result::Error, 0};
+    return AtResponse{{}, AtResponse::Result::Error, 0, {}};
 }
 
 } // namespace
@@ -197,7 +195,13 @@ bool parseAtCommand(const std::string& line, AtCommand& command) {
 }
 
 AtPhone::AtPhone(PhoneDescription description, RecordLog& record)
-    : m_description(std::move(description)), m_record(record), m_clock(m_description.clock) {}
+    : m_description(std::move(description)), m_record(record), m_clock(m_description.clock) {
+    const auto& sets = m_description.atCharsets;
+    m_initialCharset = std::find(sets.begin(), sets.end(), "GSM") != sets.end() || sets.empty()
+                           ? "GSM"
+                           : sets.front();
+    m_charset = m_initialCharset;
+}
 
 const std::vector<AtPhone::TableRow>& AtPhone::table() {
     static const std::vector<TableRow> rows = {
@@ -230,6 +234,12 @@ std::string AtPhone::answer(const std::string& commandLine) {
         return canned->second;
     }
     const std::string echoed = m_echo ? commandLine + "\r" : "";
+    if (const auto given = m_description.atAnswers.find(commandLine);
+        given != m_description.atAnswers.end()) {
+        AtResponse response{given->second, AtResponse::Result::Given, 0, given->second.back()};
+        response.lines.pop_back();
+        return echoed + format(response);
+    }
     AtCommand command;
     AtResponse response = error();
     if (parseAtCommand(commandLine, command)) {
@@ -245,6 +255,10 @@ std::string AtPhone::answer(const std::string& commandLine) {
 
 void AtPhone::setCannedReply(const std::string& commandLine, std::string reply) {
     m_cannedReplies[commandLine] = std::move(reply);
+}
+
+bool AtPhone::hasCannedReply(const std::string& commandLine) const {
+    return m_cannedReplies.count(commandLine) != 0;
 }
 
 // Information lines and the result code as V.250's verbose form lays them out: each line after
@@ -278,16 +292,22 @@ std::string AtPhone::format(const AtResponse& response) const {
     case AtResponse::Result::CmsError:
         out += "+CMS ERROR: " + std::to_string(response.errorCode);
         break;
+    case AtResponse::Result::Given:
+        out += response.givenCode;
+        break;
     }
     out += kCrLf;
     return out;
 }
 
-// A text in the selected character set: UCS2 as hex, IRA as ASCII, GSM as the default
-// alphabet's codes.
+// A text in the selected character set: UCS2 as hex, GSM as the default alphabet's codes,
+// UTF-8 as it is, 8859-1 as Latin-1; IRA and PCCP437 keep ASCII only.
 std::string AtPhone::encodeText(const std::string& utf8) const {
     if (m_charset == "UCS2") {
         return hex(toUcs2BigEndian(utf8));
+    }
+    if (m_charset == "UTF-8") {
+        return utf8;
     }
     std::string out;
     if (m_charset == "GSM") {
@@ -296,18 +316,19 @@ std::string AtPhone::encodeText(const std::string& utf8) const {
         }
         return out;
     }
+    const char32_t highest = m_charset == "8859-1" ? 0xFF : 0x7F;
     for (const char32_t c : decodeUtf8(utf8)) {
-        out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+        out.push_back(c <= highest ? static_cast<char>(c) : '?');
     }
     return out;
 }
 
 AtResponse AtPhone::cmeError(int code) const {
-    return AtResponse{{}, AtResponse::Result::CmeError, code};
+    return AtResponse{{}, AtResponse::Result::CmeError, code, {}};
 }
 
 AtResponse AtPhone::cmsError(int code) const {
-    return AtResponse{{}, AtResponse::Result::CmsError, code};
+    return AtResponse{{}, AtResponse::Result::CmsError, code, {}};
 }
 
 AtResponse AtPhone::plainAt(const AtCommand&) {
@@ -328,7 +349,7 @@ AtResponse AtPhone::reset(const AtCommand& c) {
     }
     m_echo = true;
     m_errorReports = 0;
-    m_charset = "GSM";
+    m_charset = m_initialCharset;
     m_phonebookMemory = "SM";
     return ok();
 }
@@ -358,8 +379,8 @@ AtResponse AtPhone::characterSet(const AtCommand& c) {
     switch (c.form) {
     case AtCommand::Form::Test: {
         std::string list;
-        for (const std::string_view cs : kCharsets) {
-            list += (list.empty() ? "" : ",") + quote(std::string(cs));
+        for (const std::string& cs : m_description.atCharsets) {
+            list += (list.empty() ? "" : ",") + quote(cs);
         }
         return ok({"+CSCS: (" + list + ")"});
     }
@@ -367,7 +388,8 @@ AtResponse AtPhone::characterSet(const AtCommand& c) {
         return ok({"+CSCS: " + quote(m_charset)});
     case AtCommand::Form::Set: {
         const std::string wanted = upper(unquote(c.arguments));
-        if (std::find(kCharsets.begin(), kCharsets.end(), wanted) == kCharsets.end()) {
+        const auto& sets = m_description.atCharsets;
+        if (std::find(sets.begin(), sets.end(), wanted) == sets.end()) {
             return cmeError(kCmeNotSupported);
         }
         m_charset = wanted;
@@ -524,25 +546,45 @@ AtResponse AtPhone::phonebookRead(const AtCommand& c) {
     return ok(std::move(lines));
 }
 
+const SmsStore* AtPhone::messageStore(const std::string& name) const {
+    if (name == "SM") {
+        return &m_description.sms;
+    }
+    return name == "ME" && m_description.phoneSms ? &*m_description.phoneSms : nullptr;
+}
+
+// +CPMS: the stores for reading, writing and receiving; SM always, ME when the description has
+// the phone's own store.
 AtResponse AtPhone::messageStorage(const AtCommand& c) {
-    const std::string used = std::to_string(m_description.sms.messages.size());
-    const std::string total = std::to_string(m_description.sms.size);
-    const std::string counts = used + "," + total;
-    const std::string memory = quote(std::string(kMessageMemory));
+    const auto counts = [this](const std::string& name) {
+        const SmsStore& store = *messageStore(name);
+        return std::to_string(store.messages.size()) + "," + std::to_string(store.size);
+    };
     switch (c.form) {
-    case AtCommand::Form::Test:
-        return ok({"+CPMS: (" + memory + "),(" + memory + "),(" + memory + ")"});
-    case AtCommand::Form::Read:
-        return ok({"+CPMS: " + memory + "," + counts + "," + memory + "," + counts + "," + memory +
-                   "," + counts});
+    case AtCommand::Form::Test: {
+        const std::string list = m_description.phoneSms ? "(\"SM\",\"ME\")" : "(\"SM\")";
+        return ok({"+CPMS: " + list + "," + list + "," + list});
+    }
+    case AtCommand::Form::Read: {
+        return ok({"+CPMS: " + quote(m_messageStores[0]) + "," + counts(m_messageStores[0]) + "," +
+                   quote(m_messageStores[1]) + "," + counts(m_messageStores[1]) + "," +
+                   quote(m_messageStores[2]) + "," + counts(m_messageStores[2])});
+    }
     case AtCommand::Form::Set: {
         const std::vector<std::string> args = splitArguments(c.arguments);
+        if (args.size() > m_messageStores.size()) {
+            return cmsError(kCmsNotSupported);
+        }
         for (const std::string& arg : args) {
-            if (upper(unquote(arg)) != kMessageMemory) {
+            if (messageStore(upper(unquote(arg))) == nullptr) {
                 return cmsError(kCmsNotSupported);
             }
         }
-        return ok({"+CPMS: " + counts + "," + counts + "," + counts});
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            m_messageStores[i] = upper(unquote(args[i]));
+        }
+        return ok({"+CPMS: " + counts(m_messageStores[0]) + "," + counts(m_messageStores[1]) + "," +
+                   counts(m_messageStores[2])});
     }
     case AtCommand::Form::Execute:
         return error();
@@ -586,7 +628,7 @@ AtResponse AtPhone::messageList(const AtCommand& c) {
         return cmsError(kCmsNotSupported);
     }
     std::vector<const SmsMessage*> listed;
-    for (const SmsMessage& message : m_description.sms.messages) {
+    for (const SmsMessage& message : messageStore(m_messageStores[0])->messages) {
         if (status == 4 || smsStatus(message.state) == status) {
             listed.push_back(&message);
         }
@@ -608,11 +650,12 @@ AtResponse AtPhone::messageRead(const AtCommand& c) {
     if (c.form != AtCommand::Form::Set) {
         return error();
     }
+    const SmsStore& store = *messageStore(m_messageStores[0]);
     const int location = number(c.arguments);
-    if (location < 1 || location > m_description.sms.size) {
+    if (location < 1 || location > store.size) {
         return cmsError(kCmsInvalidIndex);
     }
-    const auto& messages = m_description.sms.messages;
+    const auto& messages = store.messages;
     const auto message = std::find_if(messages.begin(), messages.end(),
                                       [location](const auto& m) { return m.location == location; });
     if (message == messages.end()) {

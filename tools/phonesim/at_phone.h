@@ -6,6 +6,7 @@
 #include "phone_description.h"
 #include "record_log.h"
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,11 +26,12 @@ struct AtCommand {
 
 // What a command gives: information lines, then the final result code.
 struct AtResponse {
-    enum class Result { Ok, Error, CmeError, CmsError };
+    enum class Result { Ok, Error, CmeError, CmsError, Given };
 
     std::vector<std::string> lines;
     Result result = Result::Ok;
-    int errorCode = 0; // +CME / +CMS error number
+    int errorCode = 0;     // +CME / +CMS error number
+    std::string givenCode; // Given: the result code as the description writes it
 };
 
 class AtPhone {
@@ -42,6 +44,7 @@ public:
     // Makes `reply` the phone's whole answer (echo included) to exactly `commandLine`, in place
     // of the table's, e.g. a reply captured from a real device.
     void setCannedReply(const std::string& commandLine, std::string reply);
+    bool hasCannedReply(const std::string& commandLine) const;
 
     const PhoneDescription& description() const { return m_description; }
 
@@ -79,6 +82,7 @@ private:
     AtResponse clock(const AtCommand& c);
 
     const Memory* selectedMemory() const;
+    const SmsStore* messageStore(const std::string& name) const; // SM, ME; none: nullptr
     std::string phonebookLine(const PhonebookEntry& entry, bool callRegister) const;
     std::vector<std::string> messageLines(const SmsMessage& message, bool listing) const;
 
@@ -89,8 +93,10 @@ private:
 
     bool m_echo = true;
     int m_errorReports = 0; // +CMEE: 0 plain ERROR, 1 numeric, 2 verbose
-    std::string m_charset = "GSM";
+    std::string m_initialCharset;
+    std::string m_charset;
     std::string m_phonebookMemory = "SM";
+    std::array<std::string, 3> m_messageStores{"SM", "SM", "SM"}; // read, write, receive
 };
 
 // Splits a line into an AtCommand; false when it does not start with "AT".

@@ -13,6 +13,17 @@ namespace {
 constexpr std::uint8_t kEscape = 0x1B; // libgammu starts each connection with ESC CR
 constexpr std::size_t kMaxLine = 1024;
 
+// Where the last line of a reply (its result code) starts, whatever its line ends: CR LF from
+// the table, bare LF in many captured replies, blank lines after it in some.
+std::size_t resultCodeStart(const std::string& reply) {
+    const std::size_t last = reply.find_last_not_of("\r\n");
+    if (last == std::string::npos) {
+        return reply.size();
+    }
+    const std::size_t lineEnd = reply.find_last_of("\r\n", last);
+    return lineEnd == std::string::npos ? 0 : lineEnd + 1;
+}
+
 } // namespace
 
 AtSession::AtSession(AtPhone& phone, RecordLog& record)
@@ -65,7 +76,11 @@ void AtSession::handleLine(const std::string& line, TimePoint now) {
         return;
     }
     const bool answered = !deaf();
-    m_record.write("at-command", {{"command", line}, {"answered", answered}});
+    nlohmann::json fields = {{"command", line}, {"answered", answered}};
+    if (m_phone.hasCannedReply(line)) {
+        fields["replayed"] = true;
+    }
+    m_record.write("at-command", fields);
     if (!answered) {
         return;
     }
@@ -81,9 +96,9 @@ void AtSession::handleLine(const std::string& line, TimePoint now) {
         // No checksum on an AT line: the garbled byte is the result code's first, so the
         // client never sees the reply end.
         --m_badChecksumsLeft;
-        const std::size_t result = reply.rfind("\r\n", reply.size() >= 3 ? reply.size() - 3 : 0);
-        if (result != std::string::npos && result + 2 < reply.size()) {
-            reply[result + 2] = static_cast<char>(reply[result + 2] ^ 0x5A);
+        const std::size_t result = resultCodeStart(reply);
+        if (result < reply.size()) {
+            reply[result] = static_cast<char>(reply[result] ^ 0x5A);
         }
     }
     // Held replies go out once the awaited command has come, before it is answered.

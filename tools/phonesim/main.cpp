@@ -1,6 +1,7 @@
 // telvane-phonesim: a simulated Nokia DCT3 phone, or an AT phone, on a pseudo-terminal.
 #include "at_session.h"
 #include "bus_session.h"
+#include "capture_file.h"
 #include "phone_description.h"
 #include "pseudo_terminal.h"
 #include "record_log.h"
@@ -38,12 +39,16 @@ struct Options {
     bool at = false; // --protocol at
     std::string link;
     std::string recordFile;
+    std::string replayFile;       // --replay: a capture file
+    std::string captureId;        // --capture: the capture in it
+    bool rebuildLineEnds = false; // --line-ends wire
     bool watchStdin = true;
 };
 
 void printUsage(std::ostream& out) {
     out << "usage: telvane-phonesim --phone FILE [--protocol fbus|dlr3|mbus|at] [--link PATH]\n"
            "                        [--record FILE] [--ignore-stdin]\n"
+           "                        [--replay CAPTURES --capture ID [--line-ends stored|wire]]\n"
            "Prints the pseudo-terminal's slave path as its first line and serves until it is\n"
            "stopped or its standard input closes (unless --ignore-stdin).\n";
 }
@@ -79,6 +84,16 @@ std::optional<Options> parseArguments(int argc, char** argv) {
             options.link = *v;
         } else if (arg == "--record" && (v = value())) {
             options.recordFile = *v;
+        } else if (arg == "--replay" && (v = value())) {
+            options.replayFile = *v;
+        } else if (arg == "--capture" && (v = value())) {
+            options.captureId = *v;
+        } else if (arg == "--line-ends" && (v = value())) {
+            if (*v != "stored" && *v != "wire") {
+                std::cerr << "telvane-phonesim: --line-ends is stored or wire, not " << *v << '\n';
+                return std::nullopt;
+            }
+            options.rebuildLineEnds = *v == "wire";
         } else if (arg == "--ignore-stdin") {
             options.watchStdin = false;
         } else if (arg == "--help") {
@@ -94,6 +109,14 @@ std::optional<Options> parseArguments(int argc, char** argv) {
     }
     if (options.phoneFile.empty()) {
         printUsage(std::cerr);
+        return std::nullopt;
+    }
+    if (options.replayFile.empty() != options.captureId.empty()) {
+        std::cerr << "telvane-phonesim: --replay and --capture go together\n";
+        return std::nullopt;
+    }
+    if (!options.replayFile.empty() && !options.at) {
+        std::cerr << "telvane-phonesim: --replay needs --protocol at\n";
         return std::nullopt;
     }
     return options;
@@ -127,6 +150,14 @@ int serve(const Options& options) {
     std::unique_ptr<LinkSession> link;
     if (options.at) {
         atPhone = std::make_unique<AtPhone>(loadPhoneDescription(options.phoneFile), record);
+        if (!options.replayFile.empty()) {
+            for (const CapturedExchange& exchange :
+                 loadCapture(options.replayFile, options.captureId).exchanges) {
+                atPhone->setCannedReply(exchange.command, options.rebuildLineEnds
+                                                              ? rebuiltReply(exchange)
+                                                              : exchange.reply);
+            }
+        }
         link = std::make_unique<AtSession>(*atPhone, record);
     } else {
         busPhone =

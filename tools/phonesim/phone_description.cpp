@@ -130,6 +130,15 @@ SmsMessage parseSms(const json& j) {
     return m;
 }
 
+SmsStore parseSmsStore(const json& j) {
+    SmsStore store;
+    store.size = j.at("size").get<int>();
+    for (const json& m : valueOr<json>(j, "messages", json::array())) {
+        store.messages.push_back(parseSms(m));
+    }
+    return store;
+}
+
 SmsCentre parseCentre(const json& j) {
     static const std::map<std::string, SmscFormat> formats{{"text", SmscFormat::Text},
                                                            {"fax", SmscFormat::Fax},
@@ -317,7 +326,37 @@ NetworkRegistration parseNetwork(const json& j) {
     return n;
 }
 
+std::vector<std::string> parseCharsets(const json& j) {
+    std::vector<std::string> sets;
+    for (const json& name : j) {
+        sets.push_back(name.get<std::string>());
+        if (!isAtCharset(sets.back())) {
+            throw invalid("unknown AT character set \"" + sets.back() + "\"");
+        }
+    }
+    if (sets.empty()) {
+        throw invalid("atCharsets must name at least one character set");
+    }
+    return sets;
+}
+
+std::map<std::string, std::vector<std::string>> parseAtAnswers(const json& j) {
+    std::map<std::string, std::vector<std::string>> answers;
+    for (const auto& [command, lines] : j.items()) {
+        answers[command] = lines.get<std::vector<std::string>>();
+        if (answers[command].empty()) {
+            throw invalid("the answer to \"" + command + "\" needs at least its result code");
+        }
+    }
+    return answers;
+}
+
 } // namespace
+
+bool isAtCharset(const std::string& name) {
+    static const std::vector<std::string> known{"GSM", "IRA", "UCS2", "UTF-8", "PCCP437", "8859-1"};
+    return std::find(known.begin(), known.end(), name) != known.end();
+}
 
 bool RequestMatch::matches(std::uint8_t messageType,
                            const std::vector<std::uint8_t>& payload) const {
@@ -380,11 +419,10 @@ PhoneDescription parsePhoneDescription(const std::string& jsonText) {
             }
         }
         if (j.contains("sms")) {
-            const json& sms = j.at("sms");
-            d.sms.size = sms.at("size").get<int>();
-            for (const json& m : valueOr<json>(sms, "messages", json::array())) {
-                d.sms.messages.push_back(parseSms(m));
-            }
+            d.sms = parseSmsStore(j.at("sms"));
+        }
+        if (j.contains("phoneSms")) {
+            d.phoneSms = parseSmsStore(j.at("phoneSms"));
         }
         for (const json& c : valueOr<json>(j, "smsCentres", json::array())) {
             d.smsCentres.push_back(parseCentre(c));
@@ -410,6 +448,10 @@ PhoneDescription parsePhoneDescription(const std::string& jsonText) {
         d.securityStatus = parseSecurityStatus(valueOr<std::string>(j, "securityStatus", "none"));
         d.status = parseStatus(valueOr<json>(j, "status", json::object()));
         d.network = parseNetwork(valueOr<json>(j, "network", json::object()));
+        if (j.contains("atCharsets")) {
+            d.atCharsets = parseCharsets(j.at("atCharsets"));
+        }
+        d.atAnswers = parseAtAnswers(valueOr<json>(j, "atAnswers", json::object()));
         if (j.contains("faults")) {
             d.faults = parseFaults(j.at("faults"));
         }

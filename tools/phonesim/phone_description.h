@@ -163,7 +163,8 @@ struct PhoneDescription {
     std::uint8_t language = 0x21;
     bool wap = false;
     std::map<std::string, Memory> memories; // ME, SM, ON, DC, RC, MC
-    SmsStore sms;
+    SmsStore sms;                           // the SIM's messages (SM)
+    std::optional<SmsStore> phoneSms; // the AT phone's own message store (ME), when it has one
     std::vector<SmsCentre> smsCentres;
     std::vector<WapBookmark> bookmarks;
     std::optional<DateTime> clock;
@@ -173,8 +174,17 @@ struct PhoneDescription {
     std::uint8_t securityStatus = 0x06; // the code the phone waits for; 06 = none
     PhoneStatus status;
     NetworkRegistration network;
+    // The AT phone's character sets, as +CSCS=? lists them; it starts in GSM, or in the first
+    // when GSM is not among them.
+    std::vector<std::string> atCharsets{"GSM", "IRA", "UCS2"};
+    // Answers that stand in for the table's to exactly these command lines: the information
+    // lines, then the result code.
+    std::map<std::string, std::vector<std::string>> atAnswers;
     Faults faults;
 };
+
+// The character sets the AT phone can serve texts in.
+bool isAtCharset(const std::string& name);
 
 // Throws std::runtime_error with the file name and the reason.
 PhoneDescription loadPhoneDescription(const std::filesystem::path& file);

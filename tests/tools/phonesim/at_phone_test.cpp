@@ -187,3 +187,46 @@ TEST(AtCommandLine, SplitsNameFormAndArguments) {
 }
 
 } // namespace
+
+// What a description changes of the table: the character sets offered, answers given for exact
+// command lines, and a message store of the phone's own beside the SIM's.
+TEST(AtPhoneDescribed, OffersItsCharacterSetsAnswersAndStores) {
+    phonesim::RecordLog record;
+    AtPhone phone(parsePhoneDescription(R"json({
+        "identity": {"model": "E1752"},
+        "memories": {"SM": {"size": 5, "entries": [
+            {"location": 1, "name": "Zoë", "number": "+4930901820"}]}},
+        "atCharsets": ["PCCP437", "UTF-8"],
+        "atAnswers": {"AT+CGMM": ["ERROR"], "AT+SPBR=?": ["+SPBR: (1-5)", "OK"]},
+        "sms": {"size": 5, "messages": [{"location": 1, "text": "on the SIM"}]},
+        "phoneSms": {"size": 9, "messages": []}
+    })json"),
+                  record);
+    EXPECT_EQ(phone.answer("AT+CSCS?"), "AT+CSCS?\r\r\n+CSCS: \"PCCP437\"\r\n\r\nOK\r\n")
+        << "starts in the first set when GSM is not offered";
+    EXPECT_EQ(phone.answer("AT+CSCS=?"),
+              "AT+CSCS=?\r\r\n+CSCS: (\"PCCP437\",\"UTF-8\")\r\n\r\nOK\r\n");
+    EXPECT_EQ(phone.answer("AT+CPBR=1"),
+              "AT+CPBR=1\r\r\n+CPBR: 1,\"+4930901820\",145,\"Zo?\"\r\n\r\nOK\r\n");
+    ASSERT_EQ(phone.answer("AT+CSCS=\"UTF-8\""), "AT+CSCS=\"UTF-8\"\r\r\nOK\r\n");
+    EXPECT_EQ(phone.answer("AT+CPBR=1"),
+              "AT+CPBR=1\r\r\n+CPBR: 1,\"+4930901820\",145,\"Zo\xC3\xAB\"\r\n\r\nOK\r\n");
+    EXPECT_EQ(phone.answer("AT+CSCS=\"UCS2\""), "AT+CSCS=\"UCS2\"\r\r\nERROR\r\n");
+
+    EXPECT_EQ(phone.answer("AT+CGMM"), "AT+CGMM\r\r\nERROR\r\n");
+    EXPECT_EQ(phone.answer("AT+SPBR=?"), "AT+SPBR=?\r\r\n+SPBR: (1-5)\r\n\r\nOK\r\n");
+    EXPECT_EQ(phone.answer("AT+CGMM=?"), "AT+CGMM=?\r\r\nOK\r\n") << "only that line";
+
+    EXPECT_EQ(
+        phone.answer("AT+CPMS=?"),
+        "AT+CPMS=?\r\r\n+CPMS: (\"SM\",\"ME\"),(\"SM\",\"ME\"),(\"SM\",\"ME\")\r\n\r\nOK\r\n");
+    EXPECT_EQ(phone.answer("AT+CPMS=\"ME\",\"SM\""),
+              "AT+CPMS=\"ME\",\"SM\"\r\r\n+CPMS: 0,9,1,5,1,5\r\n\r\nOK\r\n");
+    EXPECT_EQ(phone.answer("AT+CPMS?"),
+              "AT+CPMS?\r\r\n+CPMS: \"ME\",0,9,\"SM\",1,5,\"SM\",1,5\r\n\r\nOK\r\n");
+    EXPECT_EQ(phone.answer("AT+CMGL=4"), "AT+CMGL=4\r\r\nOK\r\n") << "ME is read now";
+    EXPECT_EQ(phone.answer("AT+CMGR=7"), "AT+CMGR=7\r\r\nOK\r\n");
+    EXPECT_EQ(phone.answer("AT+CPMS=\"BM\""), "AT+CPMS=\"BM\"\r\r\n+CMS ERROR: 303\r\n");
+    ASSERT_EQ(phone.answer("AT+CPMS=\"SM\"").substr(0, 20), "AT+CPMS=\"SM\"\r\r\n+CPMS");
+    EXPECT_TRUE(phone.answer("AT+CMGR=1").starts_with("AT+CMGR=1\r\r\n+CMGR: 1,,"));
+}

@@ -95,3 +95,16 @@ TEST(AtSession, PullsTheCableOnceAndPutsNoiseBeforeReplies) {
 }
 
 } // namespace
+
+// A reply replayed from a capture keeps the line ends it was captured with; the switches still
+// find its result code and its bytes.
+TEST(AtSession, FaultsReachACannedReplyAsTheTablesOwn) {
+    Line line(R"({"badChecksum": {"match": "AT+CGMM", "count": 1},
+                  "shortReply": {"match": "AT+CSCS?", "length": 9, "count": 1}})");
+    line.phone.setCannedReply("AT+CGMM", "AT+CGMM\nAAB-1022041-BV\nOK\n\n");
+    line.phone.setCannedReply("AT+CSCS?", "+CSCS: \"GSM\"\r\n\r\nOK\r\n");
+    EXPECT_EQ(line.type("AT+CGMM\r"), "AT+CGMM\nAAB-1022041-BV\n\x15K\n\n");
+    EXPECT_EQ(line.type("AT+CGMM\r"), "AT+CGMM\nAAB-1022041-BV\nOK\n\n");
+    EXPECT_EQ(line.type("AT+CSCS?\r"), "+CSCS: \"G");
+    EXPECT_EQ(line.type("AT+CSCS?\r"), "+CSCS: \"GSM\"\r\n\r\nOK\r\n");
+}

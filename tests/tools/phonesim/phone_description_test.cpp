@@ -35,6 +35,11 @@ TEST(PhoneDescription, RejectsBadFilesNamingTheProblem) {
         {R"({"identity": {"model": "NHM-5"}, "network": {"code": "23415"}})", "MCC MNC"},
         {R"({"identity": {"model": "NHM-5"}, "network": {"lac": "1A2"}})", "hex digits"},
         {R"({"identity": {"model": "NHM-5"}, "faults": {"garbage": {"maxBytes": 0}}})", "maxBytes"},
+        {R"({"identity": {"model": "NHM-5"}, "atCharsets": ["KOI8-R"]})",
+         "unknown AT character set \"KOI8-R\""},
+        {R"({"identity": {"model": "NHM-5"}, "atCharsets": []})", "at least one character set"},
+        {R"({"identity": {"model": "NHM-5"}, "atAnswers": {"AT+CGMM": []}})",
+         "the answer to \"AT+CGMM\" needs at least its result code"},
         {R"({"identity": )", "parse"},
     };
     for (const auto& c : cases) {

@@ -61,6 +61,13 @@ PhonesimProcess::PhonesimProcess(const PhonesimOptions& options)
     if (!options.recordFile.empty()) {
         args.insert(args.end(), {"--record", options.recordFile.string()});
     }
+    if (!options.replayFile.empty()) {
+        args.insert(args.end(),
+                    {"--replay", options.replayFile.string(), "--capture", options.captureId});
+    }
+    if (!options.lineEnds.empty()) {
+        args.insert(args.end(), {"--line-ends", options.lineEnds});
+    }
     std::vector<char*> argv;
     for (std::string& a : args) {
         argv.push_back(a.data());

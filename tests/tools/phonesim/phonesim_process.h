@@ -11,8 +11,11 @@ namespace phonesim_test {
 
 struct PhonesimOptions {
     std::filesystem::path phoneFile;
-    std::string protocol = "fbus";    // fbus, dlr3 or mbus
-    std::filesystem::path recordFile; // empty: no record file
+    std::string protocol = "fbus";      // fbus, dlr3, mbus or at
+    std::filesystem::path recordFile;   // empty: no record file
+    std::filesystem::path replayFile{}; // a capture file (--replay); empty: none
+    std::string captureId{};            // --capture
+    std::string lineEnds{};             // --line-ends stored|wire; empty: the simulator's default
 };
 
 // Starts the simulator with its stdin on a pipe and waits for the slave path line. The
