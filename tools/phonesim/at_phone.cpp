@@ -230,9 +230,14 @@ const std::vector<AtPhone::TableRow>& AtPhone::table() {
 }
 
 std::string AtPhone::answer(const std::string& commandLine) {
-    if (const auto canned = m_cannedReplies.find(commandLine); canned != m_cannedReplies.end()) {
-        return canned->second;
-    }
+    const std::string own = ownAnswer(commandLine);
+    // A canned reply stands in for the bytes only: the phone takes the command as its table
+    // does (AT+CPMS="SM" still selects the store), so that it stays in step with the reply.
+    const auto canned = m_cannedReplies.find(commandLine);
+    return canned == m_cannedReplies.end() ? own : canned->second;
+}
+
+std::string AtPhone::ownAnswer(const std::string& commandLine) {
     const std::string echoed = m_echo ? commandLine + "\r" : "";
     if (const auto given = m_description.atAnswers.find(commandLine);
         given != m_description.atAnswers.end()) {

@@ -42,7 +42,8 @@ public:
     std::string answer(const std::string& commandLine);
 
     // Makes `reply` the phone's whole answer (echo included) to exactly `commandLine`, in place
-    // of the table's, e.g. a reply captured from a real device.
+    // of the table's, e.g. a reply captured from a real device. The command still has the
+    // effect the table gives it.
     void setCannedReply(const std::string& commandLine, std::string reply);
     bool hasCannedReply(const std::string& commandLine) const;
 
@@ -56,6 +57,7 @@ private:
     };
     static const std::vector<TableRow>& table();
 
+    std::string ownAnswer(const std::string& commandLine); // from the description and table
     std::string format(const AtResponse& response) const;
     std::string encodeText(const std::string& utf8) const;
     AtResponse cmeError(int code) const;

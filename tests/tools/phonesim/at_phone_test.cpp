@@ -156,6 +156,9 @@ TEST_F(AtPhoneTest, CannedReplyStandsInForExactlyOneCommandLine) {
     EXPECT_EQ(phone.answer("AT+CGMR"), "AT+CGMR\r\r\n04.50\r\n\r\nOK\r\n");
     ASSERT_EQ(phone.answer("ATE0"), "ATE0\r\r\nOK\r\n");
     EXPECT_EQ(phone.answer("AT+CGMM"), captured) << "byte for byte, echo included";
+    phone.setCannedReply("ATE1", "OK\r\n");
+    EXPECT_EQ(phone.answer("ATE1"), "OK\r\n");
+    EXPECT_EQ(phone.answer("AT"), "AT\r\r\nOK\r\n") << "the command still switched echo on";
 }
 
 TEST(AtCommandLine, SplitsNameFormAndArguments) {

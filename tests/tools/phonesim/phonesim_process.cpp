@@ -149,7 +149,7 @@ TempDir::~TempDir() {
 std::filesystem::path writePhoneVariant(const std::filesystem::path& dir, const std::string& base,
                                         const nlohmann::json& patch) {
     std::ifstream in(shippedPhone(base));
-    nlohmann::json phone = nlohmann::json::parse(in);
+    nlohmann::json phone = nlohmann::json::parse(in, nullptr, true, true); // comments allowed
     phone.merge_patch(patch);
     const std::filesystem::path file = dir / ("variant-" + base);
     std::ofstream(file) << phone.dump(2);

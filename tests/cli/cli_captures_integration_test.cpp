@@ -1,0 +1,234 @@
+// Replies captured from real handsets and modems, replayed by telvane-phonesim's AT phone: for
+// every capture in tests/data/captures/ the built telvane-cli runs the reader that sends the
+// captured command, through libgammu, and shows what the capture's `expect` says.
+#include "capture_plan.h"
+#include "phonesim_process.h"
+#include "support/run_binary.h"
+
+#include <algorithm>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+using nlohmann::json;
+using phonesim_test::CapturePlan;
+using phonesim_test::ExpectedCell;
+
+namespace {
+
+const std::filesystem::path kCaptures = std::filesystem::path(TELVANE_TEST_DATA) / "captures";
+
+// Where libgammu 1.42 reads a capture wrong in a way Telvane cannot tell, what the list shows
+// instead (README, "Known limitations").
+struct Shown {
+    const char* id;
+    const char* field;
+    const char* text;
+};
+const Shown kLibraryReadings[] = {
+    // Without the detailed header the library reads only the state and the text of a message.
+    {"unnamed-cmgr-text-mode", "sender", ""},
+    {"unnamed-cmgr-text-mode", "sent", ""},
+};
+
+// Captures whose read fails, with the message box's text.
+struct FailedRead {
+    const char* id;
+    const char* message;
+};
+const FailedRead kFailedReads[] = {
+    // The library takes no reply that does not begin with the echo of its command.
+    {"huawei-e1752-cscs-no-echo",
+     "No response in specified timeout. Probably the phone is not connected.\n"
+     "Check the cable, that the phone is on, and that the connection type \"at\" fits the "
+     "phone.\n\n"},
+};
+
+std::string Expected(const CapturePlan& plan, const ExpectedCell& cell) {
+    for (const Shown& shown : kLibraryReadings) {
+        if (plan.id == shown.id && cell.field == shown.field)
+            return shown.text;
+    }
+    return cell.text;
+}
+
+bool Holds(const std::string& value, const ExpectedCell& cell, const std::string& text) {
+    switch (cell.match) {
+    case ExpectedCell::Match::Equals:
+        return value == text;
+    case ExpectedCell::Match::StartsWith:
+        return value.starts_with(text);
+    case ExpectedCell::Match::EndsWith:
+        return value.ends_with(text);
+    case ExpectedCell::Match::Contains:
+        return value.find(text) != std::string::npos;
+    }
+    return false;
+}
+
+struct Replay {
+    Replay(const CapturePlan& plan, const json& faults = json())
+        : sim{{.phoneFile =
+                   phonesim_test::writePhoneVariant(dir.path(), "modem.json", Patch(plan, faults)),
+               .protocol = "at",
+               .recordFile = dir.path() / "record",
+               .replayFile = plan.file,
+               .captureId = plan.id,
+               .lineEnds = "wire"}} {}
+
+    static json Patch(const CapturePlan& plan, const json& faults) {
+        json patch = plan.phonePatch;
+        if (!faults.is_null())
+            patch["faults"] = faults;
+        return patch;
+    }
+
+    CliResult Get(const std::string& node) {
+        return RunBinary(
+            {"--port", sim.slavePath(), "--connection", "at", "--format", "json", "get", node},
+            config, work);
+    }
+
+    // The command lines the phone received, and which of them it answered from the capture.
+    std::vector<std::pair<std::string, bool>> Commands() const {
+        std::vector<std::pair<std::string, bool>> out;
+        for (const auto& r : sim.records())
+            if (r.at("event") == "at-command")
+                out.emplace_back(r.at("command"), r.value("replayed", false));
+        return out;
+    }
+
+    phonesim_test::TempDir dir;
+    phonesim_test::PhonesimProcess sim;
+    TempDir config;
+    TempDir work;
+};
+
+CapturePlan PlanOf(const std::string& id) {
+    for (CapturePlan& plan : phonesim_test::CapturePlans(kCaptures))
+        if (plan.id == id)
+            return plan;
+    throw std::runtime_error("no capture " + id);
+}
+
+void ExpectRows(const CapturePlan& plan, const json& list) {
+    for (const auto& row : plan.rows) {
+        SCOPED_TRACE(row.keyColumn + " " + row.keyValue);
+        const auto found = std::find_if(list.begin(), list.end(), [&](const json& shown) {
+            return row.keyColumn.empty() || shown.value(row.keyColumn, "") == row.keyValue;
+        });
+        ASSERT_NE(found, list.end()) << list.dump(1);
+        for (const ExpectedCell& cell : row.cells) {
+            const std::string value = found->value(cell.column, "(no " + cell.column + ")");
+            const std::string text = Expected(plan, cell);
+            EXPECT_TRUE(Holds(value, cell, text))
+                << cell.column << " shows \"" << value << "\", expected \"" << text << "\""
+                << (cell.field.empty() ? " from the phone description" : " for " + cell.field);
+        }
+    }
+}
+
+class Capture : public ::testing::TestWithParam<CapturePlan> {};
+
+TEST_P(Capture, TelvaneShowsWhatTheDeviceAnswered) {
+    const CapturePlan& plan = GetParam();
+    ASSERT_TRUE(plan.problem.empty()) << plan.file << ": " << plan.problem;
+    if (!plan.unchecked.empty()) {
+        std::string keys;
+        for (const std::string& key : plan.unchecked)
+            keys += (keys.empty() ? "" : ", ") + key;
+        RecordProperty("not_shown", keys);
+        std::cout << "[   NOTE   ] no list shows: " << keys << '\n';
+    }
+
+    Replay replay(plan);
+    const CliResult result = replay.Get(plan.node);
+
+    const auto commands = replay.Commands();
+    for (const std::string& captured : plan.commands) {
+        const bool replayed = std::any_of(commands.begin(), commands.end(), [&](const auto& c) {
+            return c.first == captured && c.second;
+        });
+        EXPECT_EQ(replayed, plan.reached)
+            << captured << (plan.reached ? " never reached" : " answered, yet no reader sends it");
+    }
+
+    const auto failed = std::find_if(std::begin(kFailedReads), std::end(kFailedReads),
+                                     [&](const FailedRead& f) { return plan.id == f.id; });
+    if (failed != std::end(kFailedReads)) {
+        EXPECT_EQ(result.err, failed->message);
+        EXPECT_EQ(result.out, "") << "a failed connect prints no list";
+        EXPECT_EQ(result.code, 1);
+        return;
+    }
+    ASSERT_EQ(result.code, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    ExpectRows(plan, json::parse(result.out));
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, Capture,
+                         ::testing::ValuesIn(phonesim_test::CapturePlans(kCaptures)),
+                         [](const auto& info) { return info.param.name; });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Capture);
+
+TEST(ReplayedPhone, RefusesAnUnknownCaptureOrAFileNotInTheFormat) {
+    TempDir work;
+    const std::string corpus = (kCaptures / "at-replies.json").string();
+    const std::string notCaptures = work.Path() + "/phone.json";
+    std::ofstream(notCaptures) << R"({"id": "x"})";
+    const struct {
+        std::vector<std::string> args;
+        std::string says;
+        int code;
+    } cases[] = {
+        {{"--replay", corpus, "--capture", "no-such-id"},
+         "telvane-phonesim: " + corpus +
+             ": no capture \"no-such-id\"; the file holds huawei-creg-unquoted-hex, ",
+         1},
+        {{"--replay", notCaptures, "--capture", "x"},
+         "telvane-phonesim: " + notCaptures +
+             ": not a capture file: the file must be a JSON array of captures\n",
+         1},
+        {{"--replay", work.Path() + "/none.json", "--capture", "x"},
+         "telvane-phonesim: cannot read " + work.Path() + "/none.json\n",
+         1},
+        {{"--replay", corpus}, "telvane-phonesim: --replay and --capture go together\n", 2},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> command{phonesim_test::phonesimBinary().string(), "--phone",
+                                         phonesim_test::shippedPhone("modem.json").string(),
+                                         "--protocol", "at"};
+        command.insert(command.end(), c.args.begin(), c.args.end());
+        const CliResult result = RunProgram(command, work.Path());
+        EXPECT_EQ(result.err.substr(0, c.says.size()), c.says);
+        EXPECT_EQ(result.out, "") << "no device before the capture is read";
+        EXPECT_EQ(result.code, c.code);
+    }
+    const CliResult bus = RunProgram({phonesim_test::phonesimBinary().string(), "--phone",
+                                      phonesim_test::shippedPhone("modem.json").string(),
+                                      "--replay", corpus, "--capture", "wavecom-cgmm-padded"},
+                                     work.Path());
+    EXPECT_EQ(bus.err, "telvane-phonesim: --replay needs --protocol at\n");
+    EXPECT_EQ(bus.code, 2);
+}
+
+// The first answer from the capture is garbled: it never ends, the library asks again within
+// its attempts, and the second, whole answer is read.
+TEST(ReplayedPhone, FaultSwitchesReachTheReplayedReply) {
+    const CapturePlan plan = PlanOf("sonyericsson-k510-cgmm-code");
+    Replay replay(plan, {{"badChecksum", {{"match", "AT+CGMM"}, {"count", 1}}}});
+    const CliResult result = replay.Get("Information");
+    ASSERT_EQ(result.code, 0) << result.err;
+    ExpectRows(plan, json::parse(result.out));
+
+    const auto commands = replay.Commands();
+    const auto first = std::find_if(commands.begin(), commands.end(),
+                                    [](const auto& c) { return c.first == "AT+CGMM"; });
+    ASSERT_NE(first, commands.end());
+    ASSERT_NE(first + 1, commands.end());
+    EXPECT_TRUE(first->second);
+    EXPECT_EQ(*(first + 1), *first) << "asked again at once: the garbled reply never ended";
+}
+
+} // namespace
