@@ -53,20 +53,6 @@ std::string Expected(const CapturePlan& plan, const ExpectedCell& cell) {
     return cell.text;
 }
 
-bool Holds(const std::string& value, const ExpectedCell& cell, const std::string& text) {
-    switch (cell.match) {
-    case ExpectedCell::Match::Equals:
-        return value == text;
-    case ExpectedCell::Match::StartsWith:
-        return value.starts_with(text);
-    case ExpectedCell::Match::EndsWith:
-        return value.ends_with(text);
-    case ExpectedCell::Match::Contains:
-        return value.find(text) != std::string::npos;
-    }
-    return false;
-}
-
 struct Replay {
     Replay(const CapturePlan& plan, const json& faults = json())
         : sim{{.phoneFile =
@@ -113,20 +99,12 @@ CapturePlan PlanOf(const std::string& id) {
 }
 
 void ExpectRows(const CapturePlan& plan, const json& list) {
-    for (const auto& row : plan.rows) {
-        SCOPED_TRACE(row.keyColumn + " " + row.keyValue);
-        const auto found = std::find_if(list.begin(), list.end(), [&](const json& shown) {
-            return row.keyColumn.empty() || shown.value(row.keyColumn, "") == row.keyValue;
-        });
-        ASSERT_NE(found, list.end()) << list.dump(1);
-        for (const ExpectedCell& cell : row.cells) {
-            const std::string value = found->value(cell.column, "(no " + cell.column + ")");
-            const std::string text = Expected(plan, cell);
-            EXPECT_TRUE(Holds(value, cell, text))
-                << cell.column << " shows \"" << value << "\", expected \"" << text << "\""
-                << (cell.field.empty() ? " from the phone description" : " for " + cell.field);
-        }
-    }
+    std::vector<phonesim_test::ShownRow> rows;
+    for (const json& row : list)
+        rows.push_back(row.get<phonesim_test::ShownRow>());
+    const auto shown = [&plan](const ExpectedCell& cell) { return Expected(plan, cell); };
+    for (const std::string& difference : phonesim_test::RowsDiffer(plan, rows, shown))
+        ADD_FAILURE() << difference;
 }
 
 class Capture : public ::testing::TestWithParam<CapturePlan> {};

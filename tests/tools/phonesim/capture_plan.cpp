@@ -447,6 +447,52 @@ std::string ShownDate(const std::string& isoDate, bool withZone) {
     return text;
 }
 
+namespace {
+
+bool Holds(const std::string& value, const ExpectedCell& cell, const std::string& text) {
+    switch (cell.match) {
+    case Match::Equals:
+        return value == text;
+    case Match::StartsWith:
+        return value.starts_with(text);
+    case Match::EndsWith:
+        return value.ends_with(text);
+    case Match::Contains:
+        return value.find(text) != std::string::npos;
+    }
+    return false;
+}
+
+} // namespace
+
+std::vector<std::string>
+RowsDiffer(const CapturePlan& plan, const std::vector<ShownRow>& list,
+           const std::function<std::string(const ExpectedCell&)>& expected) {
+    std::vector<std::string> differences;
+    for (const ExpectedRow& row : plan.rows) {
+        const auto found = std::find_if(list.begin(), list.end(), [&](const ShownRow& shown) {
+            const auto cell = shown.find(row.keyColumn);
+            return row.keyColumn.empty() || (cell != shown.end() && cell->second == row.keyValue);
+        });
+        if (found == list.end()) {
+            differences.push_back("no row with " + row.keyColumn + " " + row.keyValue);
+            continue;
+        }
+        for (const ExpectedCell& cell : row.cells) {
+            const auto shown = found->find(cell.column);
+            const std::string value =
+                shown == found->end() ? "(no " + cell.column + ")" : shown->second;
+            const std::string text = expected ? expected(cell) : cell.text;
+            if (!Holds(value, cell, text))
+                differences.push_back(
+                    row.keyColumn + " " + row.keyValue + ": " + cell.column + " shows \"" + value +
+                    "\", expected \"" + text + "\"" +
+                    (cell.field.empty() ? " from the phone description" : " for " + cell.field));
+        }
+    }
+    return differences;
+}
+
 void PrintTo(const CapturePlan& plan, std::ostream* out) {
     *out << plan.file.filename().string() << ": " << plan.id;
 }

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -45,6 +47,15 @@ void PrintTo(const CapturePlan& plan, std::ostream* out);
 
 // A plan for every capture of every *.json file in `folder`, in file and entry order.
 std::vector<CapturePlan> CapturePlans(const std::filesystem::path& folder);
+
+// A row of a list as shown: heading to text.
+using ShownRow = std::map<std::string, std::string>;
+
+// How the list shown differs from the plan's rows, one text per difference; none when it agrees.
+// `expected` gives the text a cell has to show when it is not the plan's own.
+std::vector<std::string>
+RowsDiffer(const CapturePlan& plan, const std::vector<ShownRow>& list,
+           const std::function<std::string(const ExpectedCell&)>& expected = nullptr);
 
 // The C library's "%c" text of a date in the C locale ("Fri Nov  2 09:27:00 2007"), and with
 // " +hhmm" after it when `zone` is given: the text libgammu writes for a date.
