@@ -54,21 +54,8 @@ std::string Expected(const CapturePlan& plan, const ExpectedCell& cell) {
 }
 
 struct Replay {
-    Replay(const CapturePlan& plan, const json& faults = json())
-        : sim{{.phoneFile =
-                   phonesim_test::writePhoneVariant(dir.path(), "modem.json", Patch(plan, faults)),
-               .protocol = "at",
-               .recordFile = dir.path() / "record",
-               .replayFile = plan.file,
-               .captureId = plan.id,
-               .lineEnds = "wire"}} {}
-
-    static json Patch(const CapturePlan& plan, const json& faults) {
-        json patch = plan.phonePatch;
-        if (!faults.is_null())
-            patch["faults"] = faults;
-        return patch;
-    }
+    explicit Replay(const CapturePlan& plan, const json& faults = nullptr)
+        : sim(phonesim_test::ReplayOptions(plan, dir.path(), faults)) {}
 
     CliResult Get(const std::string& node) {
         return RunBinary(
@@ -76,27 +63,11 @@ struct Replay {
             config, work);
     }
 
-    // The command lines the phone received, and which of them it answered from the capture.
-    std::vector<std::pair<std::string, bool>> Commands() const {
-        std::vector<std::pair<std::string, bool>> out;
-        for (const auto& r : sim.records())
-            if (r.at("event") == "at-command")
-                out.emplace_back(r.at("command"), r.value("replayed", false));
-        return out;
-    }
-
     phonesim_test::TempDir dir;
     phonesim_test::PhonesimProcess sim;
     TempDir config;
     TempDir work;
 };
-
-CapturePlan PlanOf(const std::string& id) {
-    for (CapturePlan& plan : phonesim_test::CapturePlans(kCaptures))
-        if (plan.id == id)
-            return plan;
-    throw std::runtime_error("no capture " + id);
-}
 
 void ExpectRows(const CapturePlan& plan, const json& list) {
     std::vector<phonesim_test::ShownRow> rows;
@@ -123,12 +94,9 @@ TEST_P(Capture, TelvaneShowsWhatTheDeviceAnswered) {
     Replay replay(plan);
     const CliResult result = replay.Get(plan.node);
 
-    const auto commands = replay.Commands();
+    const auto records = replay.sim.records();
     for (const std::string& captured : plan.commands) {
-        const bool replayed = std::any_of(commands.begin(), commands.end(), [&](const auto& c) {
-            return c.first == captured && c.second;
-        });
-        EXPECT_EQ(replayed, plan.reached)
+        EXPECT_EQ(phonesim_test::Replayed(records, captured), plan.reached)
             << captured << (plan.reached ? " never reached" : " answered, yet no reader sends it");
     }
 
@@ -194,19 +162,21 @@ TEST(ReplayedPhone, RefusesAnUnknownCaptureOrAFileNotInTheFormat) {
 // The first answer from the capture is garbled: it never ends, the library asks again within
 // its attempts, and the second, whole answer is read.
 TEST(ReplayedPhone, FaultSwitchesReachTheReplayedReply) {
-    const CapturePlan plan = PlanOf("sonyericsson-k510-cgmm-code");
+    const CapturePlan plan = phonesim_test::CapturePlanOf(kCaptures, "sonyericsson-k510-cgmm-code");
     Replay replay(plan, {{"badChecksum", {{"match", "AT+CGMM"}, {"count", 1}}}});
     const CliResult result = replay.Get("Information");
     ASSERT_EQ(result.code, 0) << result.err;
     ExpectRows(plan, json::parse(result.out));
 
-    const auto commands = replay.Commands();
-    const auto first = std::find_if(commands.begin(), commands.end(),
-                                    [](const auto& c) { return c.first == "AT+CGMM"; });
+    std::vector<std::string> commands;
+    for (const auto& r : replay.sim.records())
+        if (r.at("event") == "at-command")
+            commands.push_back(r.at("command"));
+    const auto first = std::find(commands.begin(), commands.end(), "AT+CGMM");
     ASSERT_NE(first, commands.end());
     ASSERT_NE(first + 1, commands.end());
-    EXPECT_TRUE(first->second);
-    EXPECT_EQ(*(first + 1), *first) << "asked again at once: the garbled reply never ended";
+    EXPECT_EQ(*(first + 1), "AT+CGMM") << "asked again at once: the garbled reply never ended";
+    EXPECT_TRUE(phonesim_test::Replayed(replay.sim.records(), "AT+CGMM"));
 }
 
 } // namespace

@@ -17,31 +17,9 @@ using phonesim_test::CapturePlan;
 
 const std::filesystem::path kCaptures = std::filesystem::path(TELVANE_TEST_DATA) / "captures";
 
-CapturePlan PlanOf(const std::string& id) {
-    for (CapturePlan& plan : phonesim_test::CapturePlans(kCaptures))
-        if (plan.id == id)
-            return plan;
-    throw std::runtime_error("no capture " + id);
-}
-
 struct ReplayedPhone {
     explicit ReplayedPhone(const CapturePlan& plan)
-        : sim{{.phoneFile =
-                   phonesim_test::writePhoneVariant(dir.path(), "modem.json", plan.phonePatch),
-               .protocol = "at",
-               .recordFile = dir.path() / "record",
-               .replayFile = plan.file,
-               .captureId = plan.id,
-               .lineEnds = "wire"}} {}
-
-    bool Replayed(const std::string& command) const {
-        const auto records = sim.records();
-        return std::any_of(records.begin(), records.end(), [&](const auto& r) {
-            return r.at("event") == "at-command" && r.at("command") == command &&
-                   r.value("replayed", false);
-        });
-    }
-
+        : sim(phonesim_test::ReplayOptions(plan, dir.path())) {}
     phonesim_test::TempDir dir;
     phonesim_test::PhonesimProcess sim;
 };
@@ -62,7 +40,7 @@ std::string RowsDiffer(const CapturePlan& plan, const ListLines& list) {
 class CaptureInTheWindow : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(CaptureInTheWindow, GetFromPhoneShowsWhatTheDeviceAnswered) {
-    const CapturePlan plan = PlanOf(GetParam());
+    const CapturePlan plan = phonesim_test::CapturePlanOf(kCaptures, GetParam());
     ASSERT_TRUE(plan.problem.empty()) << plan.problem;
     ReplayedPhone phone(plan);
 
@@ -85,7 +63,8 @@ TEST_P(CaptureInTheWindow, GetFromPhoneShowsWhatTheDeviceAnswered) {
                                 RowsDiffer(plan, user.List())});
         }));
     for (const std::string& command : plan.commands)
-        EXPECT_TRUE(phone.Replayed(command)) << command << " never reached";
+        EXPECT_TRUE(phonesim_test::Replayed(phone.sim.records(), command))
+            << command << " never reached";
 }
 
 // A Samsung phonebook entry whose number field holds raw bytes, and a text-mode message whose

@@ -2,8 +2,6 @@
 // its `expect` values as the cells of the list that shows them.
 #include "capture_plan.h"
 
-#include "phonesim_process.h"
-
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -491,6 +489,34 @@ RowsDiffer(const CapturePlan& plan, const std::vector<ShownRow>& list,
         }
     }
     return differences;
+}
+
+CapturePlan CapturePlanOf(const std::filesystem::path& folder, const std::string& id) {
+    for (CapturePlan& plan : CapturePlans(folder)) {
+        if (plan.id == id)
+            return plan;
+    }
+    throw std::runtime_error("no capture " + id + " in " + folder.string());
+}
+
+PhonesimOptions ReplayOptions(const CapturePlan& plan, const std::filesystem::path& dir,
+                              const json& faults) {
+    json patch = plan.phonePatch;
+    if (!faults.is_null())
+        patch["faults"] = faults;
+    return {.phoneFile = writePhoneVariant(dir, "modem.json", patch),
+            .protocol = "at",
+            .recordFile = dir / "record",
+            .replayFile = plan.file,
+            .captureId = plan.id,
+            .lineEnds = "wire"};
+}
+
+bool Replayed(const std::vector<json>& records, const std::string& command) {
+    return std::any_of(records.begin(), records.end(), [&](const json& r) {
+        return r.at("event") == "at-command" && r.at("command") == command &&
+               r.value("replayed", false);
+    });
 }
 
 void PrintTo(const CapturePlan& plan, std::ostream* out) {

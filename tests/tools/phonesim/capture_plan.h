@@ -2,6 +2,8 @@
 // Telvane send the captured command, and what the reader's list has to show for it.
 #pragma once
 
+#include "phonesim_process.h"
+
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
@@ -47,6 +49,17 @@ void PrintTo(const CapturePlan& plan, std::ostream* out);
 
 // A plan for every capture of every *.json file in `folder`, in file and entry order.
 std::vector<CapturePlan> CapturePlans(const std::filesystem::path& folder);
+
+// The plan of the capture `id` in `folder`; throws std::runtime_error when there is none.
+CapturePlan CapturePlanOf(const std::filesystem::path& folder, const std::string& id);
+
+// The simulator that replays the plan's capture to its phone (written into `dir`), with the
+// fault switches `faults` when given.
+PhonesimOptions ReplayOptions(const CapturePlan& plan, const std::filesystem::path& dir,
+                              const nlohmann::json& faults = nullptr);
+
+// Whether the simulator's record shows `command` answered from the capture.
+bool Replayed(const std::vector<nlohmann::json>& records, const std::string& command);
 
 // A row of a list as shown: heading to text.
 using ShownRow = std::map<std::string, std::string>;
