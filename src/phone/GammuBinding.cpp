@@ -27,9 +27,6 @@ std::string Lower(std::string text) {
     return text;
 }
 
-// libgammu's Nokia parser reads past a reply that was cut short but whose checksum holds, and
-// takes whatever lies there for the entry. Only what no phone can send is told for certain: a
-// number holding a control character. Such an entry is refused as corrupted data.
 bool IsNumber(GSM_EntryType kind) {
     constexpr GSM_EntryType kNumbers[] = {
         PBK_Number_General, PBK_Number_Mobile,    PBK_Number_Fax,  PBK_Number_Pager,
@@ -52,6 +49,9 @@ bool IsImpossibleNumber(const GSM_SubMemoryEntry& sub) {
     return IsNumber(sub.EntryType) && HoldsAControlCharacter(sub);
 }
 
+// libgammu's Nokia parser reads past a reply that was cut short but whose checksum holds, and
+// takes whatever lies there for the entry. Only what no Nokia phone sends is told for certain: a
+// number holding a control character. Such an entry is refused as corrupted data.
 bool HoldsAnImpossibleNumber(const GSM_MemoryEntry& entry) {
     const int count = std::clamp(entry.EntriesNum, 0, GSM_PHONEBOOK_ENTRIES);
     return std::any_of(entry.Entries, entry.Entries + count, IsImpossibleNumber);
