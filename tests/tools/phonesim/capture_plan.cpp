@@ -23,7 +23,7 @@ using Match = ExpectedCell::Match;
 constexpr std::array<std::string_view, 7> kMakers = {
     "Nokia", "Samsung", "Sony Ericsson", "Huawei", "Wavecom", "Siemens", "Motorola"};
 
-// Character sets by the names a capture's context gives, the one to look for first first.
+// Character sets by the names a capture's context gives them, in the order they are looked for.
 constexpr std::array<std::string_view, 6> kCharsets = {"UCS2",   "UTF-8", "PCCP437",
                                                        "8859-1", "IRA",   "GSM"};
 
