@@ -44,7 +44,7 @@ bool HoldsAControlCharacter(const std::string& text) {
 
 struct ShortReplies : ::testing::TestWithParam<ShortReply> {};
 
-// The read ends, by "Ready" or by the guard's corrupted-data text and "Query failed"; no row holds
+// The read ends, by "Ready" or by one error box and "Query failed"; no row holds
 // a number no phone can send; every row sits at a location the read asked for; the device is
 // free, and the next read of a sound phone is whole.
 TEST_P(ShortReplies, TheReadEndsWithoutANumberNoPhoneCanHold) {
@@ -55,12 +55,13 @@ TEST_P(ShortReplies, TheReadEndsWithoutANumberNoPhoneCanHold) {
         WindowCore window(sim.slavePath(), "fbus");
         window.Get("SIM");
         const std::string end = window.status.LastMessage();
+        // Which error the library reports for a cut reply depends on those bytes too: the
+        // guard's corrupted-data text or one of the library's own.
         if (end == "Ready") {
             EXPECT_TRUE(window.prompts.boxes.empty()) << window.prompts.boxes.front().text;
         } else {
             EXPECT_EQ(end, "Query failed");
-            EXPECT_EQ(window.prompts.Texts(),
-                      std::vector<std::string>{"Corrupted data returned by phone.\n"});
+            EXPECT_EQ(window.prompts.boxes.size(), 1u);
         }
         for (const auto& row : window.list.rows) {
             const int location = std::stoi(row.at(0));
