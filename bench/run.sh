@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every benchmark and prints one table. Each row gives Telvane's figure, the figure of what it
-# is compared with (the gammu command a user would run for the same result, or the same work done
-# by the toolkit alone), their ratio, and on its second line the two things it compares.
+# is compared with (the gammu command a user would run for the same result, the same work done by
+# the toolkit alone, or the same reads made one command at a time), their ratio, and on its second
+# line the two things it compares.
 # RUNS (default 5) alternating runs per command; BUILD_DIR to use an existing build.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -44,9 +45,13 @@ median() { sort -n | awk '{v[NR]=$1} END {if (NR==0) print "-"; else if (NR%2) p
 
 # The debug logs both programs write on every connection, at the same level (textall): Telvane's
 # under XDG_STATE_HOME (older builds: in the working folder), gammu's where each gammurc below
-# puts it. They are removed before every run, so that every run writes a fresh log.
+# puts it. They are removed before every run, so that every run writes a fresh log; so is what
+# the backups wrote into $WORK/run/backups.
 GAMMU_LOG="$WORK/state/gammu-log.txt"
-remove_logs() { rm -f "$WORK/run/log.txt" "$WORK/state/telvane/log.txt" "$GAMMU_LOG"; }
+fresh_run() {
+    rm -f "$WORK/run/log.txt" "$WORK/state/telvane/log.txt" "$GAMMU_LOG"
+    rm -rf "$WORK/run/backups" && mkdir "$WORK/run/backups"
+}
 # gammurc DEVICE CONNECTION: the configuration file gammu reads for a phone.
 gammurc() {
     local file="$WORK/gammurc-$(basename "$1")"
@@ -56,13 +61,14 @@ gammurc() {
     echo "$file"
 }
 
-# Times "$@" once in seconds, output discarded; a failed run is reported on stderr.
+# Times the shell text $1 once in seconds, run in $WORK/run, output discarded; a failed run is
+# reported on stderr.
 time_once() {
     local start end
-    remove_logs
+    fresh_run
     start=$(now)
-    (cd "$WORK/run" && "$@" >"$WORK/out" 2>"$WORK/err") ||
-        echo "bench: failed: $* ($(head -c 200 "$WORK/err"))" >&2
+    (cd "$WORK/run" && eval "$1" >"$WORK/out" 2>"$WORK/err") ||
+        echo "bench: failed: $1 ($(head -c 200 "$WORK/err"))" >&2
     end=$(now)
     awk -v d=$((end - start)) 'BEGIN {printf "%.4f\n", d / 1e9}'
 }
@@ -70,19 +76,27 @@ time_once() {
 # The program as the rows name it.
 telvane-cli() { "$BIN/telvane-cli" "$@"; }
 
-# compare LABEL OURS THEIRS: runs the two commands (strings for eval) RUNS times, alternating,
-# and adds a row with both medians and their ratio; COMPARED is set to the two medians.
+# compare LABEL OURS THEIRS [LABEL THEIRS]...: runs the commands (shell text) RUNS times, each
+# time all of them in turn, and adds a row per THEIRS with OURS's median, THEIRS's median and their
+# ratio; COMPARED is set to the medians, OURS's first.
 compare() {
-    local label="$1" ours="$2" theirs="$3" a=() b=() ma mb
-    for ((i = 0; i < RUNS; i++)); do
-        a+=("$(eval "time_once $ours")")
-        b+=("$(eval "time_once $theirs")")
+    local labels=("$1") commands=("$2" "$3") times=() medians=() i j
+    shift 3
+    while [ $# -ge 2 ]; do
+        labels+=("$1")
+        commands+=("$2")
+        shift 2
     done
-    ma=$(printf '%s\n' "${a[@]}" | median)
-    mb=$(printf '%s\n' "${b[@]}" | median)
-    COMPARED="$ma $mb"
-    row "$label" "$(seconds "$ma")" "$(seconds "$mb")" "$(ratio "$ma" "$mb")" \
-        "$(printf '%s | %s' "$ours" "$theirs" | sed "s|$WORK/||g")"
+    for ((i = 0; i < RUNS; i++)); do
+        for j in "${!commands[@]}"; do times[j]+="$(time_once "${commands[j]}") "; done
+    done
+    for j in "${!commands[@]}"; do medians+=("$(tr ' ' '\n' <<<"${times[j]}" | grep . | median)"); done
+    COMPARED="${medians[*]}"
+    for j in "${!labels[@]}"; do
+        row "${labels[j]}" "$(seconds "${medians[0]}")" "$(seconds "${medians[j + 1]}")" \
+            "$(ratio "${medians[0]}" "${medians[j + 1]}")" \
+            "$(printf '%s | %s' "${commands[0]}" "${commands[j + 1]}" | sed "s|$WORK/||g")"
+    done
 }
 
 # check_rows WANT ARGS...: one telvane-cli read, checked for its rows before it is timed; and
@@ -192,10 +206,43 @@ pb=$(per_entry "$b500" "$b5000")
 row "phonebook, each entry from 500 to 5,000, dummy" "$pa us" "$pb us" "$(ratio "$pa" "$pb")" \
     "(5,000-entry read - 500-entry read) / 4,500, of the two rows above"
 
-# Rows still to come go here, each one compare line on a phone set up as above: a phonebook read
-# on the AT phone (start_phonesim with an AT description) against gammu getallmemory on the same
-# modem; "Back Up Phone" on the demo phone over FBUS against gammu backup and against eleven
-# telvane-cli get runs.
+# --- A phonebook read on an AT phone: the GSM modem the simulator ships, whose phonebook is the
+# SIM's (node "SIM", memory SM). Both programs are checked to list the same entries.
+DEV="$(start_phonesim tools/phonesim/phones/modem.json at)"
+RC="$(gammurc "$DEV" at)"
+fresh_run
+entries=$(gammu -c "$RC" getallmemory SM 2>/dev/null | grep -c '^Memory SM, Location')
+[ "$entries" -gt 0 ] || echo "bench: gammu listed no SIM entries on the AT modem" >&2
+check_rows "$entries" --port "$DEV" --connection at get SIM
+check_logs
+compare "phonebook, $entries SIM entries, phonesim AT modem" \
+    "telvane-cli --port $DEV --connection at get SIM" "gammu -c $RC getallmemory SM"
+
+# --- Back Up Phone on the demo phone over FBUS: the eleven nodes over one connection, against
+# gammu's backup in its vCard format (the two phonebooks, phone memory and SIM, over one
+# connection) and against a telvane-cli get of each node, each over a connection of its own.
+DEV="$(start_phonesim tools/phonesim/phones/demo.json fbus)"
+RC="$(gammurc "$DEV" fbus)"
+# One backup by each program first: Telvane's of all eleven nodes, both of the same phonebook
+# entries.
+fresh_run
+(cd "$WORK/run" && telvane-cli --port "$DEV" --connection fbus backup backups >/dev/null) ||
+    echo "bench: telvane-cli backup failed" >&2
+(cd "$WORK/run" && gammu -c "$RC" backup backups/phone.vcf -yes >/dev/null 2>&1) ||
+    echo "bench: gammu backup failed" >&2
+lists=$(find "$WORK/run/backups" -mindepth 2 -name '*.csv' | wc -l)
+[ "$lists" -eq 11 ] || echo "bench: telvane-cli backup wrote $lists lists, not 11" >&2
+ours=$(cat "$WORK"/run/backups/*/phone-memory.vcf "$WORK"/run/backups/*/sim.vcf | grep -c '^BEGIN:VCARD')
+theirs=$(grep -c '^BEGIN:VCARD' "$WORK/run/backups/phone.vcf")
+[ "$ours" -eq "$theirs" ] ||
+    echo "bench: telvane-cli backup holds $ours phonebook entries, gammu backup $theirs" >&2
+NODES="Information 'Phone Memory' SIM Own Dialed Received Missing Bookmarks 'SMSC Settings'"
+NODES+=" 'SMS Messages' 'Date Time'"
+compare "Back Up Phone, demo phone, phonesim FBUS" \
+    "telvane-cli --port $DEV --connection fbus backup backups" \
+    "gammu -c $RC backup backups/phone.vcf -yes" \
+    "  against eleven telvane-cli get runs" \
+    "for node in $NODES; do telvane-cli --port $DEV --connection fbus get \"\$node\" || exit; done"
 
 # --- List fills: Google Benchmark, the least real time of ten repetitions, per row.
 gbench() {
