@@ -90,7 +90,9 @@ compare() {
     for ((i = 0; i < RUNS; i++)); do
         for j in "${!commands[@]}"; do times[j]+="$(time_once "${commands[j]}") "; done
     done
-    for j in "${!commands[@]}"; do medians+=("$(tr ' ' '\n' <<<"${times[j]}" | grep . | median)"); done
+    for j in "${!commands[@]}"; do
+        medians+=("$(tr ' ' '\n' <<<"${times[j]}" | grep . | median)")
+    done
     COMPARED="${medians[*]}"
     for j in "${!labels[@]}"; do
         row "${labels[j]}" "$(seconds "${medians[0]}")" "$(seconds "${medians[j + 1]}")" \
@@ -223,8 +225,8 @@ compare "phonebook, $entries SIM entries, phonesim AT modem" \
 # connection) and against a telvane-cli get of each node, each over a connection of its own.
 DEV="$(start_phonesim tools/phonesim/phones/demo.json fbus)"
 RC="$(gammurc "$DEV" fbus)"
-# One backup by each program first: Telvane's of all eleven nodes, both of the same phonebook
-# entries.
+# One backup by each program first, checked: Telvane's holds the eleven lists, and both hold the
+# same phonebook entries.
 fresh_run
 (cd "$WORK/run" && telvane-cli --port "$DEV" --connection fbus backup backups >/dev/null) ||
     echo "bench: telvane-cli backup failed" >&2
@@ -232,7 +234,7 @@ fresh_run
     echo "bench: gammu backup failed" >&2
 lists=$(find "$WORK/run/backups" -mindepth 2 -name '*.csv' | wc -l)
 [ "$lists" -eq 11 ] || echo "bench: telvane-cli backup wrote $lists lists, not 11" >&2
-ours=$(cat "$WORK"/run/backups/*/phone-memory.vcf "$WORK"/run/backups/*/sim.vcf | grep -c '^BEGIN:VCARD')
+ours=$(cat "$WORK"/run/backups/*/{phone-memory,sim}.vcf 2>/dev/null | grep -c '^BEGIN:VCARD')
 theirs=$(grep -c '^BEGIN:VCARD' "$WORK/run/backups/phone.vcf")
 [ "$ours" -eq "$theirs" ] ||
     echo "bench: telvane-cli backup holds $ours phonebook entries, gammu backup $theirs" >&2
