@@ -13,12 +13,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QLayout>
 #include <QMenuBar>
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QSplitter>
 #include <QStatusTipEvent>
+#include <QTimer>
 #include <QToolBar>
 #include <array>
 
@@ -68,11 +70,14 @@ CMainFrame::CMainFrame(FrameServices services, QWidget* parent)
     for (int size : {16, 32, 48, 128})
         icon.addFile(QStringLiteral(":/icons/telvane-%1.png").arg(size));
     setWindowIcon(icon);
+    m_services.link.SetCancelToken(&m_worker.Token());
+    connect(&m_worker, &CPhoneWorker::runningChanged, this, &CMainFrame::OnOperationRunning);
 }
 
 CMainFrame::~CMainFrame() {
     // The panes lose the focus while they are destroyed: the frame is no longer there to hear it.
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    m_services.link.SetCancelToken(nullptr);
 }
 
 bool CMainFrame::Create() {
@@ -100,9 +105,12 @@ bool CMainFrame::CreateClient() {
 
     m_pEditView = new CTextPaneView(m_services.doc);
     m_wndStatusBar = new CMainStatusBar(this);
-    m_ctx = std::make_unique<FeatureContext>(FeatureContext{
-        m_services.link, *m_wndStatusBar, m_services.prompts, m_services.options, m_pEditView});
-    m_pListView = new CTelvaneView(m_services.doc, *m_ctx);
+    m_threadStatus = std::make_unique<InterfaceThreadStatus>(*m_wndStatusBar);
+    m_threadTextPane = std::make_unique<InterfaceThreadTextPane>(*m_pEditView);
+    m_ctx = std::make_unique<FeatureContext>(FeatureContext{m_services.link, *m_threadStatus,
+                                                            m_services.prompts, m_services.options,
+                                                            m_threadTextPane.get()});
+    m_pListView = new CTelvaneView(m_services.doc, *m_ctx, m_worker);
     m_pLeftView = new CLeftView(m_services.doc);
 
     m_wndSplitter2->addWidget(m_pListView);
@@ -142,6 +150,7 @@ bool CMainFrame::CreateStatusBar() {
     if (!m_wndStatusBar->CreateMain(this))
         return false;
     m_wndStatusBar->SetPrompts(&m_services.prompts);
+    connect(m_wndStatusBar, &CMainStatusBar::cancelClicked, &m_worker, &CPhoneWorker::Cancel);
     setStatusBar(m_wndStatusBar);
     m_wndStatusBar->SetMessageText(kIdleMessage, 0);
     return true;
@@ -160,12 +169,14 @@ void CMainFrame::CreateMenus() {
 
 void CMainFrame::InstallHandlers() {
     CCommandRouter& r = *m_router;
+    // What starts phone work, and Options, waits while an operation runs.
+    const auto idle = [this] { return !m_worker.IsRunning(); };
     // The feature commands belong to the tree, and reach it only while it is the active pane.
     for (int id : kFeatureCommands)
         r.SetHandler(
             id, [this, id] { m_pLeftView->OnFeatureCommand(id); },
-            [this, id] {
-                return m_pActiveView == m_pLeftView && m_pLeftView->IsCommandEnabled(id);
+            [this, id, idle] {
+                return idle() && m_pActiveView == m_pLeftView && m_pLeftView->IsCommandEnabled(id);
             });
 
     // The text pane's commands while it is active.
@@ -216,21 +227,64 @@ void CMainFrame::InstallHandlers() {
         r.SetHandler(id, [this] { ShowNoHelp(); });
 
     // The document's commands: through the list view, when the document has one.
-    r.SetHandler(cmd::Options, [this] {
-        if (m_services.doc.FindDocumentView<CTelvaneView>())
-            RunOptionsDialog(m_services.options, this);
-    });
+    r.SetHandler(
+        cmd::Options,
+        [this] {
+            if (m_services.doc.FindDocumentView<CTelvaneView>())
+                RunOptionsDialog(m_services.options, this);
+        },
+        idle);
     // Whatever node is selected and whichever pane is active.
     r.SetHandler(
         cmd::BackUpPhone, [this] { OnBackUpPhone(); },
-        [this] { return m_services.doc.FindDocumentView<CTelvaneView>() != nullptr; });
-    for (const NetmonitorCommand& command : kNetmonitorCommands)
-        r.SetHandler(command.id, [this, run = command.run] {
-            if (CTelvaneView* view = m_services.doc.FindDocumentView<CTelvaneView>())
-                run(view->Context());
+        [this, idle] {
+            return idle() && m_services.doc.FindDocumentView<CTelvaneView>() != nullptr;
         });
+    for (const NetmonitorCommand& command : kNetmonitorCommands)
+        r.SetHandler(
+            command.id,
+            [this, run = command.run] {
+                if (CTelvaneView* view = m_services.doc.FindDocumentView<CTelvaneView>())
+                    view->RunPhoneOperation([view, run] { run(view->Context()); });
+            },
+            idle);
     // Connect, Disconnect, Print Preview, the view styles and Delete have no handler: always
     // disabled.
+
+    // Escape ends the running operation, as the status bar's Cancel button does.
+    m_cancelAction = new QAction(this);
+    m_cancelAction->setObjectName(QStringLiteral("cancelOperation"));
+    m_cancelAction->setShortcut(QKeySequence(Qt::Key_Escape));
+    m_cancelAction->setShortcutContext(Qt::WindowShortcut);
+    m_cancelAction->setEnabled(false);
+    addAction(m_cancelAction);
+    connect(m_cancelAction, &QAction::triggered, &m_worker, &CPhoneWorker::Cancel);
+}
+
+void CMainFrame::OnOperationRunning(bool running) {
+    m_wndStatusBar->ShowCancelButton(running);
+    m_cancelAction->setEnabled(running);
+    m_router->Refresh();
+    if (!running && m_bCloseWhenIdle)
+        QTimer::singleShot(0, this, &QWidget::close);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (!m_worker.IsRunning()) {
+        QMainWindow::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    if (m_bCloseWhenIdle)
+        return; // asked already; the window closes once the operation has ended
+    if (m_services.prompts.MessageBox(kEndOperationQuestion, MessageButtons::YesNo,
+                                      MessageIcon::Question) != MessageAnswer::Yes)
+        return;
+    m_bCloseWhenIdle = true;
+    if (m_worker.IsRunning())
+        m_worker.Cancel();
+    else // it ended while the question was open
+        QTimer::singleShot(0, this, &QWidget::close);
 }
 
 void CMainFrame::SetActiveView(QWidget* view) {
@@ -330,9 +384,13 @@ bool CMainFrame::event(QEvent* event) {
     // Menu and tool-bar prompts go to the message pane; leaving them brings back the idle text.
     if (event->type() == QEvent::StatusTip) {
         const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
-        if (m_wndStatusBar)
+        if (m_wndStatusBar && m_worker.IsRunning()) {
+            // Over the operation's status, which comes back when the prompt goes.
+            m_wndStatusBar->showMessage(tip);
+        } else if (m_wndStatusBar) {
             m_wndStatusBar->SetMessageText(
                 tip.isEmpty() ? std::string(kIdleMessage) : tip.toLocal8Bit().toStdString(), 0);
+        }
         return true;
     }
     return QMainWindow::event(event);

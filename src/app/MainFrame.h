@@ -1,7 +1,9 @@
 // CMainFrame: the main window with its menus, tool bar, status bar and the three panes.
 #pragma once
 
+#include "app/InterfaceThread.h"
 #include "app/views/CommandRouter.h"
+#include "app/views/PhoneWorker.h"
 #include "features/FeatureContext.h"
 #include "views/TelvaneDoc.h"
 
@@ -18,7 +20,9 @@ class QPrinter;
 class QSplitter;
 class QToolBar;
 
-// What the frame and its views work with; owned by the application.
+// What the frame and its views work with; owned by the application. The link and the prompts
+// are used by the phone worker too: the prompts (the link's as well) show on the interface
+// thread whichever thread asks.
 struct FrameServices {
     CTelvaneDoc& doc;
     PhoneConnection& link;
@@ -33,6 +37,8 @@ public:
     static constexpr int kLeftPaneWidth = 200;
     static constexpr int kUpperPaneHeight = 250;
     static constexpr const char* kIdleMessage = "For Help, press F1";
+    static constexpr const char* kEndOperationQuestion =
+        "A phone operation is running. End it and exit?";
 
     explicit CMainFrame(FrameServices services, QWidget* parent = nullptr);
     ~CMainFrame() override;
@@ -48,6 +54,7 @@ public:
     QToolBar* ToolBar() const { return m_wndToolBar; }
     QSplitter* OuterSplitter() const { return m_wndSplitter; }
     QSplitter* InnerSplitter() const { return m_wndSplitter2; }
+    CPhoneWorker& Worker() { return m_worker; }
 
     // The pane that receives the pane-bound commands: the last one to take the focus.
     QWidget* ActiveView() const { return m_pActiveView; }
@@ -61,6 +68,8 @@ public slots:
 
 protected:
     bool event(QEvent* event) override;
+    // While an operation runs: asks whether to end it, then ends it and closes once it has.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     bool CreateClient();
@@ -73,6 +82,7 @@ private:
     void SaveDocument();
     void OnBackUpPhone();
     void ShowNoHelp();
+    void OnOperationRunning(bool running);
     QPrinter& Printer();
 
     FrameServices m_services;
@@ -85,8 +95,14 @@ private:
     CTelvaneView* m_pListView = nullptr;
     CTelvaneEdit* m_pEditView = nullptr;
     QPointer<QWidget> m_pActiveView;
+    std::unique_ptr<InterfaceThreadStatus> m_threadStatus;
+    std::unique_ptr<InterfaceThreadTextPane> m_threadTextPane;
     std::unique_ptr<FeatureContext> m_ctx;
     std::unique_ptr<QPrinter> m_printer;
     std::string m_strPathName;
-    std::string m_lastBackupFolder; // where the folder dialog starts next
+    std::string m_lastBackupFolder;    // where the folder dialog starts next
+    QAction* m_cancelAction = nullptr; // Escape while an operation runs
+    bool m_bCloseWhenIdle = false;     // Exit was confirmed while an operation ran
+    // Last: it ends first, before what its operations use.
+    CPhoneWorker m_worker;
 };

@@ -7,7 +7,7 @@
 
 CTelvaneApp::CTelvaneApp(std::unique_ptr<PhoneBinding> binding)
     : m_store(FileSettingsStore::DefaultPath()), m_binding(std::move(binding)),
-      m_link(*m_binding, m_options, m_prompts) {
+      m_link(*m_binding, m_options, m_threadPrompts) {
     m_link.SetDiagnostics([this](GSM_Error error, const PhoneConfig& config) {
         return DiagnoseConnection(error, config, m_probe);
     });
@@ -19,7 +19,8 @@ bool CTelvaneApp::InitInstance(const QStringList& arguments) {
     if (!LoadProgramOptions(m_options, m_store, m_prompts))
         return false;
 
-    m_pMainWnd = std::make_unique<CMainFrame>(FrameServices{m_doc, m_link, m_prompts, m_options});
+    m_pMainWnd =
+        std::make_unique<CMainFrame>(FrameServices{m_doc, m_link, m_threadPrompts, m_options});
     if (!m_pMainWnd->Create()) {
         m_pMainWnd.reset();
         return false;

@@ -1,6 +1,7 @@
 // CTelvaneApp: start-up; owns the options, the settings store, the phone binding and the window.
 #pragma once
 
+#include "app/InterfaceThread.h"
 #include "app/MainFrame.h"
 #include "app/QtPrompts.h"
 #include "phone/PhoneBinding.h"
@@ -39,6 +40,8 @@ private:
     SystemDeviceProbe m_probe;
     ProgramOptions m_options;
     QtPrompts m_prompts;
+    // What the link and the window prompt through, the phone worker included.
+    InterfaceThreadPrompts m_threadPrompts{m_prompts};
     std::unique_ptr<PhoneBinding> m_binding;
     PhoneConnection m_link;
     CTelvaneDoc m_doc;

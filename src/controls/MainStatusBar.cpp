@@ -4,6 +4,8 @@
 #include "platform/Prompts.h"
 
 #include <QMessageBox>
+#include <QProgressBar>
+#include <QToolButton>
 #include <algorithm>
 #include <array>
 
@@ -31,6 +33,7 @@ constexpr std::array<const char*, 8> kPaneNames{
 constexpr unsigned kAllControls = kHistoryButtons | kInformationButton | kProgressBar;
 constexpr int kProgressPane = 2;
 constexpr int kButtonPane = 1;
+constexpr int kCancelGap = 2;
 } // namespace
 
 CMainStatusBar::CMainStatusBar(QWidget* parent) : CStatusBarEx(parent) {}
@@ -62,4 +65,46 @@ void CMainStatusBar::ShowActiveTasks(const CStatusMessage*) {
     QMessageBox box(QMessageBox::Information, QString(), QString::fromLocal8Bit(text),
                     QMessageBox::Ok, window());
     box.exec();
+}
+
+bool CMainStatusBar::CreateExtraControls() {
+    m_pCancel = new QToolButton(this);
+    m_pCancel->setObjectName(QStringLiteral("cancelButton"));
+    m_pCancel->setText(QStringLiteral("Cancel"));
+    m_pCancel->setToolTip(QStringLiteral("End the phone operation (Esc)"));
+    m_pCancel->setFocusPolicy(Qt::NoFocus);
+    m_pCancel->hide();
+    connect(m_pCancel, &QToolButton::clicked, this, [this] {
+        m_pCancel->setEnabled(false); // heard: the operation ends after the call in progress
+        emit cancelClicked();
+    });
+    return true;
+}
+
+void CMainStatusBar::OnControlsDestroyed() {
+    delete m_pCancel;
+    m_pCancel = nullptr;
+}
+
+void CMainStatusBar::ShowCancelButton(bool shown) {
+    if (m_pCancel == nullptr)
+        return;
+    m_pCancel->setEnabled(true);
+    m_pCancel->setVisible(shown);
+    if (shown)
+        m_pCancel->raise();
+    RepositionControls();
+    OnControlsRepositioned();
+}
+
+// The button takes the end of the progress pane; the progress bar keeps the rest.
+void CMainStatusBar::OnControlsRepositioned() {
+    if (m_pCancel == nullptr || m_pCancel->isHidden() || ProgressControl() == nullptr)
+        return;
+    const QRect pane = GetItemRect(kProgressPane);
+    const int width = std::min(m_pCancel->sizeHint().width(), pane.width());
+    m_pCancel->setGeometry(pane.right() + 1 - width, pane.top(), width, pane.height());
+    QRect progress = pane;
+    progress.setRight(pane.right() - width - kCancelGap);
+    ProgressControl()->setGeometry(progress);
 }

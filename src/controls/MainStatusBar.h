@@ -20,6 +20,18 @@ public:
     // Where ShowActiveTasks puts its box; a QMessageBox when none is set.
     void SetPrompts(IPrompts* prompts) { m_pPrompts = prompts; }
 
+    // The "Cancel" button at the end of the progress pane, shown while a phone operation runs.
+    void ShowCancelButton(bool shown);
+    QToolButton* CancelButton() const { return m_pCancel; }
+
+    bool CreateExtraControls() override;
+    void OnControlsDestroyed() override;
+    void OnControlsRepositioned() override;
+
+signals:
+    void cancelClicked();
+
 private:
     IPrompts* m_pPrompts = nullptr;
+    QToolButton* m_pCancel = nullptr;
 };

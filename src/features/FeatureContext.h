@@ -15,4 +15,6 @@ struct FeatureContext {
     ITextPane* textPane = nullptr; // none when the front end has no text pane
 
     PhoneBinding& phone() const { return link.Binding(); }
+    // The user asked to end the operation: the phone's requests are refused from now on.
+    bool Cancelled() const { return link.Cancelled(); }
 };

@@ -22,7 +22,9 @@ LocationAnswer AskUntilAnswered(const std::function<GSM_Error()>& ask) {
 }
 
 void EndListAtLateAnswer(FeatureContext& ctx, int location) {
-    ctx.prompts.MessageBox("The phone answered late; the list ends at location " +
+    // After a cancel the list ends here anyway, and nothing is asked.
+    if (!ctx.Cancelled())
+        ctx.prompts.MessageBox("The phone answered late; the list ends at location " +
                                std::to_string(location) + ".",
                            MessageButtons::Ok, MessageIcon::None);
     ctx.link.DisconnectPhone();

@@ -3,6 +3,10 @@
 
 #include "phone/LastPhoneResult.h"
 
+namespace {
+constexpr const char* kCancelled = "Cancelled";
+} // namespace
+
 bool BeginPhoneOperation(FeatureContext& ctx, bool showProgress, int attempts) {
     if (showProgress)
         ctx.status.SetProgress(0, 100);
@@ -11,14 +15,20 @@ bool BeginPhoneOperation(FeatureContext& ctx, bool showProgress, int attempts) {
         return true;
     // The indicator is never left behind after a failed connect.
     ctx.status.SetProgress(-1, -1);
-    ctx.status.SetMessageText("Connection failed", 0);
+    ctx.status.SetMessageText(ctx.Cancelled() ? kCancelled : "Connection failed", 0);
     ctx.link.ReleasePhone();
     return false;
 }
 
 void FailPhoneOperation(FeatureContext& ctx) {
     ctx.status.SetProgress(-1, -1);
-    ctx.status.SetMessageText("Query failed", 0);
+    ctx.status.SetMessageText(ctx.Cancelled() ? kCancelled : "Query failed", 0);
+}
+
+void CancelPhoneOperation(FeatureContext& ctx) {
+    ctx.status.SetProgress(-1, -1);
+    ctx.status.SetMessageText(kCancelled, 0);
+    ctx.link.DisconnectPhone();
 }
 
 void EndPhoneOperation(FeatureContext& ctx) {

@@ -87,7 +87,7 @@ void Sleep(const PhoneTestsTiming& timing, std::chrono::milliseconds duration) {
 // gone fails at once, so the attempts are paced.
 bool ReconnectAfterTests(FeatureContext& ctx, const PhoneTestsTiming& timing) {
     const auto deadline = timing.now() + timing.reconnectBound;
-    for (;;) {
+    while (!ctx.Cancelled()) {
         ctx.link.ConnectPhone(false);
         if (g_lastPhoneResult == ERR_NONE)
             return true;
@@ -96,6 +96,7 @@ bool ReconnectAfterTests(FeatureContext& ctx, const PhoneTestsTiming& timing) {
             return false;
         Sleep(timing, kReconnectPause);
     }
+    return false;
 }
 
 } // namespace
@@ -130,8 +131,9 @@ std::string RunPhoneTests(FeatureContext& ctx, const PhoneTestsTiming& timing) {
 
     ctx.status.SetMessageText("Power on...", 0);
     if (!ReconnectAfterTests(ctx, timing)) {
-        ctx.prompts.MessageBox("The phone did not answer after the tests.", MessageButtons::Ok,
-                               MessageIcon::None);
+        if (!ctx.Cancelled())
+            ctx.prompts.MessageBox("The phone did not answer after the tests.",
+                                   MessageButtons::Ok, MessageIcon::None);
         FailPhoneOperation(ctx);
         return {};
     }
@@ -145,6 +147,10 @@ std::string RunPhoneTests(FeatureContext& ctx, const PhoneTestsTiming& timing) {
             kReadResults, kTestModeType, kResultsWaitLimit, kResultsRequestId, handlers, nullptr);
         if (g_lastPhoneResult == ERR_NONE)
             break;
+    }
+    if (g_lastPhoneResult != ERR_NONE && ctx.Cancelled()) {
+        CancelPhoneOperation(ctx);
+        return {};
     }
 
     EndPhoneOperation(ctx);

@@ -86,13 +86,15 @@ bool PhoneConnection::ReleasePhone() {
 bool PhoneConnection::CheckPhoneResult(GSM_Error result) {
     if (result == ERR_NONE)
         return true;
-    std::string text = m_binding.ErrorString(result) + "\n";
-    if (m_diagnose) {
-        const std::string extra = m_diagnose(result, CurrentConfig());
-        if (!extra.empty())
-            text += extra + "\n";
+    if (!Cancelled()) {
+        std::string text = m_binding.ErrorString(result) + "\n";
+        if (m_diagnose) {
+            const std::string extra = m_diagnose(result, CurrentConfig());
+            if (!extra.empty())
+                text += extra + "\n";
+        }
+        m_prompts.MessageBox(text, MessageButtons::Ok, MessageIcon::None);
     }
-    m_prompts.MessageBox(text, MessageButtons::Ok, MessageIcon::None);
     const bool keep = m_holdAttempts > 0 && IsAnswerOfThePhone(result);
     if (m_binding.IsConnected() && !keep)
         m_binding.TerminateConnection();

@@ -1,6 +1,7 @@
 // Opening and closing the link to the phone, and judging library results.
 #pragma once
 
+#include "phone/CancellableBinding.h"
 #include "phone/PhoneBinding.h"
 #include "platform/Prompts.h"
 #include "settings/ProgramOptions.h"
@@ -28,10 +29,15 @@ public:
     // ERR_NONE: true. Anything else: the library's text in a message box ("%s\n"), the
     // connection closed when open, false. g_lastPhoneResult is not changed. While a
     // ConnectionHold lives, a result that is the phone's answer to a request (not supported,
-    // empty, invalid location, ...) leaves the connection open.
+    // empty, invalid location, ...) leaves the connection open. After a cancel the box is not
+    // shown: the user ended the operation.
     bool CheckPhoneResult(GSM_Error result);
 
+    // What the features call the phone through: requests are refused once token is cancelled.
     PhoneBinding& Binding() { return m_binding; }
+    // The token of the operations that follow (none: they are never cancelled).
+    void SetCancelToken(const CancelToken* token) { m_binding.SetToken(token); }
+    bool Cancelled() const { return m_binding.Cancelled(); }
     const ProgramOptions& Options() const { return m_options; }
     // The configuration the next connect writes.
     PhoneConfig CurrentConfig() const;
@@ -48,7 +54,7 @@ public:
 private:
     friend class ConnectionHold;
 
-    PhoneBinding& m_binding;
+    CancellableBinding m_binding;
     const ProgramOptions& m_options;
     IPrompts& m_prompts;
     Diagnose m_diagnose;

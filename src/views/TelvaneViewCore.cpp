@@ -11,12 +11,20 @@ TelvaneViewCore::TelvaneViewCore(const FeatureContext& ctx, IListControl& list)
     : m_ctx(ctx), m_list(list) {}
 
 void TelvaneViewCore::ShowNode(const std::string& node, bool readFirst) {
+    ClearList();
+    if (readFirst)
+        ReadNode(node);
+    FillList(m_list, m_data, node);
+}
+
+void TelvaneViewCore::ClearList() {
     // Rows first: a list control shifts every row's cells when a column goes.
     m_list.DeleteAllItems();
     DeleteAllColumns(m_list);
-    if (readFirst)
-        ReadNodeFromPhone(m_ctx, m_data, node);
-    FillList(m_list, m_data, node);
+}
+
+void TelvaneViewCore::ReadNode(const std::string& node) {
+    ReadNodeFromPhone(m_ctx, m_data, node);
 }
 
 void TelvaneViewCore::SendToPhone(const std::string& node) {

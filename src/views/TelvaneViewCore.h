@@ -13,8 +13,13 @@ public:
     TelvaneViewCore(const FeatureContext& ctx, IListControl& list);
 
     // Rebuilds the list's columns and rows for node; with readFirst the node's feature is read
-    // from the phone first (its records replaced).
+    // from the phone first (its records replaced). The same as ClearList, ReadNode, and the
+    // list's columns and rows made from the records.
     void ShowNode(const std::string& node, bool readFirst);
+    // The list without rows and columns.
+    void ClearList();
+    // Reads node's feature from the phone into its records; the list is not touched.
+    void ReadNode(const std::string& node);
     void SendToPhone(const std::string& node);
     // Opens a ringtone file on "Ringtones" and shows the ringtone's name.
     void OpenRingtoneFile(const std::string& node);

@@ -1,6 +1,7 @@
 // The list pane: the core's list content rendered in the list control, and the list's context menu.
 #include "app/views/TelvaneView.h"
 
+#include "app/views/PhoneWorker.h"
 #include "app/views/ContextMenuRequest.h"
 
 #include <QContextMenuEvent>
@@ -10,8 +11,10 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
-CTelvaneView::CTelvaneView(CTelvaneDoc& doc, const FeatureContext& ctx, QWidget* parent)
-    : QWidget(parent), m_doc(doc), m_wndList(new CListCtrlEx(this)), m_core(ctx, *this) {
+CTelvaneView::CTelvaneView(CTelvaneDoc& doc, const FeatureContext& ctx, CPhoneWorker& worker,
+                           QWidget* parent)
+    : QWidget(parent), m_doc(doc), m_wndList(new CListCtrlEx(this)), m_core(ctx, *this),
+      m_pWorker(&worker) {
     setObjectName(QStringLiteral("ListView"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -32,18 +35,35 @@ CTelvaneView::~CTelvaneView() {
 
 // Both fill the list; the columns then fit what it shows.
 void CTelvaneView::ShowNode(const std::string& node, bool readFirst) {
-    m_core.ShowNode(node, readFirst);
+    if (m_pWorker && m_pWorker->IsRunning()) {
+        m_nodeAfterOperation = node;
+        return;
+    }
+    if (readFirst) {
+        m_core.ClearList();
+        m_nodeAfterOperation = node;
+        RunPhoneOperation([this, node] { m_core.ReadNode(node); });
+        return;
+    }
+    m_core.ShowNode(node, false);
     FitColumns();
 }
 void CTelvaneView::SendToPhone(const std::string& node) {
-    m_core.SendToPhone(node);
+    RunPhoneOperation([this, node] { m_core.SendToPhone(node); });
 }
 void CTelvaneView::OpenRingtoneFile(const std::string& node) {
     m_core.OpenRingtoneFile(node);
     FitColumns();
 }
 void CTelvaneView::SaveToFile(const std::string& node) {
-    m_core.SaveToFile(node);
+    RunPhoneOperation([this, node] { m_core.SaveToFile(node); });
+}
+
+void CTelvaneView::RunPhoneOperation(const std::function<void()>& work) {
+    if (m_pWorker)
+        m_pWorker->Run(work);
+    if (const auto node = std::exchange(m_nodeAfterOperation, std::nullopt))
+        ShowNode(*node, false);
 }
 
 void CTelvaneView::FitColumns() {

@@ -10,19 +10,33 @@
 #include <QMenu>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
+#include <optional>
 #include <string>
 
+class CPhoneWorker;
+
+// The phone work of the commands runs on the worker, which writes the records meanwhile: while
+// it runs, the list is not rebuilt from them. A read empties the list first; when an operation
+// ends, the list shows the node selected then (the node read, unless another was selected
+// meanwhile), with the rows read so far.
 class CTelvaneView : public QWidget, public CDocumentView, private IListControl {
     Q_OBJECT
 
 public:
-    CTelvaneView(CTelvaneDoc& doc, const FeatureContext& ctx, QWidget* parent = nullptr);
+    // ctx is the one the worker's operations get: its status, prompts and text pane reach the
+    // window from any thread.
+    CTelvaneView(CTelvaneDoc& doc, const FeatureContext& ctx, CPhoneWorker& worker,
+                 QWidget* parent = nullptr);
     ~CTelvaneView() override;
 
     void ShowNode(const std::string& node, bool readFirst);
     void SendToPhone(const std::string& node);
     void OpenRingtoneFile(const std::string& node);
     void SaveToFile(const std::string& node);
+    // Runs work on the phone worker and returns when it has ended; then the list shows the node
+    // selected meanwhile, if any.
+    void RunPhoneOperation(const std::function<void()>& work);
 
     CListCtrlEx* List() const { return m_wndList; }
     TelvaneViewCore& Core() { return m_core; }
@@ -48,5 +62,8 @@ private:
     CListCtrlEx* m_wndList;
     ColumnFit m_fit; // the cells given to m_wndList since its rows were last deleted
     TelvaneViewCore m_core;
+    QPointer<CPhoneWorker> m_pWorker;
+    // The node to show when the running operation has ended.
+    std::optional<std::string> m_nodeAfterOperation;
     QPointer<QMenu> m_pContextMenu;
 };

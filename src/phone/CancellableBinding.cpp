@@ -1,0 +1,132 @@
+// Requests refused once cancelled; everything else passed on unchanged.
+#include "phone/CancellableBinding.h"
+
+void CancellableBinding::Configure(const PhoneConfig& config) {
+    m_binding.Configure(config);
+}
+GSM_Error CancellableBinding::InitConnection(int replyAttempts) {
+    return Ask(&PhoneBinding::InitConnection, replyAttempts);
+}
+GSM_Error CancellableBinding::TerminateConnection() {
+    return m_binding.TerminateConnection();
+}
+bool CancellableBinding::IsConnected() {
+    return m_binding.IsConnected();
+}
+bool CancellableBinding::HasOperationsTable() {
+    return m_binding.HasOperationsTable();
+}
+
+GSM_Error CancellableBinding::GetIMEI(char* value) {
+    return Ask(&PhoneBinding::GetIMEI, value);
+}
+GSM_Error CancellableBinding::GetDateTime(GSM_DateTime* dateTime) {
+    return Ask(&PhoneBinding::GetDateTime, dateTime);
+}
+GSM_Error CancellableBinding::GetMemory(GSM_MemoryEntry* entry) {
+    return Ask(&PhoneBinding::GetMemory, entry);
+}
+GSM_Error CancellableBinding::GetMemoryStatus(GSM_MemoryStatus* status) {
+    return Ask(&PhoneBinding::GetMemoryStatus, status);
+}
+GSM_Error CancellableBinding::GetSMSC(GSM_SMSC* smsc) {
+    return Ask(&PhoneBinding::GetSMSC, smsc);
+}
+GSM_Error CancellableBinding::GetSMSFolders(GSM_SMSFolders* folders) {
+    return Ask(&PhoneBinding::GetSMSFolders, folders);
+}
+GSM_Error CancellableBinding::GetManufacturer(char* value) {
+    return Ask(&PhoneBinding::GetManufacturer, value);
+}
+GSM_Error CancellableBinding::GetNextSMS(GSM_MultiSMSMessage* sms, bool start) {
+    return Ask(&PhoneBinding::GetNextSMS, sms, start);
+}
+GSM_Error CancellableBinding::GetWAPBookmark(GSM_WAPBookmark* bookmark) {
+    return Ask(&PhoneBinding::GetWAPBookmark, bookmark);
+}
+GSM_Error CancellableBinding::SetRingtone(GSM_Ringtone* ringtone, int* length) {
+    return Ask(&PhoneBinding::SetRingtone, ringtone, length);
+}
+GSM_Error CancellableBinding::SetDateTime(GSM_DateTime* dateTime) {
+    return Ask(&PhoneBinding::SetDateTime, dateTime);
+}
+GSM_Error CancellableBinding::GetManufactureMonth(char* value) {
+    return Ask(&PhoneBinding::GetManufactureMonth, value);
+}
+GSM_Error CancellableBinding::GetProductCode(char* value) {
+    return Ask(&PhoneBinding::GetProductCode, value);
+}
+GSM_Error CancellableBinding::GetOriginalIMEI(char* value) {
+    return Ask(&PhoneBinding::GetOriginalIMEI, value);
+}
+GSM_Error CancellableBinding::GetHardware(char* value) {
+    return Ask(&PhoneBinding::GetHardware, value);
+}
+GSM_Error CancellableBinding::GetPPM(char* value) {
+    return Ask(&PhoneBinding::GetPPM, value);
+}
+GSM_Error CancellableBinding::GetSIMIMSI(char* value) {
+    return Ask(&PhoneBinding::GetSIMIMSI, value);
+}
+
+std::string CancellableBinding::ModelCode() {
+    return m_binding.ModelCode();
+}
+std::string CancellableBinding::FirmwareVersion() {
+    return m_binding.FirmwareVersion();
+}
+std::string CancellableBinding::FirmwareDate() {
+    return m_binding.FirmwareDate();
+}
+PhoneModelData CancellableBinding::ModelData() {
+    return m_binding.ModelData();
+}
+std::string CancellableBinding::ConnectionType() {
+    return m_binding.ConnectionType();
+}
+
+GSM_Error CancellableBinding::EnableTestCommands(std::uint8_t switchValue) {
+    return Ask(&PhoneBinding::EnableTestCommands, switchValue);
+}
+GSM_Error CancellableBinding::NetmonitorPage(int testNumber, char* buffer) {
+    return Ask(&PhoneBinding::NetmonitorPage, testNumber, buffer);
+}
+GSM_Error CancellableBinding::SendFrameAndWait(const std::vector<std::uint8_t>& frame,
+                                               std::uint8_t msgType, int timeoutSeconds,
+                                               int requestId,
+                                               const std::vector<RawReplyRow>& handlers,
+                                               void* context) {
+    return Ask(&PhoneBinding::SendFrameAndWait, frame, msgType, timeoutSeconds, requestId, handlers,
+               context);
+}
+GSM_Error CancellableBinding::WriteFrame(const std::vector<std::uint8_t>& frame,
+                                         std::uint8_t msgType) {
+    return Ask(&PhoneBinding::WriteFrame, frame, msgType);
+}
+
+std::string CancellableBinding::ErrorString(GSM_Error error) {
+    return m_binding.ErrorString(error);
+}
+std::string CancellableBinding::DecodeUnicode(const unsigned char* text) {
+    return m_binding.DecodeUnicode(text);
+}
+void CancellableBinding::EncodeUnicode(unsigned char* dest, const char* src, std::size_t length) {
+    m_binding.EncodeUnicode(dest, src, length);
+}
+void CancellableBinding::GetCurrentDateTime(GSM_DateTime* dateTime) {
+    m_binding.GetCurrentDateTime(dateTime);
+}
+std::string CancellableBinding::DateTimeText(const GSM_DateTime& dateTime, bool withTimeZone) {
+    return m_binding.DateTimeText(dateTime, withTimeZone);
+}
+GSM_Error CancellableBinding::RingtoneConvert(GSM_Ringtone* dest, GSM_Ringtone* src,
+                                              GSM_RingtoneFormat format) {
+    return m_binding.RingtoneConvert(dest, src, format);
+}
+GSM_Error CancellableBinding::RingtoneFileBytes(const std::string& fileName,
+                                                GSM_Ringtone* ringtone, std::string& bytes) {
+    return m_binding.RingtoneFileBytes(fileName, ringtone, bytes);
+}
+bool CancellableBinding::DecodeMultiPartSMS(GSM_MultiSMSMessage* sms) {
+    return m_binding.DecodeMultiPartSMS(sms);
+}
