@@ -283,3 +283,42 @@ TEST_F(PhoneTestsFixture, APhoneThatHasGoneIsAskedForAboutOnceASecond) {
               std::vector<std::string>{"The phone did not answer after the tests."});
 }
 
+
+TEST_F(PhoneTestsFixture, ACancelWhileThePhoneIsOffEndsTheRunWithoutWaitingForIt) {
+    CancelToken token;
+    link.SetCancelToken(&token);
+    phone.connectResults = {ERR_NONE, ERR_TIMEOUT, ERR_TIMEOUT};
+    for (int i = 0; i < 100; ++i)
+        phone.connectResults.push_back(ERR_TIMEOUT);
+    // The user cancels during the pause after the second attempt to reach the phone again.
+    timing.sleep = [&](std::chrono::milliseconds) {
+        if (phone.CountCalls("InitConnection") == 3)
+            token.Cancel();
+    };
+    EXPECT_EQ(Results(), "");
+    EXPECT_EQ(phone.CountCalls("InitConnection"), 3) << "no connect after the cancel";
+    EXPECT_EQ(phone.CountCalls("SendFrameAndWait"), 0);
+    EXPECT_TRUE(prompts.boxes.empty()) << "no \"did not answer\" box";
+    EXPECT_EQ(status.events,
+              (std::vector<std::string>{"P 0 100", "M Connecting...", "M Power off...",
+                                        "M Power on...", "P -1 -1", "M Cancelled"}));
+    EXPECT_FALSE(phone.IsConnected());
+}
+
+TEST_F(PhoneTestsFixture, ACancelWhileWaitingForTheResultsAsksNoMore) {
+    CancelToken token;
+    link.SetCancelToken(&token);
+    repliesAfter = 100;
+    const auto unanswered = phone.sendFrameAndWait;
+    phone.sendFrameAndWait = [&](const Bytes& frame, std::uint8_t type, int timeout, int id,
+                                 const std::vector<RawReplyRow>& table, void* context) {
+        token.Cancel();
+        return unanswered(frame, type, timeout, id, table, context);
+    };
+    EXPECT_EQ(Results(), "");
+    EXPECT_EQ(phone.CountCalls("SendFrameAndWait"), 1);
+    EXPECT_TRUE(prompts.boxes.empty());
+    EXPECT_EQ(status.events.back(), "M Cancelled");
+    EXPECT_EQ(phone.calls.back(), "TerminateConnection");
+    EXPECT_FALSE(phone.IsConnected());
+}

@@ -1,4 +1,5 @@
 // ConnectPhone, DisconnectPhone and CheckPhoneResult against the scripted binding.
+#include "phone/CancelToken.h"
 #include "phone/DebugLog.h"
 #include "phone/LastPhoneResult.h"
 #include "phone/PhoneConnection.h"
@@ -10,7 +11,9 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
 
@@ -227,4 +230,74 @@ TEST_F(ConnectionFixture, AHoldKeepsOneConnectionForTheOperationsRunWhileItLives
     EXPECT_TRUE(link.ReleasePhone());
     EXPECT_FALSE(phone.IsConnected());
     EXPECT_EQ(phone.replyAttempts, (std::vector<int>{1, 1, 1, 3, 3}));
+}
+
+TEST_F(ConnectionFixture, AfterACancelEveryRequestIsRefusedUnaskedWhileClosingStillWorks) {
+    CancelToken token;
+    link.SetCancelToken(&token);
+    ASSERT_TRUE(link.ConnectPhone(true));
+    PhoneBinding& binding = link.Binding();
+    char text[GSM_MAX_INFO_LENGTH + 1] = {};
+    GSM_DateTime dateTime{};
+    GSM_MemoryEntry entry{};
+    GSM_MemoryStatus status{};
+    GSM_SMSC smsc{};
+    GSM_SMSFolders folders{};
+    auto sms = std::make_unique<GSM_MultiSMSMessage>();
+    GSM_WAPBookmark bookmark{};
+    GSM_Ringtone ringtone{};
+    int length = 0;
+    const std::vector<std::uint8_t> frame{0x00, 0x01};
+    // Every request to the phone the binding offers.
+    const std::vector<std::function<GSM_Error()>> requests = {
+        [&] { return binding.InitConnection(3); },
+        [&] { return binding.GetIMEI(text); },
+        [&] { return binding.GetDateTime(&dateTime); },
+        [&] { return binding.GetMemory(&entry); },
+        [&] { return binding.GetMemoryStatus(&status); },
+        [&] { return binding.GetSMSC(&smsc); },
+        [&] { return binding.GetSMSFolders(&folders); },
+        [&] { return binding.GetManufacturer(text); },
+        [&] { return binding.GetNextSMS(sms.get(), true); },
+        [&] { return binding.GetWAPBookmark(&bookmark); },
+        [&] { return binding.SetRingtone(&ringtone, &length); },
+        [&] { return binding.SetDateTime(&dateTime); },
+        [&] { return binding.GetManufactureMonth(text); },
+        [&] { return binding.GetProductCode(text); },
+        [&] { return binding.GetOriginalIMEI(text); },
+        [&] { return binding.GetHardware(text); },
+        [&] { return binding.GetPPM(text); },
+        [&] { return binding.GetSIMIMSI(text); },
+        [&] { return binding.EnableTestCommands(1); },
+        [&] { return binding.NetmonitorPage(1, text); },
+        [&] { return binding.SendFrameAndWait(frame, 0x40, 4, 1, {}, nullptr); },
+        [&] { return binding.WriteFrame(frame, 0x40); },
+    };
+    const auto refused = [&] {
+        int count = 0;
+        for (std::size_t i = 0; i < requests.size(); ++i) {
+            const std::size_t calls = phone.calls.size();
+            const GSM_Error result = requests[i]();
+            const bool reached = phone.calls.size() > calls;
+            EXPECT_NE(reached, result == ERR_ABORTED) << "request " << i;
+            count += result == ERR_ABORTED ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_EQ(refused(), 0);
+    token.Cancel();
+    EXPECT_EQ(refused(), static_cast<int>(requests.size()));
+
+    // The library's own functions and the closing of the link pass; the refused result that
+    // ends the operation is not reported.
+    EXPECT_EQ(binding.ErrorString(ERR_TIMEOUT), GSM_ErrorString(ERR_TIMEOUT));
+    ASSERT_TRUE(binding.IsConnected());
+    EXPECT_FALSE(link.CheckPhoneResult(ERR_ABORTED));
+    EXPECT_FALSE(link.CheckPhoneResult(ERR_TIMEOUT));
+    EXPECT_TRUE(prompts.boxes.empty());
+    EXPECT_EQ(phone.CountCalls("TerminateConnection"), 1);
+    EXPECT_FALSE(phone.IsConnected());
+
+    token.Reset();
+    EXPECT_EQ(refused(), 0);
 }
