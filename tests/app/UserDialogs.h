@@ -192,6 +192,74 @@ private:
     std::shared_ptr<State> m_state;
 };
 
+// What the user does in the window while a gesture is still under way: each step waits, in
+// order, until its moment has come (no dialog is up then), and acts. Polling ends with the object.
+struct Step {
+    std::string description; // the moment
+    std::function<bool()> ready;
+    std::function<void()> act;
+};
+
+class Meanwhile {
+public:
+    explicit Meanwhile(std::vector<Step> steps, std::chrono::milliseconds patience = kOutcomeLimit)
+        : m_state(std::make_shared<State>()) {
+        m_state->steps = std::move(steps);
+        m_state->patience = patience;
+        m_state->window = QApplication::activeWindow();
+        m_state->sinceLast.start();
+        Poll(m_state);
+    }
+    ~Meanwhile() { m_state->alive = false; }
+    Meanwhile(const Meanwhile&) = delete;
+    Meanwhile& operator=(const Meanwhile&) = delete;
+
+    // Empty once every step has acted; else the moment that never came.
+    std::string Missing() const {
+        return m_state->next == m_state->steps.size()
+                   ? std::string()
+                   : "the moment never came: " + m_state->steps[m_state->next].description;
+    }
+
+private:
+    struct State {
+        std::vector<Step> steps;
+        std::size_t next = 0;
+        std::chrono::milliseconds patience{};
+        QPointer<QWidget> window; // the one active when the steps were given
+        QElapsedTimer sinceLast;
+        bool acting = false;
+        bool alive = true;
+    };
+
+    static void Poll(const std::shared_ptr<State>& state) {
+        if (!state->alive || state->next == state->steps.size() ||
+            state->sinceLast.elapsed() > state->patience.count())
+            return;
+        QTimer::singleShot(kPollMs, [state] { Poll(state); });
+        if (state->acting || QApplication::activeModalWidget() ||
+            !state->steps[state->next].ready())
+            return;
+        // A step may run a nested event loop (a dialog), in which polling goes on.
+        state->acting = true;
+        // What the window manager does once a menu or dialog has gone: the window is active
+        // again, so that its keys work.
+        if (state->window && state->window->isVisible() &&
+            QApplication::activeWindow() != state->window) {
+            QWidget* window = state->window;
+            window->activateWindow();
+            EXPECT_TRUE(
+                QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 2000));
+        }
+        state->steps[state->next].act();
+        state->acting = false;
+        ++state->next;
+        state->sinceLast.restart();
+    }
+
+    std::shared_ptr<State> m_state;
+};
+
 // The outcome still missing, described; empty once the gesture's outcome shows.
 using Outcome = std::function<std::string()>;
 // For a gesture whose whole outcome is the dialogs it brings up.

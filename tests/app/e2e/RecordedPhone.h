@@ -9,8 +9,12 @@
 
 class RecordedPhone {
 public:
-    explicit RecordedPhone(const std::string& phone = "demo.json")
-        : m_sim({.phoneFile = phonesim_test::shippedPhone(phone),
+    // A shipped phone, with patch (faults, say) merged over its description.
+    explicit RecordedPhone(const std::string& phone = "demo.json",
+                           const nlohmann::json& patch = nullptr)
+        : m_sim({.phoneFile = patch.is_null()
+                                  ? phonesim_test::shippedPhone(phone)
+                                  : phonesim_test::writePhoneVariant(m_dir.path(), phone, patch),
                  .protocol = kConnection,
                  .recordFile = m_dir.path() / "record"}) {}
 

@@ -144,6 +144,47 @@ public:
         QTest::keyClick(target, combination.key(), combination.keyboardModifiers());
     }
 
+    // The entries of a menu of the menu bar, or of the tree's context menu (title nullptr), as
+    // the opened menu shows them: text and whether enabled. The menu is closed again by Escape.
+    using Entries = std::vector<std::pair<std::string, bool>>;
+    Entries MenuEntries(const char* title) {
+        QMenu* menu = nullptr;
+        if (title) {
+            QMenuBar* bar = m_frame.menuBar();
+            for (QAction* action : bar->actions())
+                if (action->text() == QString::fromLatin1(title))
+                    menu = action->menu();
+            EXPECT_NE(menu, nullptr) << title;
+            if (!menu)
+                return {};
+            QTest::mouseClick(bar, Qt::LeftButton, {},
+                              bar->actionGeometry(menu->menuAction()).center());
+        } else {
+            QWidget* viewport = Tree().viewport();
+            const QPoint where = viewport->rect().center();
+            QCursor::setPos(viewport->mapToGlobal(where));
+            QTest::mousePress(viewport, Qt::RightButton, {}, where);
+            QTest::mouseRelease(viewport, Qt::RightButton, {}, where);
+            menu = m_frame.LeftView()->ContextMenu();
+        }
+        EXPECT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
+        Entries entries;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator())
+                entries.emplace_back(action->text().toStdString(), action->isEnabled());
+        QTest::keyClick(menu, Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }, 2000));
+        return entries;
+    }
+    // Whether the tool-bar button with the tip can be pressed.
+    bool ToolButtonEnabled(const char* tip) const {
+        for (QAction* action : m_frame.ToolBar()->actions())
+            if (action->toolTip() == QString::fromLatin1(tip))
+                return m_frame.ToolBar()->widgetForAction(action)->isEnabled();
+        ADD_FAILURE() << "no tool-bar button " << tip;
+        return false;
+    }
+
     // What the user reads.
     ListLines List() const {
         CListCtrlEx* list = m_frame.ListView()->List();

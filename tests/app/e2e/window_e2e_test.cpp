@@ -13,6 +13,7 @@
 #include "support/ExpectedNodeCommands.h"
 
 #include <QComboBox>
+#include <QProgressBar>
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
@@ -771,6 +772,215 @@ TEST_F(WindowOnItsOwnPhone, BackUpPhoneReadsEveryNodeOnOneConnectionIntoTheChose
         user::Perform([&] { user.Give(ToolButton("Back Up Phone")); },
                       {user::FolderDialog("Back Up Phone", parent, parent), BackupReport(parent)},
                       [&] { return FoldersIn(parent).size() == 2 ? "" : "one folder"; }));
+}
+
+// Phone work runs beside the window: the window goes on, what starts phone work waits, prompts
+// come in their order, and the user can end an operation.
+
+// The demo phone answers the connect and the SIM's status and first two locations, then nothing:
+// a read of "SIM" waits for location 3 until the library gives up.
+const nlohmann::json kSilentAfterTwoSimEntries = {{"faults", {{"stopAfterRequests", 5}}}};
+const std::string kThirdSimLocation = "03: 00 01 00 01 03 03 00";
+const ListLines kSimSoFar = {{"Number", "Location", "Name", "Phone"},
+                             {"1", "SIM", "Alice Brown", "+447700900101"},
+                             {"2", "SIM", "Bob Carter", "+447700900202"}};
+const Trigger kEscape = KeyPress("Esc");
+
+struct WindowOnASilentPhone : ::testing::Test {
+    RecordedPhone phone{"demo.json", kSilentAfterTwoSimEntries};
+    WindowOnPhone window{phone};
+    WindowUser& user = window.user;
+    CMainStatusBar& bar = *window.frame->StatusBar();
+
+    user::Step WhenThePhoneHoldsBackLocation3(std::function<void()> act) {
+        return {"the phone holds back its answer for location 3",
+                [this] {
+                    const auto events = phone.Events();
+                    return std::find(events.begin(), events.end(), kThirdSimLocation) !=
+                           events.end();
+                },
+                std::move(act)};
+    }
+    std::string CancelButtonGone() const {
+        return bar.CancelButton()->isVisible() ? "the Cancel button still shows" : std::string();
+    }
+};
+
+TEST_F(WindowOnASilentPhone, WhileAReadWaitsTheWindowLivesAndOnlyWhatStartsPhoneWorkWaits) {
+    user.ClickNode("SIM");
+    std::string clock;
+    int listWidth = 0;
+    using Entries = WindowUser::Entries;
+    user::Meanwhile meanwhile({
+        WhenThePhoneHoldsBackLocation3([&] {
+            EXPECT_EQ(user.Message(), "Reading...");
+            EXPECT_TRUE(bar.ProgressControl()->isVisible());
+            EXPECT_TRUE(bar.CancelButton()->isVisible());
+            EXPECT_EQ(user.MenuEntries("&Tools"), (Entries{{"&Connect", false},
+                                                           {"&Disconnect", false},
+                                                           {"&Get from Phone", false},
+                                                           {"&Send to Phone", false},
+                                                           {"Enable &Limited Netmonitor", false},
+                                                           {"Enable &Full Netmonitor", false},
+                                                           {"Disable &Netmonitor Menu", false},
+                                                           {"&Options...", false},
+                                                           {"&Save Options", true}}));
+            EXPECT_EQ(user.MenuEntries("&File"), (Entries{{"&Open...\tCtrl+O", false},
+                                                          {"&Save...", false},
+                                                          {"&Print...\tCtrl+P", false},
+                                                          {"Print Pre&view", false},
+                                                          {"P&rint Setup...", true},
+                                                          {"E&xit", true}}));
+            EXPECT_EQ(user.MenuEntries(nullptr), (Entries{{"&Get from Phone", false},
+                                                          {"&Send to Phone", false},
+                                                          {"&Open file...", false},
+                                                          {"&Save to file...", false}}));
+            for (const char* tip : {"Open", "Save", "Get from Phone", "Send to Phone", "Options"})
+                EXPECT_FALSE(user.ToolButtonEnabled(tip)) << tip;
+            EXPECT_TRUE(user.ToolButtonEnabled("About"));
+            // The desktop makes the window wider; another node is chosen meanwhile.
+            listWidth = window.frame->ListView()->width();
+            window.frame->resize(window.frame->width() + 120, window.frame->height());
+            user.ClickNode("SMS Messages");
+            EXPECT_EQ(user.List(), ListLines(1)) << "the list waits for the read";
+            clock = bar.GetPaneText(7);
+        }),
+        {"the clock has moved on", [&] { return bar.GetPaneText(7) != clock; },
+         [&] {
+             EXPECT_EQ(window.frame->ListView()->width(), listWidth + 120);
+             user::Click(bar.CancelButton());
+         }},
+    });
+    EXPECT_TRUE(user::Perform(
+        [&] { user.Give(kGetByButton); }, {},
+        [&] {
+            return user::AllOf(
+                {meanwhile.Missing(),
+                 user::Differs("the message", user.Message(), std::string("Cancelled")),
+                 CancelButtonGone(),
+                 // The node chosen meanwhile, with the messages held (none were read).
+                 ListDiffers(user.List(), {kSmsList[0]})});
+        }));
+    EXPECT_TRUE(user.ToolButtonEnabled("Options"));
+    user.ClickNode("SIM");
+    EXPECT_EQ(ListDiffers(user.List(), kSimSoFar), "") << "the rows read before the cancel stay";
+    EXPECT_TRUE(user.ToolButtonEnabled("Get from Phone"));
+}
+
+TEST_F(WindowOnASilentPhone, EscapeEndsTheReadAfterTheCallInProgressAndThePhoneHearsNoMore) {
+    user.ClickNode("SIM");
+    user::Meanwhile meanwhile({WhenThePhoneHoldsBackLocation3([&] {
+        phone.Mark();
+        user.Give(kEscape);
+    })});
+    // No box: a cancel reports no error.
+    EXPECT_TRUE(user::Perform([&] { user.Give(kGetByMenu); }, {},
+                              [&] {
+                                  return user::AllOf({meanwhile.Missing(),
+                                                      user::Differs("the message", user.Message(),
+                                                                    std::string("Cancelled")),
+                                                      ListDiffers(user.List(), kSimSoFar),
+                                                      CancelButtonGone()});
+                              }));
+    EXPECT_EQ(RecordDiffers(phone.Events(), {}), "") << "no request after the cancel was seen";
+
+    // The device is free: the next read connects afresh and is answered in full.
+    user.ClickNode("Own");
+    phone.Mark();
+    EXPECT_TRUE(user::Perform(
+        [&] { user.Give(kGetByMenu); }, {},
+        [&] {
+            return user::AllOf(
+                {RecordDiffers(phone.Events(), {"03: 00 01 00 07 05", "03: 00 01 00 01 05 01 00"}),
+                 user::Differs("the message", user.Message(), std::string("Ready")),
+                 ListDiffers(user.List(), {{"Number", "Location", "Name", "Phone"},
+                                           {"1", "Own", "My number", "+447700900999"}})});
+        }));
+}
+
+// The question Exit asks while an operation runs.
+user::Dialog EndOperationQuestion(QMessageBox::StandardButton answer) {
+    return user::MessageBox("A phone operation is running. End it and exit?",
+                            QMessageBox::Yes | QMessageBox::No, QMessageBox::Question,
+                            Press(answer));
+}
+
+TEST_F(WindowOnASilentPhone, ExitDuringAReadAsksFirstThenEndsTheReadAndCloses) {
+    user.ClickNode("SIM");
+    const auto stillRunning = [&] {
+        EXPECT_TRUE(window.frame->isVisible());
+        EXPECT_TRUE(bar.CancelButton()->isVisible()) << "the read goes on after No";
+    };
+    user::Meanwhile meanwhile({
+        WhenThePhoneHoldsBackLocation3([&] { user.Give(KeyPress("Ctrl+Q")); }),
+        {"the question answered No", [] { return true; },
+         [&] {
+             stillRunning();
+             user.Give(MenuEntry("&File", "E&xit"));
+         }},
+        {"the question answered No again", [] { return true; },
+         [&] {
+             stillRunning();
+             phone.Mark();
+             user::CloseWithTitleBarButton(*window.frame);
+         }},
+    });
+    EXPECT_TRUE(user::Perform(
+        [&] { user.Give(kGetByButton); },
+        {EndOperationQuestion(QMessageBox::No), EndOperationQuestion(QMessageBox::No),
+         EndOperationQuestion(QMessageBox::Yes)},
+        [&] {
+            return user::AllOf(
+                {meanwhile.Missing(),
+                 window.frame->isVisible() ? "the window is still open" : std::string(),
+                 user::Differs("the message", user.Message(), std::string("Cancelled"))});
+        }));
+    EXPECT_EQ(RecordDiffers(phone.Events(), {}), "") << "no request after the cancel was seen";
+}
+
+// A dialog that comes while the operation that asked for it still runs, with the status texts
+// given before it shown and none given after it.
+user::Dialog WhileShowing(CMainStatusBar& bar, std::string message, bool progress,
+                          user::Dialog dialog) {
+    dialog.answer = [&bar, message, progress, answer = dialog.answer](QWidget& w) {
+        EXPECT_EQ(bar.GetPaneText(0), message);
+        EXPECT_EQ(bar.ProgressControl()->isVisible(), progress);
+        EXPECT_TRUE(bar.CancelButton()->isVisible()) << "the operation waits for the answer";
+        answer(w);
+    };
+    return dialog;
+}
+
+TEST(WindowPrompts, PromptsOfTheWorkerComeInTheirPlaceAmongTheStatusTexts) {
+    RecordedPhone phone("3310.json");
+    WindowOnPhone window(phone);
+    WindowUser& user = window.user;
+    CMainStatusBar& bar = *window.frame->StatusBar();
+
+    // The library's error comes after "Connecting...", and "Query failed" after the box.
+    user.ClickNode("Bookmarks");
+    EXPECT_TRUE(user::Perform(
+        [&] { user.Give(kGetByButton); },
+        {WhileShowing(bar, "Connecting...", true, OkBox("Function not supported by phone.\n"))},
+        [&] {
+            return user::AllOf(
+                {user::Differs("the message", user.Message(), std::string("Query failed")),
+                 bar.ProgressControl()->isVisible() ? "the progress still shows" : ""});
+        }));
+    // A mode's confirmation comes after "Ready".
+    EXPECT_TRUE(
+        user::Perform([&] { user.Give(MenuEntry("&Tools", "Enable &Full Netmonitor")); },
+                      {WhileShowing(bar, "Ready", false,
+                                    OkBox("Full netmonitor activated.", QMessageBox::Information))},
+                      user::kNothingMore));
+    // The self tests' warning comes before anything reaches the phone (the menu left its idle
+    // text), and No ends them there.
+    user.ClickNode("Test");
+    phone.Mark();
+    EXPECT_TRUE(user::Perform(
+        [&] { user.Give(kSendByMenu); },
+        {WhileShowing(bar, "For Help, press F1", false, TestWarning(QMessageBox::No))},
+        [&] { return RecordDiffers(phone.Events(), {}); }));
 }
 
 } // namespace
