@@ -299,8 +299,8 @@ std::vector<std::string> BackupNodes() {
     return nodes;
 }
 
-bool BackupStopRequested(const FeatureContext&, const BackupRequest& request) {
-    return request.stop && request.stop();
+bool BackupStopRequested(const FeatureContext& ctx, const BackupRequest& request) {
+    return ctx.Cancelled() || (request.stop && request.stop());
 }
 
 BackupVerdict JudgeBackup(const BackupResult& result) {

@@ -15,7 +15,7 @@ struct BackupRequest {
     std::string parent;                        // the folder chosen; the backup's is made inside
     std::time_t started = 0;                   // 0: now
     std::function<std::time_t()> clock;        // the end's time; unset: now
-    std::function<bool()> stop;                // asked between nodes; unset: never
+    std::function<bool()> stop;                // asked between nodes besides the cancel
     IFileOutput* output = &SystemFileOutput(); // what the files are written through
 };
 
@@ -54,7 +54,8 @@ BackupVerdict JudgeBackup(const BackupResult& result);
 // The nodes a backup reads: those "Get from Phone" reads, in tree order.
 std::vector<std::string> BackupNodes();
 
-// The one place the backup asks whether to stop: between two nodes.
+// The one place the backup asks whether to stop: between two nodes. The operation's cancel
+// (FeatureContext::Cancelled) stops it, as does request.stop.
 bool BackupStopRequested(const FeatureContext& ctx, const BackupRequest& request);
 
 // Reads every node into data, replacing what data held (the lists shown afterwards are those

@@ -3,7 +3,6 @@
 
 #include "backup/PhoneBackup.h"
 #include "cli/CliArguments.h"
-#include "cli/InterruptWatch.h"
 #include "cli/ListFormats.h"
 #include "cli/TerminalPrompts.h"
 #include "cli/TerminalStatus.h"
@@ -16,8 +15,6 @@
 #include "views/TelvaneViewCore.h"
 
 #include <optional>
-#include <string_view>
-#include <unistd.h>
 
 namespace {
 constexpr const char* kProgram = "telvane-cli: ";
@@ -39,12 +36,13 @@ std::optional<std::string> ApplyOverrides(ProgramOptions& options, const CliRequ
 class Run {
 public:
     Run(const CliRequest& request, PhoneBinding& binding, ISettingsStore& store, std::ostream& out,
-        std::ostream& err, PhoneConnection::Diagnose diagnose)
+        std::ostream& err, PhoneConnection::Diagnose diagnose, const CancelToken* cancel)
         : m_request(request), m_store(store), m_out(out), m_err(err), m_prompts(err),
           m_status(err, request.verbose), m_link(binding, m_options, m_prompts),
           m_view(FeatureContext{m_link, m_status, m_prompts, m_options, &m_pane}, m_list) {
         if (diagnose)
             m_link.SetDiagnostics(std::move(diagnose));
+        m_link.SetCancelToken(cancel);
     }
 
     int Execute() {
@@ -65,6 +63,10 @@ public:
         m_out << text << std::flush;
         if (m_exitStatus)
             return *m_exitStatus;
+        if (m_link.Cancelled()) {
+            Note("cancelled");
+            return kExitCancelled;
+        }
         return Failed() ? kExitFailed : kExitOk;
     }
 
@@ -135,8 +137,9 @@ private:
     void SaveNode() {
         m_view.RunCommand(NodeCommand::GetFromPhone, m_request.node);
         // A partial read is not saved: it would replace a complete earlier file.
-        if (Failed()) {
-            Note(m_request.file + " was not written because the read failed");
+        if (Failed() || m_link.Cancelled()) {
+            Note(m_request.file + " was not written because the read " +
+                 (Failed() ? "failed" : "was cancelled"));
             return;
         }
         m_prompts.AnswerSaveFile(m_request.file);
@@ -183,14 +186,7 @@ private:
     void Backup() {
         BackupRequest request;
         request.parent = m_request.file;
-        // Written by the watching thread straight to the terminal, past the streams this one uses.
-        InterruptWatch interrupt([] {
-            constexpr std::string_view note =
-                "telvane-cli: stopping after the node being read (Ctrl+C again quits at once)\n";
-            [[maybe_unused]] const ssize_t written =
-                ::write(STDERR_FILENO, note.data(), note.size());
-        });
-        request.stop = [&interrupt] { return interrupt.Requested(); };
+        // Ctrl+C stops the backup through the link's cancel (BackupStopRequested).
         const BackupResult result = BackUpPhone(m_view.Context(), m_view.Data(), request);
         m_printed = result.summary;
         switch (JudgeBackup(result)) {
@@ -234,7 +230,8 @@ private:
 } // namespace
 
 int RunCli(const std::vector<std::string>& args, PhoneBinding& binding, ISettingsStore& store,
-           std::ostream& out, std::ostream& err, PhoneConnection::Diagnose diagnose) {
+           std::ostream& out, std::ostream& err, PhoneConnection::Diagnose diagnose,
+           const CancelToken* cancel) {
     const auto parsed = ParseCliArguments(args);
     if (const auto* error = std::get_if<UsageError>(&parsed)) {
         err << kProgram << error->message << "\nTry 'telvane-cli --help' for more information.\n";
@@ -249,6 +246,6 @@ int RunCli(const std::vector<std::string>& args, PhoneBinding& binding, ISetting
         out << VersionText();
         return kExitOk;
     }
-    Run run(request, binding, store, out, err, std::move(diagnose));
+    Run run(request, binding, store, out, err, std::move(diagnose), cancel);
     return run.Execute();
 }

@@ -36,7 +36,7 @@ Commands:
   options [--save]             print port, connection and separator; with --save store them
   backup DIR                   read every node over one connection into a new folder inside
                                DIR (vCards, the SMS backup, a CSV per node, summary.txt);
-                               print the summary; Ctrl+C stops after the node being read
+                               print the summary
 
 @NODES@A list is printed as a line of column headings, then a line per row, cells separated by TAB;
 a backslash, TAB, CR or LF inside a cell is written as \\, \t, \r or \n. With --format=csv the
@@ -44,11 +44,14 @@ lines are CSV lines with the list separator, with --format=json an array of obje
 headings (UTF-8). Texts of the window's message boxes go to stderr, one paragraph per box; the
 text pane's text goes to stdout. Nothing goes to stdout when the connection failed.
 
+Ctrl+C ends the operation after the library call in progress: what was read is printed, nothing
+is saved, a backup stops and its summary says where; Ctrl+C again quits at once.
+
 Exit status: 0 when the command reported no error, 1 when it did (connection failed, query
-failed, a file that could not be written), 2 for usage errors. backup: 0 when every node was read
-or is not supported by the phone, 1 when one failed, the backup stopped or a file could not be
-written, 2 when nothing could be read. Warnings about the settings file are shown but do not
-change it.
+failed, a file that could not be written), 2 for usage errors, 130 when Ctrl+C ended it. backup:
+0 when every node was read or is not supported by the phone, 1 when one failed, the backup
+stopped or a file could not be written, 2 when nothing could be read. Warnings about the
+settings file are shown but do not change it.
 )";
 
 // "  get:  "Information", ..." wrapped at 80 columns.

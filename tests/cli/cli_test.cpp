@@ -22,10 +22,12 @@ struct CliFixture : ::testing::Test {
     ScriptedBinding binding;
     std::string out, err;
 
+    CancelToken interrupt; // what Ctrl+C sets
+
     int Run(const std::vector<std::string>& args) {
         FileSettingsStore store(dir.File("settings.ini"));
         std::ostringstream o, e;
-        const int code = RunCli(args, binding, store, o, e);
+        const int code = RunCli(args, binding, store, o, e, {}, &interrupt);
         out = o.str();
         err = e.str();
         return code;
@@ -249,6 +251,27 @@ TEST_F(CliFixture, SaveAfterAFailedReadLeavesTheFileAsItWas) {
     EXPECT_EQ(Run({"save", "Bookmarks", file}), kExitFailed);
     EXPECT_THAT(err, StartsWith(binding.ErrorString(ERR_TIMEOUT) + "\n\n"));
     EXPECT_THAT(err, HasSubstr("was not written because the read failed"));
+    EXPECT_EQ(ReadFileBytes(file), "earlier backup\r\n");
+}
+
+TEST_F(CliFixture, AnInterruptEndsTheReadAfterTheCallInProgressAndSavesNothing) {
+    ScriptBookmarks();
+    const auto bookmark = binding.getWAPBookmark;
+    binding.getWAPBookmark = [&](GSM_WAPBookmark* b) {
+        if (b->Location == 1)
+            interrupt.Cancel();
+        return bookmark(b);
+    };
+    EXPECT_EQ(Run({"get", "Bookmarks"}), kExitCancelled);
+    EXPECT_EQ(out, "Number\tName\tAddress\n1\tSmith; John\twap.example\n");
+    EXPECT_EQ(err, "telvane-cli: cancelled\n");
+    EXPECT_EQ(binding.CountCalls("GetWAPBookmark"), 1);
+
+    interrupt.Reset();
+    const std::string file = dir.File("bookmarks.csv");
+    WriteFileBytes(file, "earlier backup\r\n");
+    EXPECT_EQ(Run({"save", "Bookmarks", file}), kExitCancelled);
+    EXPECT_THAT(err, HasSubstr("was not written because the read was cancelled"));
     EXPECT_EQ(ReadFileBytes(file), "earlier backup\r\n");
 }
 
