@@ -25,8 +25,8 @@ void EndListAtLateAnswer(FeatureContext& ctx, int location) {
     // After a cancel the list ends here anyway, and nothing is asked.
     if (!ctx.Cancelled())
         ctx.prompts.MessageBox("The phone answered late; the list ends at location " +
-                               std::to_string(location) + ".",
-                           MessageButtons::Ok, MessageIcon::None);
+                                   std::to_string(location) + ".",
+                               MessageButtons::Ok, MessageIcon::None);
     ctx.link.DisconnectPhone();
     FailPhoneOperation(ctx);
 }

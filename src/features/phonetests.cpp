@@ -132,8 +132,8 @@ std::string RunPhoneTests(FeatureContext& ctx, const PhoneTestsTiming& timing) {
     ctx.status.SetMessageText("Power on...", 0);
     if (!ReconnectAfterTests(ctx, timing)) {
         if (!ctx.Cancelled())
-            ctx.prompts.MessageBox("The phone did not answer after the tests.",
-                                   MessageButtons::Ok, MessageIcon::None);
+            ctx.prompts.MessageBox("The phone did not answer after the tests.", MessageButtons::Ok,
+                                   MessageIcon::None);
         FailPhoneOperation(ctx);
         return {};
     }

@@ -123,8 +123,8 @@ GSM_Error CancellableBinding::RingtoneConvert(GSM_Ringtone* dest, GSM_Ringtone* 
                                               GSM_RingtoneFormat format) {
     return m_binding.RingtoneConvert(dest, src, format);
 }
-GSM_Error CancellableBinding::RingtoneFileBytes(const std::string& fileName,
-                                                GSM_Ringtone* ringtone, std::string& bytes) {
+GSM_Error CancellableBinding::RingtoneFileBytes(const std::string& fileName, GSM_Ringtone* ringtone,
+                                                std::string& bytes) {
     return m_binding.RingtoneFileBytes(fileName, ringtone, bytes);
 }
 bool CancellableBinding::DecodeMultiPartSMS(GSM_MultiSMSMessage* sms) {

@@ -64,8 +64,7 @@ public:
 
 private:
     // Calls the wrapped binding's request unless the operation was cancelled.
-    template <typename Request, typename... Args>
-    GSM_Error Ask(Request request, Args&&... args) {
+    template <typename Request, typename... Args> GSM_Error Ask(Request request, Args&&... args) {
         if (Cancelled())
             return ERR_ABORTED;
         return (m_binding.*request)(std::forward<Args>(args)...);

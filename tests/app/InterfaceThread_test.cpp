@@ -100,10 +100,10 @@ TEST(InterfaceThread, CallsFromAnotherThreadRunHereInTheirOrderAndPromptsAnswerB
     EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 10000));
     worker.join();
     QCoreApplication::processEvents(); // what was queued after the last answer
-    EXPECT_EQ(t.log.calls, (std::vector<std::string>{"progress 0 100", "message Connecting...",
-                                                     "box Go on?", "append page\n", "whole text",
-                                                     "input 00", "message Ready",
-                                                     "save Save File As", "progress -1 -1"}));
+    EXPECT_EQ(t.log.calls,
+              (std::vector<std::string>{"progress 0 100", "message Connecting...", "box Go on?",
+                                        "append page\n", "whole text", "input 00", "message Ready",
+                                        "save Save File As", "progress -1 -1"}));
     EXPECT_FALSE(t.log.elsewhere) << "every call ran on the interface thread";
     EXPECT_EQ(answers.box, MessageAnswer::No);
     EXPECT_EQ(answers.text, "page\r\n");

@@ -283,7 +283,6 @@ TEST_F(PhoneTestsFixture, APhoneThatHasGoneIsAskedForAboutOnceASecond) {
               std::vector<std::string>{"The phone did not answer after the tests."});
 }
 
-
 TEST_F(PhoneTestsFixture, ACancelWhileThePhoneIsOffEndsTheRunWithoutWaitingForIt) {
     CancelToken token;
     link.SetCancelToken(&token);

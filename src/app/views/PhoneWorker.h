@@ -26,7 +26,6 @@ public:
     void Cancel();
     // What the link refuses the phone's requests by; reset as each operation starts.
     const CancelToken& Token() const { return m_token; }
-    bool CancelRequested() const { return m_token.Cancelled(); }
 
 signals:
     // An operation began or ended (its last status shown, its thread free again).

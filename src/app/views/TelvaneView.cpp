@@ -1,8 +1,8 @@
 // The list pane: the core's list content rendered in the list control, and the list's context menu.
 #include "app/views/TelvaneView.h"
 
-#include "app/views/PhoneWorker.h"
 #include "app/views/ContextMenuRequest.h"
+#include "app/views/PhoneWorker.h"
 
 #include <QContextMenuEvent>
 #include <QCursor>
