@@ -22,6 +22,7 @@
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <array>
 
 inline void InitResources() {
@@ -150,7 +151,7 @@ bool CMainFrame::CreateStatusBar() {
     if (!m_wndStatusBar->CreateMain(this))
         return false;
     m_wndStatusBar->SetPrompts(&m_services.prompts);
-    connect(m_wndStatusBar, &CMainStatusBar::cancelClicked, &m_worker, &CPhoneWorker::Cancel);
+    connect(m_wndStatusBar, &CMainStatusBar::cancelClicked, this, &CMainFrame::CancelOperation);
     setStatusBar(m_wndStatusBar);
     m_wndStatusBar->SetMessageText(kIdleMessage, 0);
     return true;
@@ -258,7 +259,15 @@ void CMainFrame::InstallHandlers() {
     m_cancelAction->setShortcutContext(Qt::WindowShortcut);
     m_cancelAction->setEnabled(false);
     addAction(m_cancelAction);
-    connect(m_cancelAction, &QAction::triggered, &m_worker, &CPhoneWorker::Cancel);
+    connect(m_cancelAction, &QAction::triggered, this, &CMainFrame::CancelOperation);
+}
+
+void CMainFrame::CancelOperation() {
+    if (!m_worker.IsRunning())
+        return;
+    m_worker.Cancel();
+    // Heard: the operation ends after the library call in progress.
+    m_wndStatusBar->CancelButton()->setEnabled(false);
 }
 
 void CMainFrame::OnOperationRunning(bool running) {
@@ -282,7 +291,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         return;
     m_bCloseWhenIdle = true;
     if (m_worker.IsRunning())
-        m_worker.Cancel();
+        CancelOperation();
     else // it ended while the question was open
         QTimer::singleShot(0, this, &QWidget::close);
 }

@@ -83,6 +83,7 @@ private:
     void OnBackUpPhone();
     void ShowNoHelp();
     void OnOperationRunning(bool running);
+    void CancelOperation();
     QPrinter& Printer();
 
     FrameServices m_services;

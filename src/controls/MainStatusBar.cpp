@@ -74,10 +74,7 @@ bool CMainStatusBar::CreateExtraControls() {
     m_pCancel->setToolTip(QStringLiteral("End the phone operation (Esc)"));
     m_pCancel->setFocusPolicy(Qt::NoFocus);
     m_pCancel->hide();
-    connect(m_pCancel, &QToolButton::clicked, this, [this] {
-        m_pCancel->setEnabled(false); // heard: the operation ends after the call in progress
-        emit cancelClicked();
-    });
+    connect(m_pCancel, &QToolButton::clicked, this, &CMainStatusBar::cancelClicked);
     return true;
 }
 

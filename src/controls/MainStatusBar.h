@@ -20,7 +20,8 @@ public:
     // Where ShowActiveTasks puts its box; a QMessageBox when none is set.
     void SetPrompts(IPrompts* prompts) { m_pPrompts = prompts; }
 
-    // The "Cancel" button at the end of the progress pane, shown while a phone operation runs.
+    // The "Cancel" button at the end of the progress pane, shown (enabled) while a phone
+    // operation runs; disabled once the cancel has been asked for.
     void ShowCancelButton(bool shown);
     QToolButton* CancelButton() const { return m_pCancel; }
 

@@ -849,6 +849,8 @@ TEST_F(WindowOnASilentPhone, WhileAReadWaitsTheWindowLivesAndOnlyWhatStartsPhone
          [&] {
              EXPECT_EQ(window.frame->ListView()->width(), listWidth + 120);
              user::Click(bar.CancelButton());
+             EXPECT_FALSE(bar.CancelButton()->isEnabled()) << "heard, until the read has ended";
+             EXPECT_EQ(user.Message(), "Reading...") << "the call in progress goes on";
          }},
     });
     EXPECT_TRUE(user::Perform(
@@ -872,6 +874,7 @@ TEST_F(WindowOnASilentPhone, EscapeEndsTheReadAfterTheCallInProgressAndThePhoneH
     user::Meanwhile meanwhile({WhenThePhoneHoldsBackLocation3([&] {
         phone.Mark();
         user.Give(kEscape);
+        EXPECT_FALSE(bar.CancelButton()->isEnabled()) << "heard, until the read has ended";
     })});
     // No box: a cancel reports no error.
     EXPECT_TRUE(user::Perform([&] { user.Give(kGetByMenu); }, {},
