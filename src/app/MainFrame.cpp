@@ -363,7 +363,9 @@ void CMainFrame::OnBackUpPhone() {
     m_lastBackupFolder = *folder;
     BackupRequest backup;
     backup.parent = *folder;
-    const BackupResult result = BackUpPhone(view->Context(), view->Core().Data(), backup);
+    BackupResult result;
+    view->RunPhoneOperation(
+        [&] { result = BackUpPhone(view->Context(), view->Core().Data(), backup); });
     // The tree stays as it is; its node shows what the backup read.
     view->ShowNode(m_pLeftView->CurrentNode(), false);
     m_services.prompts.MessageBox(BackupReport(result), MessageButtons::Ok,

@@ -33,6 +33,8 @@ public:
     }
     void Clear() { m_last.clear(); }
     bool ConnectionFailed() const { return m_last == "Connection failed"; }
+    // The operation's cancel ended the read.
+    bool Cancelled() const { return m_last == kCancelled; }
 
 private:
     IStatusSink& m_status;
@@ -131,6 +133,8 @@ public:
           m_started(request.started ? request.started : std::time(nullptr)),
           m_parent(request.parent) {
         m_link.SetDiagnostics(ctx.link.Diagnostics());
+        // The nodes' reads end at the operation's cancel as any read does.
+        m_link.SetCancelToken(ctx.link.Token());
     }
 
     BackupResult Run() {
@@ -218,13 +222,23 @@ private:
             return false;
         }
         node.count = BackupCount(m_data, node.node);
-        if (!m_prompts.Shown() || EndsAtTheLastLocation(node.node, result))
+        const bool cancelled = m_status.Cancelled();
+        if (cancelled) {
+            // Ended after the library call in progress: what came before it is written.
+            m_result.cancelled = true;
+            node.outcome = NodeOutcome::Failed;
+            node.reason = kCancelled;
+            if (node.count == 0 && m_result.folder.empty()) {
+                Stop(node.node, kCancelled);
+                return false;
+            }
+        } else if (!m_prompts.Shown() || EndsAtTheLastLocation(node.node, result))
             node.outcome = NodeOutcome::Read;
         else if (IsUnsupported(result))
             node.outcome = NodeOutcome::Unsupported;
         else
             node.outcome = NodeOutcome::Failed;
-        if (node.outcome != NodeOutcome::Read)
+        if (node.outcome != NodeOutcome::Read && !cancelled)
             node.reason = m_prompts.Reason();
 
         if (!MakeFolder(node.node))
@@ -236,7 +250,7 @@ private:
                     Stop(node.node, m_result.saveError);
                     return false;
                 }
-        if (node.outcome == NodeOutcome::Failed && IsLinkLost(result)) {
+        if (cancelled || (node.outcome == NodeOutcome::Failed && IsLinkLost(result))) {
             Stop(node.node, node.reason);
             return false;
         }

@@ -12,6 +12,7 @@ public:
 
     // None: nothing is ever refused.
     void SetToken(const CancelToken* token) { m_token = token; }
+    const CancelToken* Token() const { return m_token; }
     bool Cancelled() const { return m_token != nullptr && m_token->Cancelled(); }
 
     void Configure(const PhoneConfig& config) override;

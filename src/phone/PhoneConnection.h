@@ -37,6 +37,7 @@ public:
     PhoneBinding& Binding() { return m_binding; }
     // The token of the operations that follow (none: they are never cancelled).
     void SetCancelToken(const CancelToken* token) { m_binding.SetToken(token); }
+    const CancelToken* Token() const { return m_binding.Token(); }
     bool Cancelled() const { return m_binding.Cancelled(); }
     const ProgramOptions& Options() const { return m_options; }
     // The configuration the next connect writes.

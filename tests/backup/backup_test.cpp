@@ -366,6 +366,38 @@ TEST_F(BackupFixture, AStopRequestEndsTheBackupBetweenTwoNodes) {
     EXPECT_THAT(File("summary.txt"), ::testing::EndsWith("Stopped at Own: Cancelled\n"));
 }
 
+TEST_F(BackupFixture, ACancelDuringANodeEndsTheBackupAfterTheLibraryCallInProgress) {
+    CancelToken token;
+    h.link.SetCancelToken(&token);
+    std::vector<int> simAsked;
+    h.phone.memoryFault = [&](GSM_MemoryType memory, int location) -> std::optional<GSM_Error> {
+        if (memory == MEM_SM) {
+            simAsked.push_back(location);
+            if (location == 2)
+                token.Cancel();
+        }
+        return std::nullopt;
+    };
+    const BackupResult result = Run();
+    EXPECT_THAT(simAsked, ElementsAre(1, 2)) << "nothing asked after the call in progress";
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_EQ(result.stoppedAt, "SIM");
+    EXPECT_EQ(result.stopReason, "Cancelled");
+    EXPECT_THAT(NodeLines(result),
+                ElementsAre("Information: 4", "Phone Memory: 1", "SIM: 1, then failed: Cancelled",
+                            "Own: not read", "Dialed: not read", "Received: not read",
+                            "Missing: not read", "Bookmarks: not read", "SMSC Settings: not read",
+                            "SMS Messages: not read", "Date Time: not read"));
+    EXPECT_EQ(File("sim.csv"), "1,Alice,+447700900101\r\n") << "what was read is written";
+    EXPECT_FALSE(Files().count("own.csv"));
+    EXPECT_THAT(File("summary.txt"), ::testing::EndsWith("Stopped at SIM: Cancelled\n"));
+    EXPECT_EQ(JudgeBackup(result), BackupVerdict::Incomplete);
+    EXPECT_EQ(h.status.LastMessage(), "Cancelled");
+    EXPECT_THAT(h.BoxTexts(), IsEmpty());
+    EXPECT_EQ(h.phone.CountCalls("TerminateConnection"), 1);
+    EXPECT_FALSE(h.phone.IsConnected());
+}
+
 TEST_F(BackupFixture, APhoneThatCannotBeReachedLeavesNoFolder) {
     h.phone.initResult = ERR_DEVICENOTEXIST;
     const BackupResult result = Run();

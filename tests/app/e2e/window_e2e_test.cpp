@@ -701,20 +701,22 @@ const std::string kDemoBackupLines = "Information: 8\nPhone Memory: 8\nSIM: 9\nO
                                      "Received: 2\nMissing: 3\nBookmarks: 4\nSMSC Settings: 3\n"
                                      "SMS Messages: 12\nDate Time: 1\n";
 
-// The box at the end of a complete backup into parent ('*': the time in the folder's name).
-user::Dialog BackupReport(const std::string& parent) {
-    const std::string pattern =
-        "The backup is in " + parent + "/Nokia 3330 *.\n\n" + kDemoBackupLines;
+// The box at the end of a backup into parent, a complete one unless told otherwise ('*': the
+// time in the folder's name).
+user::Dialog BackupReport(const std::string& parent, const std::string& lines = kDemoBackupLines,
+                          QMessageBox::Icon icon = QMessageBox::Information,
+                          const std::string& folder = "Nokia 3330 *") {
+    const std::string pattern = "The backup is in " + parent + "/" + folder + ".\n\n" + lines;
     return {"the backup's report \"" + pattern + "\"",
             [pattern](QWidget& w) {
                 auto* box = qobject_cast<QMessageBox*>(&w);
                 return box && Matches(box->text().toStdString(), pattern);
             },
-            [](QWidget& w) {
+            [icon](QWidget& w) {
                 auto& box = static_cast<QMessageBox&>(w);
                 EXPECT_EQ(box.windowTitle(), QStringLiteral("Telvane"));
                 EXPECT_EQ(box.standardButtons(), QMessageBox::Ok);
-                EXPECT_EQ(box.icon(), QMessageBox::Information);
+                EXPECT_EQ(box.icon(), icon);
                 user::Click(box.button(QMessageBox::Ok));
             }};
 }
@@ -827,6 +829,7 @@ TEST_F(WindowOnASilentPhone, WhileAReadWaitsTheWindowLivesAndOnlyWhatStartsPhone
                                                            {"&Save Options", true}}));
             EXPECT_EQ(user.MenuEntries("&File"), (Entries{{"&Open...\tCtrl+O", false},
                                                           {"&Save...", false},
+                                                          {"&Back Up Phone...", false},
                                                           {"&Print...\tCtrl+P", false},
                                                           {"Print Pre&view", false},
                                                           {"P&rint Setup...", true},
@@ -835,7 +838,8 @@ TEST_F(WindowOnASilentPhone, WhileAReadWaitsTheWindowLivesAndOnlyWhatStartsPhone
                                                           {"&Send to Phone", false},
                                                           {"&Open file...", false},
                                                           {"&Save to file...", false}}));
-            for (const char* tip : {"Open", "Save", "Get from Phone", "Send to Phone", "Options"})
+            for (const char* tip :
+                 {"Open", "Save", "Get from Phone", "Send to Phone", "Options", "Back Up Phone"})
                 EXPECT_FALSE(user.ToolButtonEnabled(tip)) << tip;
             EXPECT_TRUE(user.ToolButtonEnabled("About"));
             // The desktop makes the window wider; another node is chosen meanwhile.
@@ -899,6 +903,40 @@ TEST_F(WindowOnASilentPhone, EscapeEndsTheReadAfterTheCallInProgressAndThePhoneH
                  ListDiffers(user.List(), {{"Number", "Location", "Name", "Phone"},
                                            {"1", "Own", "My number", "+447700900999"}})});
         }));
+}
+
+TEST_F(WindowOnASilentPhone, EscapeStopsABackupAfterTheCallInProgressAndItsSummarySaysWhere) {
+    TempDir parent;
+    // The silent phone answers the connect and the first identification requests only.
+    const std::string heldBack = "40: 00 01 C8 12";
+    phone.Mark();
+    user::Meanwhile meanwhile({{"the phone holds back its answer to " + heldBack,
+                                [&] {
+                                    const auto events = phone.Events();
+                                    return std::find(events.begin(), events.end(), heldBack) !=
+                                           events.end();
+                                },
+                                [&] {
+                                    phone.Mark();
+                                    user.Give(kEscape);
+                                }}});
+    const std::string stopped = "Information: 2, then failed: Cancelled\nPhone Memory: not read\n"
+                                "SIM: not read\nOwn: not read\nDialed: not read\n"
+                                "Received: not read\nMissing: not read\nBookmarks: not read\n"
+                                "SMSC Settings: not read\nSMS Messages: not read\n"
+                                "Date Time: not read\nStopped at Information: Cancelled\n";
+    EXPECT_TRUE(user::Perform([&] { user.Give(MenuEntry("&File", "&Back Up Phone...")); },
+                              {user::FolderDialog("Back Up Phone", parent.Path()),
+                               BackupReport(parent.Path(), stopped, QMessageBox::Warning, "*")},
+                              [&] {
+                                  return user::AllOf({meanwhile.Missing(),
+                                                      user::Differs("the message", user.Message(),
+                                                                    std::string("Cancelled"))});
+                              }));
+    EXPECT_EQ(RecordDiffers(phone.Events(), {}), "") << "no request after the cancel was seen";
+    const std::vector<std::string> folders = FoldersIn(parent.Path());
+    ASSERT_EQ(folders.size(), 1u);
+    EXPECT_TRUE(ReadFileBytes(folders[0] + "/summary.txt").ends_with("\n\n" + stopped));
 }
 
 // The question Exit asks while an operation runs.
