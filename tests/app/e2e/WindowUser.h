@@ -104,24 +104,10 @@ public:
     }
 
     void ChooseFromMenuBar(const char* title, const char* entry) {
-        QMenuBar* bar = m_frame.menuBar();
-        QAction* menuAction = nullptr;
-        for (QAction* action : bar->actions())
-            if (action->text() == QString::fromLatin1(title))
-                menuAction = action;
-        ASSERT_NE(menuAction, nullptr) << title;
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menuAction).center());
-        ChooseFromOpenMenu(menuAction->menu(), entry);
+        ChooseFromOpenMenu(OpenMenu(title), entry);
     }
 
-    void ChooseFromTreeMenu(const char* entry) {
-        QWidget* viewport = Tree().viewport();
-        const QPoint where = viewport->rect().center();
-        QCursor::setPos(viewport->mapToGlobal(where));
-        QTest::mousePress(viewport, Qt::RightButton, {}, where);
-        QTest::mouseRelease(viewport, Qt::RightButton, {}, where);
-        ChooseFromOpenMenu(m_frame.LeftView()->ContextMenu(), entry);
-    }
+    void ChooseFromTreeMenu(const char* entry) { ChooseFromOpenMenu(OpenMenu(nullptr), entry); }
 
     void ClickToolButton(const char* tip) {
         for (QAction* action : m_frame.ToolBar()->actions()) {
@@ -148,26 +134,11 @@ public:
     // the opened menu shows them: text and whether enabled. The menu is closed again by Escape.
     using Entries = std::vector<std::pair<std::string, bool>>;
     Entries MenuEntries(const char* title) {
-        QMenu* menu = nullptr;
-        if (title) {
-            QMenuBar* bar = m_frame.menuBar();
-            for (QAction* action : bar->actions())
-                if (action->text() == QString::fromLatin1(title))
-                    menu = action->menu();
-            EXPECT_NE(menu, nullptr) << title;
-            if (!menu)
-                return {};
-            QTest::mouseClick(bar, Qt::LeftButton, {},
-                              bar->actionGeometry(menu->menuAction()).center());
-        } else {
-            QWidget* viewport = Tree().viewport();
-            const QPoint where = viewport->rect().center();
-            QCursor::setPos(viewport->mapToGlobal(where));
-            QTest::mousePress(viewport, Qt::RightButton, {}, where);
-            QTest::mouseRelease(viewport, Qt::RightButton, {}, where);
-            menu = m_frame.LeftView()->ContextMenu();
-        }
-        EXPECT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
+        QMenu* menu = OpenMenu(title);
+        const bool open = menu && QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000);
+        EXPECT_TRUE(open) << (title ? title : "the tree's menu") << " did not open";
+        if (!open)
+            return {};
         Entries entries;
         for (QAction* action : menu->actions())
             if (!action->isSeparator())
@@ -202,6 +173,27 @@ public:
     std::string Message() const { return m_frame.StatusBar()->GetPaneText(0); }
 
 private:
+    // Opens a menu of the menu bar by a click on its title, or the tree's context menu (title
+    // nullptr) by a right click in the tree.
+    QMenu* OpenMenu(const char* title) {
+        if (!title) {
+            QWidget* viewport = Tree().viewport();
+            const QPoint where = viewport->rect().center();
+            QCursor::setPos(viewport->mapToGlobal(where));
+            QTest::mousePress(viewport, Qt::RightButton, {}, where);
+            QTest::mouseRelease(viewport, Qt::RightButton, {}, where);
+            return m_frame.LeftView()->ContextMenu();
+        }
+        QMenuBar* bar = m_frame.menuBar();
+        for (QAction* action : bar->actions())
+            if (action->text() == QString::fromLatin1(title)) {
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(action).center());
+                return action->menu();
+            }
+        ADD_FAILURE() << "no menu " << title;
+        return nullptr;
+    }
+
     QTreeWidgetItem* Find(const char* name) {
         const auto found =
             Tree().findItems(QString::fromLatin1(name), Qt::MatchExactly | Qt::MatchRecursive);
