@@ -24,7 +24,7 @@ void CPhoneWorker::Cancel() {
         m_token.Cancel();
 }
 
-bool CPhoneWorker::Run(const std::function<void()>& operation) {
+bool CPhoneWorker::Run(const std::function<void()>& operation, const std::function<void()>& ended) {
     if (m_running)
         return false;
     m_token.Reset();
@@ -32,15 +32,17 @@ bool CPhoneWorker::Run(const std::function<void()>& operation) {
     emit runningChanged(true);
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
 
-    bool ended = false;
+    bool done = false;
     std::exception_ptr failure;
     QEventLoop loop;
     // The end is queued behind everything the operation queued for this thread, so that all of
-    // it has been shown when Run returns.
+    // it has been shown when it runs.
     const auto end = [&] {
-        ended = true;
+        done = true;
         m_running = false;
         loop.quit();
+        if (ended)
+            ended();
         emit runningChanged(false);
     };
     QMetaObject::invokeMethod(
@@ -54,11 +56,11 @@ bool CPhoneWorker::Run(const std::function<void()>& operation) {
             QMetaObject::invokeMethod(this, end, Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
-    while (!ended) {
+    while (!done) {
         loop.exec();
         // The application is quitting, which ends every event loop: the operation is ended as
         // a cancel ends it, and waited for.
-        if (!ended) {
+        if (!done) {
             m_token.Cancel();
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }

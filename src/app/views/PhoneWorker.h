@@ -18,9 +18,10 @@ public:
     ~CPhoneWorker() override;
 
     // Runs operation on the worker thread under the busy cursor and returns once it has ended;
-    // false, and nothing run, while another operation runs. An exception the operation throws is
-    // thrown again here.
-    bool Run(const std::function<void()>& operation);
+    // false, and nothing run, while another operation runs. ended runs on this thread as soon as
+    // the operation has ended, also while a dialog opened meanwhile keeps Run from returning. An
+    // exception the operation throws is thrown again here.
+    bool Run(const std::function<void()>& operation, const std::function<void()>& ended = {});
     bool IsRunning() const { return m_running; }
     // Ends the running operation after the library call in progress; nothing when none runs.
     void Cancel();

@@ -60,10 +60,12 @@ void CTelvaneView::SaveToFile(const std::string& node) {
 }
 
 void CTelvaneView::RunPhoneOperation(const std::function<void()>& work) {
-    if (m_pWorker)
-        m_pWorker->Run(work);
-    if (const auto node = std::exchange(m_nodeAfterOperation, std::nullopt))
-        ShowNode(*node, false);
+    if (!m_pWorker)
+        return;
+    m_pWorker->Run(work, [this] {
+        if (const auto node = std::exchange(m_nodeAfterOperation, std::nullopt))
+            ShowNode(*node, false);
+    });
 }
 
 void CTelvaneView::FitColumns() {

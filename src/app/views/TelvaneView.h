@@ -34,8 +34,8 @@ public:
     void SendToPhone(const std::string& node);
     void OpenRingtoneFile(const std::string& node);
     void SaveToFile(const std::string& node);
-    // Runs work on the phone worker and returns when it has ended; then the list shows the node
-    // selected meanwhile, if any.
+    // Runs work on the phone worker and returns when it has ended; as it ends the list shows the
+    // node selected meanwhile, if any.
     void RunPhoneOperation(const std::function<void()>& work);
 
     CListCtrlEx* List() const { return m_wndList; }

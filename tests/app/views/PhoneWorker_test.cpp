@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 #include <future>
 #include <set>
@@ -41,6 +42,22 @@ TEST(PhoneWorker, RunsEachOperationOnTheSameOtherThreadWhileThisThreadsEventsGoO
     const bool expected[] = {true, false, true, false};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(running.at(i).at(0).toBool(), expected[i]) << i;
+}
+
+TEST(PhoneWorker, WhatFollowsAnOperationRunsAsItEndsAlsoUnderADialogOpenedMeanwhile) {
+    CPhoneWorker worker;
+    std::promise<void> released;
+    bool ended = false;
+    bool returned = false;
+    bool endedUnderTheDialog = false;
+    QTimer::singleShot(0, [&] {
+        // A dialog opened while the operation runs: an event loop of its own.
+        released.set_value();
+        endedUnderTheDialog = QTest::qWaitFor([&] { return ended; }, 10000) && !returned;
+    });
+    worker.Run([&] { released.get_future().wait(); }, [&] { ended = true; });
+    returned = true;
+    EXPECT_TRUE(endedUnderTheDialog);
 }
 
 TEST(PhoneWorker, OneOperationAtATime) {
