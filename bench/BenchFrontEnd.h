@@ -16,19 +16,9 @@ struct SilentStatus : IStatusSink {
     void SetMessageText(const std::string&, int) override {}
 };
 
-struct SilentPrompts : IPrompts {
+struct SilentPrompts : UnattendedPrompts {
     MessageAnswer MessageBox(const std::string&, MessageButtons, MessageIcon) override {
         return MessageAnswer::Ok;
-    }
-    std::optional<std::string> InputText(const std::string&) override { return std::nullopt; }
-    std::optional<std::string> OpenFileName(const FileDialogRequest&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> SaveFileName(const FileDialogRequest&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> FolderName(const FolderDialogRequest&) override {
-        return std::nullopt;
     }
 };
 

@@ -33,21 +33,11 @@ const std::string& ScratchFolder() {
 }
 
 // Any message box is a failure: a save into the scratch folder has no reason to fail.
-class NoPrompts : public IPrompts {
+class NoPrompts : public UnattendedPrompts {
 public:
     MessageAnswer MessageBox(const std::string& text, MessageButtons, MessageIcon) override {
         std::fprintf(stderr, "message box: %s\n", text.c_str());
         std::abort();
-    }
-    std::optional<std::string> InputText(const std::string&) override { return std::nullopt; }
-    std::optional<std::string> OpenFileName(const FileDialogRequest&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> SaveFileName(const FileDialogRequest&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> FolderName(const FolderDialogRequest&) override {
-        return std::nullopt;
     }
 };
 

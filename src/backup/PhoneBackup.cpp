@@ -42,7 +42,7 @@ private:
 };
 
 // What a reader would show in a message box goes into the summary instead; nothing is asked.
-class NodePrompts : public IPrompts {
+class NodePrompts : public UnattendedPrompts {
 public:
     MessageAnswer MessageBox(const std::string& text, MessageButtons buttons,
                              MessageIcon) override {
@@ -59,16 +59,6 @@ public:
             return MessageAnswer::No;
         }
         return MessageAnswer::Cancel;
-    }
-    std::optional<std::string> InputText(const std::string&) override { return std::nullopt; }
-    std::optional<std::string> OpenFileName(const FileDialogRequest&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> SaveFileName(const FileDialogRequest&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> FolderName(const FolderDialogRequest&) override {
-        return std::nullopt;
     }
 
     void Clear() {

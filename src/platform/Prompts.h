@@ -42,3 +42,19 @@ public:
     // The folder dialog: the chosen folder's path, nothing after Cancel.
     virtual std::optional<std::string> FolderName(const FolderDialogRequest& request) = 0;
 };
+
+// Prompts of a front end that has nobody to ask: every dialog is cancelled; message boxes are
+// left to the front end.
+class UnattendedPrompts : public IPrompts {
+public:
+    std::optional<std::string> InputText(const std::string&) override { return std::nullopt; }
+    std::optional<std::string> OpenFileName(const FileDialogRequest&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> SaveFileName(const FileDialogRequest&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> FolderName(const FolderDialogRequest&) override {
+        return std::nullopt;
+    }
+};
