@@ -2,11 +2,9 @@
 // (FirstPaintProbe.h).
 #include "FirstPaintProbe.h"
 #include "app/TelvaneApp.h"
-#include "platform/Utf8Text.h"
 
 int main(int argc, char* argv[]) {
     ProbeApplication application(argc, argv, NowNs());
-    UseUtf8UnderCLocale();
     QApplication::setApplicationName(QStringLiteral("Telvane"));
     QApplication::setDesktopFileName(QStringLiteral("telvane"));
     CTelvaneApp theApp;

@@ -1,8 +1,10 @@
-// Start-up in its order: options, frame with its views, the optional document file, then showing.
+// Start-up in its order: the character type, options, frame with its views, the optional document
+// file, then showing.
 #include "app/TelvaneApp.h"
 
 #include "app/AboutDialog.h"
 #include "phone/ConnectionDiagnostics.h"
+#include "platform/Utf8Text.h"
 #include "settings/OptionsPersistence.h"
 
 CTelvaneApp::CTelvaneApp(std::unique_ptr<PhoneBinding> binding)
@@ -16,6 +18,9 @@ CTelvaneApp::CTelvaneApp(std::unique_ptr<PhoneBinding> binding)
 CTelvaneApp::~CTelvaneApp() = default;
 
 bool CTelvaneApp::InitInstance(const QStringList& arguments) {
+    // The QApplication has set the locale from the environment; texts of the phone need UTF-8
+    // under plain C.
+    UseUtf8UnderCLocale();
     if (!LoadProgramOptions(m_options, m_store, m_prompts))
         return false;
 

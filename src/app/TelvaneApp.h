@@ -22,8 +22,8 @@ public:
     CTelvaneApp(const CTelvaneApp&) = delete;
     CTelvaneApp& operator=(const CTelvaneApp&) = delete;
 
-    // The options, then the window, then the document named by arguments[1] when there is one.
-    // False ends the program.
+    // After the QApplication: UTF-8 under a plain C locale, the options, then the window, then
+    // the document named by arguments[1] when there is one. False ends the program.
     bool InitInstance(const QStringList& arguments);
 
     CMainFrame* MainFrame() const { return m_pMainWnd.get(); }

@@ -1,9 +1,7 @@
 // The telvane executable: the Qt application and the one CTelvaneApp.
 #include "app/TelvaneApp.h"
-#include "platform/Utf8Text.h"
 
 #include <QApplication>
-#include <clocale>
 #include <cstdio>
 #include <cstring>
 
@@ -39,8 +37,6 @@ int main(int argc, char* argv[]) {
     if (int status = 0; AnswersAnOption(argc, argv, status))
         return status;
     QApplication application(argc, argv);
-    // Qt has set the locale from the environment; texts of the phone need UTF-8 under plain C.
-    UseUtf8UnderCLocale();
     QApplication::setApplicationName(QStringLiteral("Telvane"));
     QApplication::setDesktopFileName(QStringLiteral("telvane"));
     CTelvaneApp theApp;

@@ -3,7 +3,6 @@
 #include "AppTestSupport.h"
 #include "app/TelvaneApp.h"
 #include "app/views/LeftView.h"
-#include "platform/Utf8Text.h"
 
 #include <QFileDialog>
 #include <filesystem>
@@ -20,7 +19,6 @@ struct SaveFormatsWindow : ::testing::Test {
     CMainFrame* frame = nullptr;
 
     void SetUp() override {
-        UseUtf8UnderCLocale();                      // as main() does: the tests run in the C locale
         std::filesystem::current_path(work.Path()); // the library's log goes there
         ASSERT_TRUE(app.InitInstance({QStringLiteral("telvane")}));
         frame = app.MainFrame();

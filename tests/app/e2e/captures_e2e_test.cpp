@@ -7,7 +7,6 @@
 #include "app/TelvaneApp.h"
 #include "capture_plan.h"
 #include "phonesim_process.h"
-#include "platform/Utf8Text.h"
 
 #include <algorithm>
 
@@ -46,7 +45,6 @@ TEST_P(CaptureInTheWindow, GetFromPhoneShowsWhatTheDeviceAnswered) {
 
     InTempDir cwd;
     CTelvaneApp app;
-    UseUtf8UnderCLocale(); // as the program's start does, after the QApplication
     ASSERT_TRUE(app.InitInstance({QStringLiteral("telvane")}));
     CMainFrame* frame = app.MainFrame();
     ASSERT_TRUE(app.Options().SetPort(phone.sim.slavePath()));

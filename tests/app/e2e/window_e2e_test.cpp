@@ -9,7 +9,6 @@
 #include "app/TelvaneApp.h"
 #include "features/PhoneTestNames.h"
 #include "platform/SettingsStore.h"
-#include "platform/Utf8Text.h"
 #include "support/ExpectedNodeCommands.h"
 
 #include <QComboBox>
@@ -98,7 +97,6 @@ struct WindowOnPhone {
         EXPECT_TRUE(QTest::qWaitForWindowActive(frame));
     }
     static CMainFrame* Start(CTelvaneApp& app) {
-        UseUtf8UnderCLocale(); // as the program's start does, after the QApplication
         if (!app.InitInstance({QStringLiteral("telvane")}))
             throw std::runtime_error("the program did not start");
         return app.MainFrame();
