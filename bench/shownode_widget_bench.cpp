@@ -1,6 +1,7 @@
 // ShowNode of 1,000 to 100,000 records into CListCtrlEx through CTelvaneView, against a plain
 // QTreeWidget given the same headings and strings (offscreen platform).
 #include "BenchFrontEnd.h"
+#include "app/views/PhoneWorker.h"
 #include "app/views/TelvaneView.h"
 #include "views/ListContent.h"
 #include "views/TelvaneViewCore.h"
@@ -16,7 +17,8 @@ void BM_ViewShowNode(benchmark::State& state) {
     const int records = static_cast<int>(state.range(0));
     BenchContext bench;
     CTelvaneDoc doc;
-    CTelvaneView view(doc, bench.Context());
+    CPhoneWorker worker;
+    CTelvaneView view(doc, bench.Context(), worker);
     view.resize(800, 600);
     view.show();
     FillPhoneBook(view.Core().Data(), records);
