@@ -1,5 +1,5 @@
 // telvane-phonesim for the window tests: the demo phone on MBUS (its connect and release are the
-// quickest), and what it recorded since a mark, as short texts.
+// quickest) or another protocol, and what it recorded since a mark, as short texts.
 #pragma once
 
 #include "phonesim_process.h"
@@ -11,21 +11,24 @@ class RecordedPhone {
 public:
     // A shipped phone, with patch (faults, say) merged over its description.
     explicit RecordedPhone(const std::string& phone = "demo.json",
-                           const nlohmann::json& patch = nullptr)
-        : m_sim({.phoneFile = patch.is_null()
+                           const nlohmann::json& patch = nullptr,
+                           const std::string& protocol = "mbus")
+        : m_protocol(protocol),
+          m_sim({.phoneFile = patch.is_null()
                                   ? phonesim_test::shippedPhone(phone)
                                   : phonesim_test::writePhoneVariant(m_dir.path(), phone, patch),
-                 .protocol = kConnection,
+                 .protocol = protocol,
                  .recordFile = m_dir.path() / "record"}) {}
 
-    static constexpr const char* kConnection = "mbus";
     const std::string& Device() const { return m_sim.slavePath(); }
+    // The libgammu connection type that speaks the simulator's protocol.
+    const std::string& Connection() const { return m_protocol; }
 
     // From here on, Events() tells only what comes next.
     void Mark() { m_mark = m_sim.records().size(); }
 
-    // "connect", "TT: payload" for a request, "set-datetime VALUE", "ringtone FORMAT at N",
-    // "self-test-start".
+    // "connect", "TT: payload" for a bus request, the command line for an AT command,
+    // "set-datetime VALUE", "ringtone FORMAT at N", "self-test-start".
     std::vector<std::string> Events() const {
         std::vector<std::string> events;
         const auto records = m_sim.records();
@@ -35,6 +38,8 @@ public:
             if (event == "request")
                 events.push_back(r.at("type").get<std::string>() + ": " +
                                  r.at("payload").get<std::string>());
+            else if (event == "at-command")
+                events.push_back(r.at("command").get<std::string>());
             else if (event == "set-datetime")
                 events.push_back(event + " " + r.at("value").get<std::string>());
             else if (event == "ringtone")
@@ -47,6 +52,7 @@ public:
     }
 
 private:
+    std::string m_protocol;
     phonesim_test::TempDir m_dir;
     phonesim_test::PhonesimProcess m_sim;
     std::size_t m_mark = 0;

@@ -2,11 +2,8 @@
 // it: menu entries, tool-bar buttons, the tree's context menu and keys, and each dialog answered
 // through its own widgets. Each gesture is checked by what the phone recorded, the list's rows,
 // the text pane and the files written.
-#include "AppTestSupport.h"
-#include "RecordedPhone.h"
-#include "UserDialogs.h"
-#include "WindowUser.h"
-#include "app/TelvaneApp.h"
+#include "DemoPhoneShown.h"
+#include "WindowGestures.h"
 #include "features/PhoneTestNames.h"
 #include "platform/SettingsStore.h"
 #include "support/ExpectedNodeCommands.h"
@@ -24,119 +21,6 @@ using user::InputDialog;
 using user::OkBox;
 using user::Press;
 
-const QStringList kCsvFilters{QStringLiteral("CSV Files (*.csv)"),
-                              QStringLiteral("All Files (*.*)")};
-const QStringList kPhonebookFilters{QStringLiteral("CSV Files (*.csv)"),
-                                    QStringLiteral("vCard Files (*.vcf)"),
-                                    QStringLiteral("All Files (*.*)")};
-const QStringList kSmsFilters{QStringLiteral("CSV Files (*.csv)"),
-                              QStringLiteral("SMS Backup Files (*.smsbackup)"),
-                              QStringLiteral("All Files (*.*)")};
-const QStringList kRingtoneSaveFilters{
-    QStringLiteral("RTTL Files (*.rtx)"), QStringLiteral("MIDI Files (*.mid)"),
-    QStringLiteral("WAV Files (*.wav)"), QStringLiteral("All Files (*.*)")};
-const QStringList kRingtoneOpenFilters{QStringLiteral("RTTL Files (*.rtx)"),
-                                       QStringLiteral("All Files (*.*)")};
-
-// Whether text matches pattern, where '*' stands for any run of characters.
-bool Matches(std::string_view text, std::string_view pattern) {
-    std::size_t t = 0, p = 0;
-    std::size_t star = std::string_view::npos, resume = 0; // the last '*' and where it took over
-    while (t < text.size()) {
-        if (p < pattern.size() && pattern[p] == '*') {
-            star = p++;
-            resume = t;
-        } else if (p < pattern.size() && pattern[p] == text[t]) {
-            ++p;
-            ++t;
-        } else if (star != std::string_view::npos) {
-            p = star + 1;
-            t = ++resume;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == '*')
-        ++p;
-    return p == pattern.size();
-}
-
-std::string ListDiffers(const ListLines& actual, const ListLines& expected) {
-    bool same = actual.size() == expected.size();
-    for (std::size_t r = 0; same && r < actual.size(); ++r) {
-        same = actual[r].size() == expected[r].size();
-        for (std::size_t c = 0; same && c < actual[r].size(); ++c)
-            same = Matches(actual[r][c], expected[r][c]);
-    }
-    return same ? std::string() : user::Differs("the list", actual, expected);
-}
-
-// expected, in this order, among what the phone recorded after a connect; nothing at all when
-// expected is empty.
-std::string RecordDiffers(const std::vector<std::string>& events,
-                          const std::vector<std::string>& expected) {
-    if (expected.empty())
-        return events.empty() ? std::string()
-                              : "the phone was reached: " + ::testing::PrintToString(events);
-    auto next = std::find(events.begin(), events.end(), "connect");
-    for (const std::string& wanted : expected) {
-        next = next == events.end() ? next : std::find(next, events.end(), wanted);
-        if (next == events.end())
-            return "the phone's record lacks \"" + wanted +
-                   "\" (in order, after a connect): " + ::testing::PrintToString(events);
-    }
-    return {};
-}
-
-// The window as the program starts it, set to the simulated phone.
-struct WindowOnPhone {
-    explicit WindowOnPhone(const RecordedPhone& phone) : frame(Start(app)), user(*frame) {
-        EXPECT_TRUE(app.Options().SetPort(phone.Device()));
-        EXPECT_TRUE(app.Options().SetConnection(RecordedPhone::kConnection));
-        frame->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(frame));
-    }
-    static CMainFrame* Start(CTelvaneApp& app) {
-        if (!app.InitInstance({QStringLiteral("telvane")}))
-            throw std::runtime_error("the program did not start");
-        return app.MainFrame();
-    }
-    InTempDir cwd;
-    CTelvaneApp app;
-    CMainFrame* frame;
-    WindowUser user;
-};
-
-// One gesture of the table: the node clicked, the command given, the dialogs answered, and what
-// shows afterwards.
-struct Gesture {
-    std::string name;
-    const char* node; // clicked first; nullptr: none
-    Trigger trigger;
-    std::vector<user::Dialog> dialogs = {};
-    // In this order among what the phone records; none: nothing reaches the phone.
-    std::vector<std::string> requests = {};
-    ListLines list = {};       // the list afterwards ('*' in a cell: any text); none: not looked at
-    std::string appended = {}; // what the text pane gains
-    // "Save to file...": the node is read first, then its file dialog gets this file's name;
-    // bytes is what the file holds then ('*': any text).
-    const char* savedAs = nullptr;
-    QStringList filters = kCsvFilters; // the file dialog's
-    std::string bytes = {};
-    bool replaces = false; // the file exists: the dialog asks before replacing it
-};
-
-void PrintTo(const Gesture& gesture, std::ostream* out) {
-    *out << gesture.name;
-}
-
-std::string Join(std::initializer_list<std::string> lines) {
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\r\n";
-    return text;
-}
-
 std::string TestResults() {
     // The demo phone's self-test results: index 6 failed, index 20 was not run.
     std::string text = "\r\nTest results:\r\n";
@@ -149,108 +33,8 @@ std::string TestResults() {
     return text;
 }
 
-const Trigger kGetByMenu = MenuEntry("&Tools", "&Get from Phone");
-const Trigger kGetByButton = ToolButton("Get from Phone");
-const Trigger kGetByTreeMenu = TreeMenuEntry("&Get from Phone");
-const Trigger kSendByMenu = MenuEntry("&Tools", "&Send to Phone");
-const Trigger kSendByTreeMenu = TreeMenuEntry("&Send to Phone");
-const Trigger kSaveByMenu = MenuEntry("&File", "&Save...");
-const Trigger kSaveByTreeMenu = TreeMenuEntry("&Save to file...");
-
-// Texts beyond ASCII, in UTF-8.
-constexpr const char* kZoe = "Zo\xc3\xab M\xc3\xbcller";
-constexpr const char* kTickets = "Tickets booked: Sat 14:30, screen 3. \xc2\xa3"
-                                 "8 each @ the door";
-constexpr const char* kPrivet =
-    "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82! "
-    "\xd0\xa3\xd0\xb2\xd0\xb8\xd0\xb4\xd0\xb8\xd0\xbc\xd1\x81\xd1\x8f "
-    "\xd0\xb2 \xd0\xbf\xd1\x8f\xd1\x82\xd0\xbd\xd0\xb8\xd1\x86\xd1\x83?";
-// The three parts of the long message, each with its own text.
-constexpr const char* kDirections[] = {
-    "Directions: leave the motorway at junction 12, follow the signs for the town centre and take "
-    "the second exit at the big roundab",
-    "out. Go past the petrol station, then turn left after the church onto Mill Lane. We are the "
-    "white house with the green door, n",
-    "umber 27. Park on the drive."};
-
-const ListLines kSimList = {
-    {"Number", "Location", "Name", "Phone"},      {"1", "SIM", "Alice Brown", "+447700900101"},
-    {"2", "SIM", "Bob Carter", "+447700900202"},  {"4", "SIM", "Chloe Davis", "07700900303"},
-    {"5", "SIM", "Dan Evans", "+447700900404"},   {"8", "SIM", "Emma Fox", "+447700900505"},
-    {"11", "SIM", "Gym", "01632960877"},          {"15", "SIM", "Hotel Astoria", "+390612345678"},
-    {"23", "SIM", "Ivan Petrov", "+74951234567"}, {"24", "SIM", "Jo", "07700900606"},
-};
 const std::vector<std::string> kSimRequests = {"03: 00 01 00 07 03", "03: 00 01 00 01 03 01 00",
                                                "03: 00 01 00 01 03 18 00"};
-
-// The self tests' warning, answered Yes or No.
-user::Dialog TestWarning(QMessageBox::StandardButton answer) {
-    return user::MessageBox("Warning! During the tests your phone will be switched off "
-                            "temporary. It's normally.\nDo you want to continue?",
-                            QMessageBox::Yes | QMessageBox::No, QMessageBox::Question,
-                            Press(answer));
-}
-
-// The demo phone's messages.
-const ListLines kSmsList = {
-    {"Item", "Folder", "Coding", "Status", "Remote Number", "Sent Date", "SMSC Number",
-     "SMSC Response", "Delivery Status", "Details", "Text"},
-    {"1", "Inbox", "Default GSM alphabet", "UnRead", "+447700900101",
-     "Mon May  6 08:30:12 2024 +0100", "+447958879879", "", "", "",
-     "Running 10 min late, save me a seat!"},
-    {"2", "Inbox", "Default GSM alphabet", "Read", "+447700900202",
-     "Sun May  5 21:04:55 2024 +0100", "+447958879879", "", "", "", kTickets},
-    {"3", "Inbox", "Unicode", "Read", "+74951234567", "Sat May  4 17:45:00 2024 +0300",
-     "+79168999100", "", "", "", kPrivet},
-    {"5", "Inbox", "8 bit", "Read", "+447700900303", "Fri May  3 11:11:11 2024 +0100",
-     "+447958879879", "", "", "", "8 bit SMS, cannot be displayed here"},
-    {"6", "Inbox", "Default GSM alphabet", "Read", "+447700900404",
-     "Thu May  2 19:00:01 2024 +0100", "+447958879879", "", "", "", kDirections[0]},
-    {"7", "Inbox", "Default GSM alphabet", "Read", "+447700900404",
-     "Thu May  2 19:00:03 2024 +0100", "+447958879879", "", "", "", kDirections[1]},
-    {"8", "Inbox", "Default GSM alphabet", "UnRead", "+447700900404",
-     "Thu May  2 19:00:04 2024 +0100", "+447958879879", "", "", "", kDirections[2]},
-    {"10", "Outbox", "Default GSM alphabet", "Sent", "+447700900101", "", "", "", "", "",
-     "On my way, see you at the station."},
-    {"11", "Outbox", "Default GSM alphabet", "UnSent", "07700900606", "", "", "", "", "",
-     "Happy birthday Jo!"},
-    {"13", "Inbox", "", "Read", "+447700900101", "Mon May  6 08:40:00 2024 +0100", "+447958879879",
-     "Mon May  6 08:40:07 2024 +0100", "Delivered", "SM received by the SME", ""},
-    {"14", "Inbox", "", "Read", "+447700900202", "Sun May  5 22:10:00 2024 +0100", "+447958879879",
-     "Sun May  5 22:15:30 2024 +0100", "Pending", "Temporary error, SME busy", ""},
-    {"15", "Inbox", "", "Read", "+390612345678", "Wed May  1 09:00:00 2024 +0100", "+447958879879",
-     "Thu May  2 09:00:00 2024 +0100", "Failed", "Permanent error, No internetworking available",
-     ""}};
-
-// The same messages as CSV lines, in the record's field order: the folder comes fifth.
-const std::string kSmsFile = Join(
-    {"1,Default GSM alphabet,UnRead,+447700900101,Inbox,Mon May  6 08:30:12 2024 +0100,"
-     "+447958879879,,,,\"Running 10 min late, save me a seat!\"",
-     "2,Default GSM alphabet,Read,+447700900202,Inbox,Sun May  5 21:04:55 2024 +0100,"
-     "+447958879879,,,,\"" +
-         std::string(kTickets) + "\"",
-     "3,Unicode,Read,+74951234567,Inbox,Sat May  4 17:45:00 2024 +0300,+79168999100,,,," +
-         std::string(kPrivet),
-     "5,8 bit,Read,+447700900303,Inbox,Fri May  3 11:11:11 2024 +0100,+447958879879,,,,"
-     "\"8 bit SMS, cannot be displayed here\"",
-     "6,Default GSM alphabet,Read,+447700900404,Inbox,Thu May  2 19:00:01 2024 +0100,"
-     "+447958879879,,,,\"" +
-         std::string(kDirections[0]) + "\"",
-     "7,Default GSM alphabet,Read,+447700900404,Inbox,Thu May  2 19:00:03 2024 +0100,"
-     "+447958879879,,,,\"" +
-         std::string(kDirections[1]) + "\"",
-     "8,Default GSM alphabet,UnRead,+447700900404,Inbox,Thu May  2 19:00:04 2024 +0100,"
-     "+447958879879,,,," +
-         std::string(kDirections[2]),
-     "10,Default GSM alphabet,Sent,+447700900101,Outbox,,,,,,"
-     "\"On my way, see you at the station.\"",
-     "11,Default GSM alphabet,UnSent,07700900606,Outbox,,,,,,Happy birthday Jo!",
-     "13,,Read,+447700900101,Inbox,Mon May  6 08:40:00 2024 +0100,+447958879879,"
-     "Mon May  6 08:40:07 2024 +0100,Delivered,SM received by the SME,",
-     "14,,Read,+447700900202,Inbox,Sun May  5 22:10:00 2024 +0100,+447958879879,"
-     "Sun May  5 22:15:30 2024 +0100,Pending,\"Temporary error, SME busy\",",
-     "15,,Read,+390612345678,Inbox,Wed May  1 09:00:00 2024 +0100,+447958879879,"
-     "Thu May  2 09:00:00 2024 +0100,Failed,\"Permanent error, No internetworking available\","});
 
 // The gestures that leave the phone as it was; they share one simulated phone.
 std::vector<Gesture> ReadingGestures() {
@@ -280,15 +64,7 @@ std::vector<Gesture> ReadingGestures() {
          .node = "Phone Memory",
          .trigger = kGetByButton,
          .requests = {"03: 00 01 00 07 02", "03: 00 01 00 01 02 01 00", "03: 00 01 00 01 02 28 00"},
-         .list = {{"Number", "Location", "Name", "Phone"},
-                  {"1", "Phone Memory", "Mum", "01632960481"},
-                  {"2", "Phone Memory", "Dad mobile", "+447700900417"},
-                  {"3", "Phone Memory", "Dentist", "01632960733"},
-                  {"5", "Phone Memory", kZoe, "+4930901820"},
-                  {"6", "Phone Memory", "Taxi Rank", "01632960999"},
-                  {"9", "Phone Memory", "Work desk", "02079460123"},
-                  {"12", "Phone Memory", "Pizza Roma", "01632960055"},
-                  {"40", "Phone Memory", "Voicemail", "901"}}},
+         .list = kPhoneMemoryList},
         {.name = "GetSim",
          .node = "SIM",
          .trigger = kGetByTreeMenu,
@@ -304,25 +80,17 @@ std::vector<Gesture> ReadingGestures() {
          .node = "Dialed",
          .trigger = kGetByButton,
          .requests = {"03: 00 01 00 01 07 01 00", "03: 00 01 00 01 07 03 00"},
-         .list = {{"Number", "Location", "Name", "Phone", "Date and time"},
-                  {"1", "Dialed", "Mum", "01632960481", "Mon May  6 08:15:02 2024"},
-                  {"2", "Dialed", "", "+447700900777", "Sun May  5 19:42:30 2024"},
-                  {"3", "Dialed", "Alice Brown", "+447700900101", "Sat May  4 12:03:11 2024"}}},
+         .list = kDialedList},
         {.name = "GetReceived",
          .node = "Received",
          .trigger = kGetByTreeMenu,
          .requests = {"03: 00 01 00 01 08 01 00", "03: 00 01 00 01 08 02 00"},
-         .list = {{"Number", "Location", "Name", "Phone", "Date and time"},
-                  {"1", "Received", "Bob Carter", "+447700900202", "Mon May  6 07:58:40 2024"},
-                  {"2", "Received", "Work desk", "02079460123", "Fri May  3 16:20:05 2024"}}},
+         .list = kReceivedList},
         {.name = "GetMissing",
          .node = "Missing",
          .trigger = kGetByMenu,
          .requests = {"03: 00 01 00 01 09 01 00", "03: 00 01 00 01 09 03 00"},
-         .list = {{"Number", "Location", "Name", "Phone", "Date and time"},
-                  {"1", "Missing", "", "01632960123", "Mon May  6 09:05:55 2024"},
-                  {"2", "Missing", "Dentist", "01632960733", "Thu May  2 10:30:00 2024"},
-                  {"3", "Missing", "Emma Fox", "+447700900505", "Tue Apr 30 21:17:48 2024"}}},
+         .list = kMissingList},
         {.name = "GetBookmarks",
          .node = "Bookmarks",
          .trigger = kGetByButton,
@@ -432,50 +200,6 @@ std::vector<Gesture> ReadingGestures() {
          .filters = kSmsFilters,
          .bytes = kSmsFile},
     };
-}
-
-// Gives the gesture's command, answers its dialogs and checks what shows afterwards.
-void Perform(WindowOnPhone& window, RecordedPhone& phone, const Gesture& gesture,
-             const TempDir& files) {
-    WindowUser& user = window.user;
-    if (gesture.node)
-        user.ClickNode(gesture.node);
-    std::vector<user::Dialog> dialogs = gesture.dialogs;
-    std::string saved;
-    if (gesture.savedAs) {
-        // What is saved is what was read.
-        phone.Mark();
-        ASSERT_TRUE(user::Perform(
-            [&] { user.Give(kGetByButton); }, {},
-            [&] {
-                return user::AllOf(
-                    {RecordDiffers(phone.Events(), {"D1: 00 01 00 03 00"}),
-                     user::Differs("the message", user.Message(), std::string("Ready"))});
-            }));
-        saved = files.File(gesture.savedAs);
-        if (gesture.replaces)
-            WriteFileBytes(saved, "an older file\r\n");
-        dialogs.push_back(user::FileDialog("Save File As", gesture.filters, saved));
-        if (gesture.replaces)
-            dialogs.push_back(user::ReplaceQuestion(true));
-    }
-    const std::string paneBefore = user.Pane();
-    phone.Mark();
-    EXPECT_TRUE(user::Perform(
-        [&] { user.Give(gesture.trigger); }, std::move(dialogs),
-        [&] {
-            return user::AllOf(
-                {RecordDiffers(phone.Events(), gesture.requests),
-                 gesture.requests.empty()
-                     ? std::string()
-                     : user::Differs("the message", user.Message(), std::string("Ready")),
-                 gesture.list.empty() ? std::string() : ListDiffers(user.List(), gesture.list),
-                 user::Differs("the text pane", user.Pane(), paneBefore + gesture.appended),
-                 saved.empty() || Matches(ReadFileBytes(saved), gesture.bytes)
-                     ? std::string()
-                     : "the file holds " + ::testing::PrintToString(ReadFileBytes(saved))});
-        }))
-        << gesture.trigger.Describe();
 }
 
 // The reading gestures share one phone, and each starts with a fresh window.
@@ -623,24 +347,6 @@ TEST_F(WindowOnItsOwnPhone, ARingtoneOpenedIsSentToTheTypedLocationAndSavedBackU
         }));
 }
 
-// The options dialog's own answer: the port typed, the connection chosen from its list.
-user::Dialog OptionsDialog(std::string shownPort, std::string port, std::string connection) {
-    return {"the Options dialog",
-            [](QWidget& w) { return w.windowTitle() == QStringLiteral("Options"); },
-            [shownPort, port, connection](QWidget& w) {
-                auto* ports = w.findChild<QComboBox*>(QStringLiteral("port"));
-                auto* connections = w.findChild<QComboBox*>(QStringLiteral("connection"));
-                ASSERT_TRUE(ports && connections);
-                EXPECT_EQ(ports->currentText().toStdString(), shownPort);
-                ASSERT_TRUE(ports->isEditable());
-                user::TypeInto(ports->lineEdit(), QString::fromStdString(port));
-                connections->setFocus(Qt::OtherFocusReason);
-                QTest::keyClicks(connections, QString::fromStdString(connection));
-                EXPECT_EQ(connections->currentText().toStdString(), connection);
-                user::Click(user::ButtonInRole(w, QDialogButtonBox::AcceptRole));
-            }};
-}
-
 // The settings file with the options block: separator, a zero, then the two zero-filled texts.
 std::string SettingsFileWith(const std::string& port, const std::string& connection) {
     std::string block = ",";
@@ -699,41 +405,13 @@ const std::string kDemoBackupLines = "Information: 8\nPhone Memory: 8\nSIM: 9\nO
                                      "Received: 2\nMissing: 3\nBookmarks: 4\nSMSC Settings: 3\n"
                                      "SMS Messages: 12\nDate Time: 1\n";
 
-// The box at the end of a backup into parent, a complete one unless told otherwise ('*': the
-// time in the folder's name).
-user::Dialog BackupReport(const std::string& parent, const std::string& lines = kDemoBackupLines,
-                          QMessageBox::Icon icon = QMessageBox::Information,
-                          const std::string& folder = "Nokia 3330 *") {
-    const std::string pattern = "The backup is in " + parent + "/" + folder + ".\n\n" + lines;
-    return {"the backup's report \"" + pattern + "\"",
-            [pattern](QWidget& w) {
-                auto* box = qobject_cast<QMessageBox*>(&w);
-                return box && Matches(box->text().toStdString(), pattern);
-            },
-            [icon](QWidget& w) {
-                auto& box = static_cast<QMessageBox&>(w);
-                EXPECT_EQ(box.windowTitle(), QStringLiteral("Telvane"));
-                EXPECT_EQ(box.standardButtons(), QMessageBox::Ok);
-                EXPECT_EQ(box.icon(), icon);
-                user::Click(box.button(QMessageBox::Ok));
-            }};
-}
-
-std::vector<std::string> FoldersIn(const std::string& parent) {
-    std::vector<std::string> folders;
-    for (const auto& entry : std::filesystem::directory_iterator(parent))
-        folders.push_back(entry.path().string());
-    std::sort(folders.begin(), folders.end());
-    return folders;
-}
-
 TEST_F(WindowOnItsOwnPhone, BackUpPhoneReadsEveryNodeOnOneConnectionIntoTheChosenFolder) {
     const std::string parent = files.Path();
     user.ClickNode("SMS Messages");
     phone.Mark();
     EXPECT_TRUE(user::Perform(
         [&] { user.Give(MenuEntry("&File", "&Back Up Phone...")); },
-        {user::FolderDialog("Back Up Phone", parent), BackupReport(parent)},
+        {user::FolderDialog("Back Up Phone", parent), BackupReport(parent, kDemoBackupLines)},
         [&] {
             return user::AllOf(
                 {user::Differs("the message", user.Message(), std::string("Ready")),
@@ -768,10 +446,10 @@ TEST_F(WindowOnItsOwnPhone, BackUpPhoneReadsEveryNodeOnOneConnectionIntoTheChose
                               {user::FolderDialog("Back Up Phone", std::nullopt, parent)},
                               user::kNothingMore));
     EXPECT_EQ(RecordDiffers(phone.Events(), {}), "");
-    EXPECT_TRUE(
-        user::Perform([&] { user.Give(ToolButton("Back Up Phone")); },
-                      {user::FolderDialog("Back Up Phone", parent, parent), BackupReport(parent)},
-                      [&] { return FoldersIn(parent).size() == 2 ? "" : "one folder"; }));
+    EXPECT_TRUE(user::Perform([&] { user.Give(ToolButton("Back Up Phone")); },
+                              {user::FolderDialog("Back Up Phone", parent, parent),
+                               BackupReport(parent, kDemoBackupLines)},
+                              [&] { return FoldersIn(parent).size() == 2 ? "" : "one folder"; }));
 }
 
 // Phone work runs beside the window: the window goes on, what starts phone work waits, prompts

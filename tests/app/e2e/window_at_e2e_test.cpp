@@ -1,0 +1,228 @@
+// The real window against telvane-phonesim's AT phone (the demo phone served over AT commands),
+// driven only as a user drives it: every reader an AT phone serves, the features that need a
+// Nokia bus, the clock set, a backup, and the connection type chosen in the Options dialog.
+#include "DemoPhoneShown.h"
+#include "WindowGestures.h"
+
+#include <ctime>
+
+namespace {
+
+using user::InputDialog;
+using user::OkBox;
+using user::Press;
+
+constexpr const char* kAt = "at";
+const std::string kNotSupported = "Function not supported by phone.\n";
+const std::string kNeedsANokiaBus = "Can't do it with current phone protocol";
+const std::string kInvalidLocation = "Invalid location. Maybe too high?\n";
+
+// The one SMS centre set the AT commands give.
+const ListLines kAtSmscList = {
+    {"Item", "Set Name", "Number", "Default Number", "Format", "Validity"},
+    {"1", "1", "+447958879879", "", "Text", "Maximum time"}};
+
+// The demo phone over AT. A call register ends with the library's error at location 11: the
+// phone holds 10 and the reader asks on; the rows read before it stay.
+std::vector<Gesture> AtReadingGestures() {
+    const auto callRegister = [](std::string name, const char* node, Trigger trigger,
+                                 const char* memory, ListLines list) {
+        return Gesture{.name = std::move(name),
+                       .node = node,
+                       .trigger = trigger,
+                       .dialogs = {OkBox(kInvalidLocation)},
+                       .requests = {std::string("AT+CPBS=\"") + memory + "\"", "AT+CPBR=10"},
+                       .message = "Query failed",
+                       .list = std::move(list)};
+    };
+    return {
+        {.name = "GetInformation",
+         .node = "Information",
+         .trigger = kGetByMenu,
+         .requests = {"AT+CGSN"},
+         .list = {{"Parameter", "Value"},
+                  {"Model", "Nokia3330 (NHM-6)"},
+                  {"Firmware", "04.50"},
+                  {"IMEI", "350612204175382"}}},
+        {.name = "GetPhoneMemory",
+         .node = "Phone Memory",
+         .trigger = kGetByButton,
+         .requests = {"AT+CPBS=\"ME\"", "AT+CPBR=40"},
+         .list = kPhoneMemoryList},
+        {.name = "GetSim",
+         .node = "SIM",
+         .trigger = kGetByTreeMenu,
+         .requests = {"AT+CPBS=\"SM\"", "AT+CPBR=24"},
+         .list = kSimList},
+        {.name = "GetOwn",
+         .node = "Own",
+         .trigger = kGetByMenu,
+         .requests = {"AT+CPBS=\"ON\"", "AT+CPBR=1"},
+         .list = {{"Number", "Location", "Name", "Phone"},
+                  {"1", "Own", "My number", "+447700900999"}}},
+        callRegister("GetDialed", "Dialed", kGetByButton, "DC", kDialedList),
+        callRegister("GetReceived", "Received", kGetByTreeMenu, "RC", kReceivedList),
+        callRegister("GetMissing", "Missing", kGetByMenu, "MC", kMissingList),
+        {.name = "GetBookmarksIsRefused",
+         .node = "Bookmarks",
+         .trigger = kGetByButton,
+         .dialogs = {OkBox(kNotSupported)},
+         .requests = {"connect"},
+         .message = "Query failed",
+         .list = {{"Number", "Name", "Address"}}},
+        {.name = "GetSmscSettings",
+         .node = "SMSC Settings",
+         .trigger = kGetByTreeMenu,
+         .requests = {"AT+CSCA?"},
+         .list = kAtSmscList},
+        {.name = "GetSmsMessages",
+         .node = "SMS Messages",
+         .trigger = kGetByMenu,
+         .requests = {"AT+CMGF=0", "AT+CMGL=4"},
+         .list = kSmsList},
+        {.name = "GetDateTime",
+         .node = "Date Time",
+         .trigger = kGetByTreeMenu,
+         .requests = {"AT+CCLK?"},
+         .list = {{"Date Time"}, {"Mon May  6 09:4* 2024"}}},
+
+        // What needs a Nokia bus: the phone hears the connect only.
+        {.name = "SendNetMonitorPageNeedsANokiaBus",
+         .node = "NetMonitor",
+         .trigger = kSendByTreeMenu,
+         .dialogs = {InputDialog("00", "3", Press(QMessageBox::Ok)), OkBox(kNeedsANokiaBus)},
+         .requests = {"connect"},
+         .message = "*"},
+        {.name = "EnableLimitedNetmonitorNeedsANokiaBus",
+         .node = nullptr,
+         .trigger = MenuEntry("&Tools", "Enable &Limited Netmonitor"),
+         .dialogs = {OkBox(kNeedsANokiaBus)},
+         .requests = {"connect"},
+         .message = "*"},
+        // The self tests end without a word.
+        {.name = "SendTestEndsSilently",
+         .node = "Test",
+         .trigger = kSendByMenu,
+         .dialogs = {TestWarning(QMessageBox::Yes)},
+         .requests = {"connect"},
+         .message = "*"},
+
+        {.name = "SaveSmsMessages",
+         .node = "SMS Messages",
+         .trigger = kSaveByTreeMenu,
+         .savedAs = "sms.csv",
+         .filters = kSmsFilters,
+         .bytes = kSmsFile},
+    };
+}
+
+// The reading gestures share one AT phone, and each starts with a fresh window.
+class AtReadingGesture : public ::testing::TestWithParam<Gesture> {
+protected:
+    static void SetUpTestSuite() { s_phone = new RecordedPhone("demo.json", nullptr, kAt); }
+    static void TearDownTestSuite() {
+        delete s_phone;
+        s_phone = nullptr;
+    }
+    static RecordedPhone* s_phone;
+    TempDir files;
+};
+RecordedPhone* AtReadingGesture::s_phone = nullptr;
+
+TEST_P(AtReadingGesture, ShowsItsOutcome) {
+    WindowOnPhone window(*s_phone);
+    Perform(window, *s_phone, GetParam(), files);
+}
+
+INSTANTIATE_TEST_SUITE_P(OneAtPhone, AtReadingGesture, ::testing::ValuesIn(AtReadingGestures()),
+                         [](const auto& info) { return info.param.name; });
+
+// The gestures that change the phone or the settings, each on an AT phone of its own.
+struct WindowOnItsOwnAtPhone : ::testing::Test {
+    RecordedPhone phone{"demo.json", nullptr, kAt};
+    WindowOnPhone window{phone};
+    WindowUser& user = window.user;
+    TempDir files;
+};
+
+TEST_F(WindowOnItsOwnAtPhone, SendToPhoneOnDateTimeSetsThePhoneClockWithItsSeconds) {
+    user.ClickNode("Date Time");
+    phone.Mark();
+    const std::time_t before = std::time(nullptr);
+    std::string set;
+    EXPECT_TRUE(user::Perform([&] { user.Give(kSendByMenu); }, {},
+                              [&] {
+                                  for (const std::string& event : phone.Events())
+                                      if (event.rfind("set-datetime ", 0) == 0)
+                                          set = event.substr(13);
+                                  return user::AllOf({set.empty() ? "no clock set" : std::string(),
+                                                      user::Differs("the message", user.Message(),
+                                                                    std::string("Ready"))});
+                              }));
+    const std::time_t after = std::time(nullptr);
+    std::vector<std::string> allowed;
+    for (std::time_t t = before; t <= after; ++t) {
+        char text[32];
+        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", std::localtime(&t));
+        allowed.push_back(text);
+    }
+    EXPECT_NE(std::find(allowed.begin(), allowed.end(), set), allowed.end()) << set;
+
+    // Read back, the phone's clock shows the computer's year.
+    char year[8];
+    std::strftime(year, sizeof year, "%Y", std::localtime(&after));
+    EXPECT_TRUE(user::Perform(
+        [&] { user.Give(kGetByButton); }, {},
+        [&] {
+            return ListDiffers(user.List(), {{"Date Time"}, {std::string("* ") + year}});
+        }));
+}
+
+// The demo phone's nodes as a backup over AT reads them: the call registers count what was read
+// before the library's error at location 11, bookmarks have no AT command.
+const std::string kAtBackupLines =
+    "Information: 3\nPhone Memory: 8\nSIM: 9\nOwn: 1\nDialed: 3\nReceived: 2\nMissing: 3\n"
+    "Bookmarks: not supported: Function not supported by phone.\nSMSC Settings: 1\nSMS Messages: "
+    "12\n"
+    "Date Time: 1\n";
+
+TEST_F(WindowOnItsOwnAtPhone, BackUpPhoneReadsWhatTheAtPhoneServesIntoTheChosenFolder) {
+    const std::string parent = files.Path();
+    user.ClickNode("SMSC Settings");
+    EXPECT_TRUE(user::Perform(
+        [&] { user.Give(MenuEntry("&File", "&Back Up Phone...")); },
+        {user::FolderDialog("Back Up Phone", parent), BackupReport(parent, kAtBackupLines)},
+        [&] {
+            return user::AllOf({user::Differs("the message", user.Message(), std::string("Ready")),
+                                ListDiffers(user.List(), kAtSmscList)});
+        }));
+    const std::vector<std::string> folders = FoldersIn(parent);
+    ASSERT_EQ(folders.size(), 1u);
+    EXPECT_EQ(ReadFileBytes(folders[0] + "/sms-messages.csv"), kSmsFile);
+    EXPECT_FALSE(std::filesystem::exists(folders[0] + "/bookmarks.csv"))
+        << "nothing read, nothing written";
+}
+
+// A Nokia bus phone's window switched to the AT phone through the Options dialog.
+TEST(WindowOptions, ChoosingAnAtConnectionTypeReadsTheAtPhone) {
+    RecordedPhone nokia;
+    RecordedPhone modem("demo.json", nullptr, kAt);
+    WindowOnPhone window(nokia);
+    WindowUser& user = window.user;
+    user.ClickNode("SIM");
+    EXPECT_TRUE(user::Perform([&] { user.Give(ToolButton("Options")); },
+                              {OptionsDialog(nokia.Device(), modem.Device(), "at115200")},
+                              user::kNothingMore));
+    nokia.Mark();
+    modem.Mark();
+    EXPECT_TRUE(user::Perform(
+        [&] { user.Give(kGetByButton); }, {},
+        [&] {
+            return user::AllOf({RecordDiffers(modem.Events(), {"AT+CPBS=\"SM\""}),
+                                user::Differs("the message", user.Message(), std::string("Ready")),
+                                ListDiffers(user.List(), kSimList)});
+        }));
+    EXPECT_EQ(RecordDiffers(nokia.Events(), {}), "") << "the Nokia phone is left alone";
+}
+
+} // namespace
