@@ -240,3 +240,80 @@ inline std::vector<std::string> FoldersIn(const std::string& parent) {
     std::sort(folders.begin(), folders.end());
     return folders;
 }
+
+// Gestures that leave the phone as it was: the suite's demo phone, served over Protocol, is
+// shared by all of them, and each starts with a fresh window.
+template <const char* Protocol> class GestureOnOnePhone : public ::testing::TestWithParam<Gesture> {
+protected:
+    static void SetUpTestSuite() { s_phone = new RecordedPhone("demo.json", nullptr, Protocol); }
+    static void TearDownTestSuite() {
+        delete s_phone;
+        s_phone = nullptr;
+    }
+    void PerformIt() {
+        WindowOnPhone window(*s_phone);
+        Perform(window, *s_phone, GetParam(), files);
+    }
+    inline static RecordedPhone* s_phone = nullptr;
+    TempDir files;
+};
+
+// Gestures that change the phone or the settings: each test has a demo phone of its own.
+template <const char* Protocol> struct WindowOnItsOwn : ::testing::Test {
+    RecordedPhone phone{"demo.json", nullptr, Protocol};
+    WindowOnPhone window{phone};
+    WindowUser& user = window.user;
+    TempDir files;
+};
+
+// Gives trigger and waits for the phone's clock to be set and "Ready"; the value it was set to
+// ("YYYY-MM-DD hh:mm:ss").
+inline std::string ClockSetBy(WindowUser& user, RecordedPhone& phone, const Trigger& trigger) {
+    phone.Mark();
+    std::string set;
+    EXPECT_TRUE(user::Perform([&] { user.Give(trigger); }, {},
+                              [&] {
+                                  for (const std::string& event : phone.Events())
+                                      if (event.rfind("set-datetime ", 0) == 0)
+                                          set = event.substr(13);
+                                  return user::AllOf({set.empty() ? "no clock set" : std::string(),
+                                                      user::Differs("the message", user.Message(),
+                                                                    std::string("Ready"))});
+                              }));
+    return set;
+}
+
+// File > Back Up Phone... into parent, the report listing lines; afterwards the message is
+// "Ready" and the list shows listed. The folders then in parent.
+inline std::vector<std::string> BackUpInto(WindowUser& user, const std::string& parent,
+                                           const std::string& lines, const ListLines& listed) {
+    EXPECT_TRUE(user::Perform(
+        [&] { user.Give(MenuEntry("&File", "&Back Up Phone...")); },
+        {user::FolderDialog("Back Up Phone", parent), BackupReport(parent, lines)},
+        [&] {
+            return user::AllOf({user::Differs("the message", user.Message(), std::string("Ready")),
+                                ListDiffers(user.List(), listed)});
+        }));
+    return FoldersIn(parent);
+}
+
+// The Options tool-bar button: the port typed over shownPort and the connection chosen; then
+// "Get from Phone" on the selected node reaches that phone alone with requests, and the list
+// shows listed.
+inline void ChooseAndRead(WindowUser& user, RecordedPhone& before, RecordedPhone& after,
+                          const std::string& connection, const std::vector<std::string>& requests,
+                          const ListLines& listed) {
+    EXPECT_TRUE(user::Perform([&] { user.Give(ToolButton("Options")); },
+                              {OptionsDialog(before.Device(), after.Device(), connection)},
+                              user::kNothingMore));
+    before.Mark();
+    after.Mark();
+    EXPECT_TRUE(user::Perform(
+        [&] { user.Give(kGetByButton); }, {},
+        [&] {
+            return user::AllOf({RecordDiffers(after.Events(), requests),
+                                user::Differs("the message", user.Message(), std::string("Ready")),
+                                ListDiffers(user.List(), listed)});
+        }));
+    EXPECT_EQ(RecordDiffers(before.Events(), {}), "") << "the first phone is left alone";
+}

@@ -12,7 +12,7 @@ using user::InputDialog;
 using user::OkBox;
 using user::Press;
 
-constexpr const char* kAt = "at";
+constexpr char kAt[] = "at";
 const std::string kNotSupported = "Function not supported by phone.\n";
 const std::string kNeedsANokiaBus = "Can't do it with current phone protocol";
 const std::string kInvalidLocation = "Invalid location. Maybe too high?\n";
@@ -116,49 +116,22 @@ std::vector<Gesture> AtReadingGestures() {
     };
 }
 
-// The reading gestures share one AT phone, and each starts with a fresh window.
-class AtReadingGesture : public ::testing::TestWithParam<Gesture> {
-protected:
-    static void SetUpTestSuite() { s_phone = new RecordedPhone("demo.json", nullptr, kAt); }
-    static void TearDownTestSuite() {
-        delete s_phone;
-        s_phone = nullptr;
-    }
-    static RecordedPhone* s_phone;
-    TempDir files;
-};
-RecordedPhone* AtReadingGesture::s_phone = nullptr;
+using AtReadingGesture = GestureOnOnePhone<kAt>;
 
 TEST_P(AtReadingGesture, ShowsItsOutcome) {
-    WindowOnPhone window(*s_phone);
-    Perform(window, *s_phone, GetParam(), files);
+    PerformIt();
 }
 
 INSTANTIATE_TEST_SUITE_P(OneAtPhone, AtReadingGesture, ::testing::ValuesIn(AtReadingGestures()),
                          [](const auto& info) { return info.param.name; });
 
 // The gestures that change the phone or the settings, each on an AT phone of its own.
-struct WindowOnItsOwnAtPhone : ::testing::Test {
-    RecordedPhone phone{"demo.json", nullptr, kAt};
-    WindowOnPhone window{phone};
-    WindowUser& user = window.user;
-    TempDir files;
-};
+using WindowOnItsOwnAtPhone = WindowOnItsOwn<kAt>;
 
 TEST_F(WindowOnItsOwnAtPhone, SendToPhoneOnDateTimeSetsThePhoneClockWithItsSeconds) {
     user.ClickNode("Date Time");
-    phone.Mark();
     const std::time_t before = std::time(nullptr);
-    std::string set;
-    EXPECT_TRUE(user::Perform([&] { user.Give(kSendByMenu); }, {},
-                              [&] {
-                                  for (const std::string& event : phone.Events())
-                                      if (event.rfind("set-datetime ", 0) == 0)
-                                          set = event.substr(13);
-                                  return user::AllOf({set.empty() ? "no clock set" : std::string(),
-                                                      user::Differs("the message", user.Message(),
-                                                                    std::string("Ready"))});
-                              }));
+    const std::string set = ClockSetBy(user, phone, kSendByMenu);
     const std::time_t after = std::time(nullptr);
     std::vector<std::string> allowed;
     for (std::time_t t = before; t <= after; ++t) {
@@ -182,21 +155,13 @@ TEST_F(WindowOnItsOwnAtPhone, SendToPhoneOnDateTimeSetsThePhoneClockWithItsSecon
 // before the library's error at location 11, bookmarks have no AT command.
 const std::string kAtBackupLines =
     "Information: 3\nPhone Memory: 8\nSIM: 9\nOwn: 1\nDialed: 3\nReceived: 2\nMissing: 3\n"
-    "Bookmarks: not supported: Function not supported by phone.\nSMSC Settings: 1\nSMS Messages: "
-    "12\n"
-    "Date Time: 1\n";
+    "Bookmarks: not supported: Function not supported by phone.\nSMSC Settings: 1\n"
+    "SMS Messages: 12\nDate Time: 1\n";
 
 TEST_F(WindowOnItsOwnAtPhone, BackUpPhoneReadsWhatTheAtPhoneServesIntoTheChosenFolder) {
-    const std::string parent = files.Path();
     user.ClickNode("SMSC Settings");
-    EXPECT_TRUE(user::Perform(
-        [&] { user.Give(MenuEntry("&File", "&Back Up Phone...")); },
-        {user::FolderDialog("Back Up Phone", parent), BackupReport(parent, kAtBackupLines)},
-        [&] {
-            return user::AllOf({user::Differs("the message", user.Message(), std::string("Ready")),
-                                ListDiffers(user.List(), kAtSmscList)});
-        }));
-    const std::vector<std::string> folders = FoldersIn(parent);
+    const std::vector<std::string> folders =
+        BackUpInto(user, files.Path(), kAtBackupLines, kAtSmscList);
     ASSERT_EQ(folders.size(), 1u);
     EXPECT_EQ(ReadFileBytes(folders[0] + "/sms-messages.csv"), kSmsFile);
     EXPECT_FALSE(std::filesystem::exists(folders[0] + "/bookmarks.csv"))
@@ -210,19 +175,7 @@ TEST(WindowOptions, ChoosingAnAtConnectionTypeReadsTheAtPhone) {
     WindowOnPhone window(nokia);
     WindowUser& user = window.user;
     user.ClickNode("SIM");
-    EXPECT_TRUE(user::Perform([&] { user.Give(ToolButton("Options")); },
-                              {OptionsDialog(nokia.Device(), modem.Device(), "at115200")},
-                              user::kNothingMore));
-    nokia.Mark();
-    modem.Mark();
-    EXPECT_TRUE(user::Perform(
-        [&] { user.Give(kGetByButton); }, {},
-        [&] {
-            return user::AllOf({RecordDiffers(modem.Events(), {"AT+CPBS=\"SM\""}),
-                                user::Differs("the message", user.Message(), std::string("Ready")),
-                                ListDiffers(user.List(), kSimList)});
-        }));
-    EXPECT_EQ(RecordDiffers(nokia.Events(), {}), "") << "the Nokia phone is left alone";
+    ChooseAndRead(user, nokia, modem, "at115200", {"AT+CPBS=\"SM\""}, kSimList);
 }
 
 } // namespace

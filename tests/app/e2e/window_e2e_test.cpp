@@ -202,22 +202,11 @@ std::vector<Gesture> ReadingGestures() {
     };
 }
 
-// The reading gestures share one phone, and each starts with a fresh window.
-class ReadingGesture : public ::testing::TestWithParam<Gesture> {
-protected:
-    static void SetUpTestSuite() { s_phone = new RecordedPhone(); }
-    static void TearDownTestSuite() {
-        delete s_phone;
-        s_phone = nullptr;
-    }
-    static RecordedPhone* s_phone;
-    TempDir files;
-};
-RecordedPhone* ReadingGesture::s_phone = nullptr;
+constexpr char kMbus[] = "mbus";
+using ReadingGesture = GestureOnOnePhone<kMbus>;
 
 TEST_P(ReadingGesture, ShowsItsOutcome) {
-    WindowOnPhone window(*s_phone);
-    Perform(window, *s_phone, GetParam(), files);
+    PerformIt();
 }
 
 INSTANTIATE_TEST_SUITE_P(OnePhone, ReadingGesture, ::testing::ValuesIn(ReadingGestures()),
@@ -260,12 +249,7 @@ TEST(WindowGestures, EveryEnabledPairOfTheEnablingTableIsCovered) {
 }
 
 // The gestures that change the phone or the settings, each on a phone of its own.
-struct WindowOnItsOwnPhone : ::testing::Test {
-    RecordedPhone phone;
-    WindowOnPhone window{phone};
-    WindowUser& user = window.user;
-    TempDir files;
-};
+using WindowOnItsOwnPhone = WindowOnItsOwn<kMbus>;
 
 // "YYYY-MM-DD hh:mm" of a time in local time.
 std::string Minute(std::time_t time) {
@@ -276,18 +260,8 @@ std::string Minute(std::time_t time) {
 
 TEST_F(WindowOnItsOwnPhone, SendToPhoneOnDateTimeSetsThePhoneClockToTheComputersTime) {
     user.ClickNode("Date Time");
-    phone.Mark();
     const std::time_t before = std::time(nullptr);
-    std::string set;
-    EXPECT_TRUE(user::Perform([&] { user.Give(kSendByTreeMenu); }, {},
-                              [&] {
-                                  for (const std::string& event : phone.Events())
-                                      if (event.rfind("set-datetime ", 0) == 0)
-                                          set = event.substr(13);
-                                  return user::AllOf({set.empty() ? "no clock set" : std::string(),
-                                                      user::Differs("the message", user.Message(),
-                                                                    std::string("Ready"))});
-                              }));
+    const std::string set = ClockSetBy(user, phone, kSendByTreeMenu);
     const std::time_t after = std::time(nullptr);
     // The library sends no seconds.
     EXPECT_TRUE(set == Minute(before) + ":00" || set == Minute(after) + ":00") << set;
@@ -367,17 +341,7 @@ std::string SettingsFileWith(const std::string& port, const std::string& connect
 TEST_F(WindowOnItsOwnPhone, OptionsSendTheNextReadToTheChosenPortAndSaveOptionsStoresThem) {
     RecordedPhone second;
     user.ClickNode("SIM");
-    EXPECT_TRUE(user::Perform([&] { user.Give(ToolButton("Options")); },
-                              {OptionsDialog(phone.Device(), second.Device(), "mbus")},
-                              user::kNothingMore));
-    phone.Mark();
-    second.Mark();
-    EXPECT_TRUE(user::Perform([&] { user.Give(kGetByButton); }, {},
-                              [&] {
-                                  return user::AllOf({RecordDiffers(second.Events(), kSimRequests),
-                                                      ListDiffers(user.List(), kSimList)});
-                              }));
-    EXPECT_EQ(RecordDiffers(phone.Events(), {}), "") << "the first phone is left alone";
+    ChooseAndRead(user, phone, second, "mbus", kSimRequests, kSimList);
 
     const std::string settings = FileSettingsStore::DefaultPath();
     const auto saveOptions = [&](QMessageBox::StandardButton answer) {
@@ -409,18 +373,11 @@ TEST_F(WindowOnItsOwnPhone, BackUpPhoneReadsEveryNodeOnOneConnectionIntoTheChose
     const std::string parent = files.Path();
     user.ClickNode("SMS Messages");
     phone.Mark();
-    EXPECT_TRUE(user::Perform(
-        [&] { user.Give(MenuEntry("&File", "&Back Up Phone...")); },
-        {user::FolderDialog("Back Up Phone", parent), BackupReport(parent, kDemoBackupLines)},
-        [&] {
-            return user::AllOf(
-                {user::Differs("the message", user.Message(), std::string("Ready")),
-                 ListDiffers(user.List(), kSmsList)}); // the node shows what the backup read
-        }));
+    // The node shows what the backup read.
+    const std::vector<std::string> folders = BackUpInto(user, parent, kDemoBackupLines, kSmsList);
     const std::vector<std::string> events = phone.Events();
     EXPECT_EQ(std::count(events.begin(), events.end(), "05: 00 01 00 13 01 00 1E"), 1)
         << "one connection: libgammu asks for the profile feature once when it connects";
-    const std::vector<std::string> folders = FoldersIn(parent);
     ASSERT_EQ(folders.size(), 1u);
     EXPECT_TRUE(ReadFileBytes(folders[0] + "/summary.txt").ends_with("\n\n" + kDemoBackupLines));
     EXPECT_EQ(ReadFileBytes(folders[0] + "/sms-messages.csv"), kSmsFile);
