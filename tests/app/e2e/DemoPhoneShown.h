@@ -39,6 +39,10 @@ inline const ListLines kPhoneMemoryList = {{"Number", "Location", "Name", "Phone
                                            {"12", "Phone Memory", "Pizza Roma", "01632960055"},
                                            {"40", "Phone Memory", "Voicemail", "901"}};
 
+inline const ListLines kOwnList = {{"Number", "Location", "Name", "Phone"},
+                                   {"1", "Own", "My number", "+447700900999"}};
+// The phone's clock starts at 09:41:00 with the phone and runs on.
+inline const ListLines kDateTimeList = {{"Date Time"}, {"Mon May  6 09:4* 2024"}};
 inline const ListLines kDialedList = {
     {"Number", "Location", "Name", "Phone", "Date and time"},
     {"1", "Dialed", "Mum", "01632960481", "Mon May  6 08:15:02 2024"},

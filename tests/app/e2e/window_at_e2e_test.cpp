@@ -58,8 +58,7 @@ std::vector<Gesture> AtReadingGestures() {
          .node = "Own",
          .trigger = kGetByMenu,
          .requests = {"AT+CPBS=\"ON\"", "AT+CPBR=1"},
-         .list = {{"Number", "Location", "Name", "Phone"},
-                  {"1", "Own", "My number", "+447700900999"}}},
+         .list = kOwnList},
         callRegister("GetDialed", "Dialed", kGetByButton, "DC", kDialedList),
         callRegister("GetReceived", "Received", kGetByTreeMenu, "RC", kReceivedList),
         callRegister("GetMissing", "Missing", kGetByMenu, "MC", kMissingList),
@@ -84,7 +83,7 @@ std::vector<Gesture> AtReadingGestures() {
          .node = "Date Time",
          .trigger = kGetByTreeMenu,
          .requests = {"AT+CCLK?"},
-         .list = {{"Date Time"}, {"Mon May  6 09:4* 2024"}}},
+         .list = kDateTimeList},
 
         // What needs a Nokia bus: the phone hears the connect only.
         {.name = "SendNetMonitorPageNeedsANokiaBus",

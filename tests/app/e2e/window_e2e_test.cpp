@@ -74,8 +74,7 @@ std::vector<Gesture> ReadingGestures() {
          .node = "Own",
          .trigger = kGetByMenu,
          .requests = {"03: 00 01 00 07 05", "03: 00 01 00 01 05 01 00"},
-         .list = {{"Number", "Location", "Name", "Phone"},
-                  {"1", "Own", "My number", "+447700900999"}}},
+         .list = kOwnList},
         {.name = "GetDialed",
          .node = "Dialed",
          .trigger = kGetByButton,
@@ -114,12 +113,11 @@ std::vector<Gesture> ReadingGestures() {
          .requests = {"14: 00 01 00 36 64", "02: 00 01 00 07 02 01 01 64",
                       "02: 00 01 00 07 02 0F 01 64"},
          .list = kSmsList},
-        // The phone's clock starts at 09:41:00 with the phone and runs on.
         {.name = "GetDateTime",
          .node = "Date Time",
          .trigger = kGetByTreeMenu,
          .requests = {"11: 00 01 00 62"},
-         .list = {{"Date Time"}, {"Mon May  6 09:4* 2024"}}},
+         .list = kDateTimeList},
 
         {.name = "SendNetMonitorPage",
          .node = "NetMonitor",
@@ -392,7 +390,7 @@ TEST_F(WindowOnItsOwnPhone, BackUpPhoneReadsEveryNodeOnOneConnectionIntoTheChose
                                         {"4", "Trains", "http://m.trains.example/live"}}),
               "");
     user.ClickNode("Date Time");
-    EXPECT_EQ(ListDiffers(user.List(), {{"Date Time"}, {"Mon May  6 09:4* 2024"}}), "");
+    EXPECT_EQ(ListDiffers(user.List(), kDateTimeList), "");
     EXPECT_EQ(RecordDiffers(phone.Events(), {}), "");
 
     // The tool-bar button, on a node that enables no command; the folder dialog's Cancel reads
