@@ -97,14 +97,11 @@ inline user::Dialog TestWarning(QMessageBox::StandardButton answer) {
                             user::Press(answer));
 }
 
-// The window as the program starts it, set to the simulated phone, by the phone's own connection
-// type unless told another.
+// The window as the program starts it, set to the simulated phone and its connection type.
 struct WindowOnPhone {
-    explicit WindowOnPhone(const RecordedPhone& phone, const std::string& connection = {})
-        : frame(Start(app)), user(*frame) {
+    explicit WindowOnPhone(const RecordedPhone& phone) : frame(Start(app)), user(*frame) {
         EXPECT_TRUE(app.Options().SetPort(phone.Device()));
-        EXPECT_TRUE(
-            app.Options().SetConnection(connection.empty() ? phone.Connection() : connection));
+        EXPECT_TRUE(app.Options().SetConnection(phone.Connection()));
         frame->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(frame));
     }
@@ -297,9 +294,9 @@ inline std::vector<std::string> BackUpInto(WindowUser& user, const std::string& 
     return FoldersIn(parent);
 }
 
-// The Options tool-bar button: the port typed over shownPort and the connection chosen; then
-// "Get from Phone" on the selected node reaches that phone alone with requests, and the list
-// shows listed.
+// The Options tool-bar button: after's port typed over before's, and connection chosen; then
+// "Get from Phone" on the selected node reaches after alone with requests, and the list shows
+// listed.
 inline void ChooseAndRead(WindowUser& user, RecordedPhone& before, RecordedPhone& after,
                           const std::string& connection, const std::vector<std::string>& requests,
                           const ListLines& listed) {
