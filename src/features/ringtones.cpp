@@ -3,6 +3,7 @@
 
 #include "features/OperationSteps.h"
 #include "phone/LastPhoneResult.h"
+#include "platform/ReplacingFileWriter.h"
 
 #include <algorithm>
 #include <array>
@@ -42,10 +43,6 @@ struct FileDescriptor {
     int fd;
     ~FileDescriptor() { ::close(fd); }
 };
-
-std::string NotARegularFileReason(mode_t mode) {
-    return S_ISDIR(mode) ? std::strerror(EISDIR) : "Not a regular file";
-}
 
 // The locations a ringtone may be written to.
 constexpr int kFirstRingtoneLocation = 1;

@@ -72,6 +72,9 @@ ReplacingFileWriter::~ReplacingFileWriter() {
 
 bool ReplacingFileWriter::Open() {
     m_path = FollowLinks(m_path);
+    struct stat existing {};
+    if (::stat(m_path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode))
+        return Fail(NotARegularFileReason(existing.st_mode));
     std::string pattern = DirectoryOf(m_path) + "/." + NameOf(m_path) + ".XXXXXX";
     m_fd = ::mkstemp(pattern.data());
     if (m_fd < 0) {
@@ -143,8 +146,12 @@ bool ReplacingFileWriter::Commit() {
 }
 
 bool ReplacingFileWriter::Fail(int error) {
+    return Fail(std::string(std::strerror(error)));
+}
+
+bool ReplacingFileWriter::Fail(const std::string& reason) {
     if (m_error.empty())
-        m_error = std::strerror(error);
+        m_error = reason;
     Discard();
     return false;
 }
@@ -158,6 +165,10 @@ void ReplacingFileWriter::Discard() {
         ::unlink(m_tempPath.c_str());
         m_tempPath.clear();
     }
+}
+
+std::string NotARegularFileReason(mode_t mode) {
+    return S_ISDIR(mode) ? std::strerror(EISDIR) : "Not a regular file";
 }
 
 bool ReplaceFileContent(const std::string& path, std::string_view bytes, std::string& error,

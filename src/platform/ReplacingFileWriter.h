@@ -17,6 +17,9 @@ IFileOutput& SystemFileOutput();
 
 // Writes the new content of the file at path: Open, Write as often as needed, Commit.
 //
+// - Only a regular file is replaced: when path (its links followed) is a folder, a device, a FIFO
+//   or a socket, Open fails with NotARegularFileReason and nothing is written. A rename would
+//   put a plain file in its place.
 // - Open makes a temporary file beside path (".<name>.XXXXXX" in the same folder, with the mode
 //   of the file it replaces, else 0666 less the umask). A symbolic link at path is followed
 //   first, so the link stays and the file it points at is replaced.
@@ -49,6 +52,7 @@ public:
 private:
     bool OpenInPlace(int folderError);
     bool Fail(int error);
+    bool Fail(const std::string& reason);
     void Discard();
 
     std::string m_path;
@@ -59,6 +63,10 @@ private:
     off_t m_written = 0;
     std::string m_error;
 };
+
+// Why a file of mode cannot be read or replaced as a file: "Is a directory" for a folder, "Not a
+// regular file" for anything else that is not a regular file.
+std::string NotARegularFileReason(mode_t mode);
 
 // Replaces the file at path with bytes through a ReplacingFileWriter; false with the system's
 // reason in error when it could not.

@@ -124,6 +124,34 @@ TEST(ReplacingFileWriter, ASymbolicLinkKeepsPointingAtTheReplacedFile) {
     EXPECT_EQ(Entries(dir.File("real")), std::vector<std::string>{"target.csv"});
 }
 
+// A rename would put a plain file where the folder or the FIFO was: neither is touched, and
+// nothing is left beside them.
+TEST(ReplacingFileWriter, WhatIsNotARegularFileIsNotReplaced) {
+    TempDir dir;
+    ASSERT_EQ(mkdir(dir.File("folder").c_str(), 0700), 0);
+    ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("fifo", dir.File("link-to-fifo").c_str()), 0);
+    const struct {
+        std::string path;
+        std::string reason;
+        mode_t type;
+    } cases[] = {
+        {dir.File("folder"), std::strerror(EISDIR), S_IFDIR},
+        {dir.File("fifo"), "Not a regular file", S_IFIFO},
+        {dir.File("link-to-fifo"), "Not a regular file", S_IFIFO},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string error;
+        EXPECT_FALSE(ReplaceFileContent(c.path, "1;a\r\n", error));
+        EXPECT_EQ(error, c.reason);
+        struct stat entry {};
+        ASSERT_EQ(stat(c.path.c_str(), &entry), 0);
+        EXPECT_EQ(entry.st_mode & S_IFMT, c.type);
+    }
+    EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"fifo", "folder", "link-to-fifo"}));
+}
+
 // Runs body in a child process without root's rights ("nobody" when this process is root, where
 // a read-only folder would not stop it); the child's exit status, or -1.
 int AsUnprivileged(const std::function<int()>& body) {
