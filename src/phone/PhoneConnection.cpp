@@ -67,7 +67,10 @@ bool PhoneConnection::ConnectPhone(bool reportErrors, int attempts) {
     g_lastPhoneResult = m_binding.InitConnection(attempts);
     if (!reportErrors)
         return true;
-    return CheckPhoneResult(g_lastPhoneResult);
+    m_connecting = true;
+    const bool connected = CheckPhoneResult(g_lastPhoneResult);
+    m_connecting = false;
+    return connected;
 }
 
 bool PhoneConnection::DisconnectPhone() {
@@ -88,7 +91,7 @@ bool PhoneConnection::CheckPhoneResult(GSM_Error result) {
         return true;
     if (!Cancelled()) {
         std::string text = m_binding.ErrorString(result) + "\n";
-        if (m_diagnose) {
+        if (m_diagnose && m_connecting) {
             const std::string extra = m_diagnose(result, CurrentConfig());
             if (!extra.empty())
                 text += extra + "\n";

@@ -43,7 +43,9 @@ public:
     // The configuration the next connect writes.
     PhoneConfig CurrentConfig() const;
 
-    // An optional extra line after the library's text (connection diagnostics).
+    // An optional extra line after the library's text when connecting failed (connection
+    // diagnostics); a failure once connected shows the library's text alone, since the device
+    // and the connection type did their part.
     using Diagnose = std::function<std::string(GSM_Error, const PhoneConfig&)>;
     void SetDiagnostics(Diagnose diagnose) { m_diagnose = std::move(diagnose); }
     const Diagnose& Diagnostics() const { return m_diagnose; }
@@ -61,7 +63,8 @@ private:
     Diagnose m_diagnose;
     Notice m_notice;
     std::string m_lastLogNotice;
-    int m_holdAttempts = 0; // > 0 while a ConnectionHold lives: its attempts per request
+    int m_holdAttempts = 0;    // > 0 while a ConnectionHold lives: its attempts per request
+    bool m_connecting = false; // while ConnectPhone judges the connect's result
 };
 
 // Keeps one connection for the operations run while it lives. Each operation still begins with

@@ -179,16 +179,24 @@ TEST_F(ConnectionFixture, UnknownCodeShowsTheLibraryTextForIt) {
               std::string(GSM_ErrorString(static_cast<GSM_Error>(9999))) + "\n");
 }
 
-TEST_F(ConnectionFixture, DiagnosticLineFollowsTheLibraryText) {
+TEST_F(ConnectionFixture, DiagnosticLineFollowsTheLibraryTextOfAFailedConnectOnly) {
     link.SetDiagnostics([](GSM_Error e, const PhoneConfig& c) {
-        return e == ERR_DEVICENOTEXIST ? "No such device: " + c.device : std::string();
+        return "Check " + c.device + " (" + std::to_string(e) + ")";
     });
     options.SetPort("/dev/nothing");
-    phone.initResult = ERR_DEVICENOTEXIST;
-    link.ConnectPhone(true);
+    phone.initResult = ERR_UNKNOWNRESPONSE;
+    EXPECT_FALSE(link.ConnectPhone(true));
+    const std::string library = GSM_ErrorString(ERR_UNKNOWNRESPONSE);
     EXPECT_EQ(prompts.Texts(),
-              std::vector<std::string>{std::string(GSM_ErrorString(ERR_DEVICENOTEXIST)) +
-                                       "\nNo such device: /dev/nothing\n"});
+              std::vector<std::string>{library + "\nCheck /dev/nothing (" +
+                                       std::to_string(ERR_UNKNOWNRESPONSE) + ")\n"});
+
+    // Once connected, the same error in a read is the library's text alone.
+    prompts.boxes.clear();
+    phone.initResult = ERR_NONE;
+    ASSERT_TRUE(link.ConnectPhone(true));
+    EXPECT_FALSE(link.CheckPhoneResult(ERR_UNKNOWNRESPONSE));
+    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{library + "\n"});
 }
 
 TEST_F(ConnectionFixture, AHoldKeepsOneConnectionForTheOperationsRunWhileItLives) {
