@@ -16,13 +16,6 @@
 #include <filesystem>
 
 namespace {
-// The library writes its log into the working folder.
-struct InTempDir {
-    TempDir dir;
-    std::filesystem::path previous = std::filesystem::current_path();
-    InTempDir() { std::filesystem::current_path(dir.Path()); }
-    ~InTempDir() { std::filesystem::current_path(previous); }
-};
 
 const char* const kInformation = "Parameter\tValue\n"
                                  "Model\tGammu (Dummy)\n"
