@@ -298,24 +298,7 @@ NetworkRegistration parseNetwork(const json& j) {
     }
     n.state = it->second;
     if (j.contains("code")) {
-        // "MCC MNC" in the layout of the SIM's PLMN bytes: MCC2 MCC1, MNC3 MCC3, MNC2 MNC1.
-        const std::string code = j.at("code").get<std::string>();
-        std::string digits;
-        for (const char c : code) {
-            if (c != ' ') {
-                digits.push_back(c);
-            }
-        }
-        if (code.size() < 6 || code[3] != ' ' || (digits.size() != 5 && digits.size() != 6) ||
-            digits.find_first_not_of("0123456789") != std::string::npos) {
-            throw invalid("network code \"" + code + "\" must be \"MCC MNC\", e.g. \"234 15\"");
-        }
-        const auto digit = [&](std::size_t i) {
-            return static_cast<std::uint8_t>(i < digits.size() ? digits[i] - '0' : 0x0F);
-        };
-        n.code = {static_cast<std::uint8_t>(digit(1) << 4 | digit(0)),
-                  static_cast<std::uint8_t>(digit(5) << 4 | digit(2)),
-                  static_cast<std::uint8_t>(digit(4) << 4 | digit(3))};
+        n.code = encodeNetworkCode(j.at("code").get<std::string>());
     }
     if (j.contains("lac")) {
         n.lac = parseHexField<2>(j.at("lac").get<std::string>());
@@ -351,7 +334,193 @@ std::map<std::string, std::vector<std::string>> parseAtAnswers(const json& j) {
     return answers;
 }
 
+AlarmClock parseAlarm(const json& j) {
+    const std::string time = j.at("time").get<std::string>();
+    AlarmClock a;
+    int used = 0;
+    if (std::sscanf(time.c_str(), "%2d:%2d%n", &a.hour, &a.minute, &used) != 2 ||
+        static_cast<std::size_t>(used) != time.size() || a.hour > 23 || a.minute > 59) {
+        throw invalid("bad alarm time \"" + time + "\" (want hh:mm)");
+    }
+    return a;
+}
+
+// The keys of a profile's features, by feature number.
+constexpr std::array<const char*, 10> kProfileFeatureKeys = {
+    "keypadTones",        "callAlert",        "ringtone",     "volume",
+    "messageTone",        "vibration",        "warningTones", "screenSaver",
+    "screenSaverTimeout", "screenSaverNumber"};
+
+Profile parseProfile(const json& j) {
+    Profile p;
+    p.name = valueOr<std::string>(j, "name", "");
+    for (std::size_t i = 0; i < kProfileFeatureKeys.size(); ++i) {
+        const int value = valueOr<int>(j, kProfileFeatureKeys[i], p.features[i]);
+        if (value < 0 || value > 0xFF) {
+            throw invalid(std::string("profile ") + kProfileFeatureKeys[i] + " must be 0 to 255");
+        }
+        p.features[i] = static_cast<std::uint8_t>(value);
+    }
+    for (const auto& [key, value] : j.items()) {
+        if (key != "name" &&
+            std::find_if(kProfileFeatureKeys.begin(), kProfileFeatureKeys.end(),
+                         [&](const char* k) { return key == k; }) == kProfileFeatureKeys.end()) {
+            throw invalid("unknown profile key \"" + key + "\"");
+        }
+    }
+    return p;
+}
+
+CalendarNote parseCalendarNote(const json& j) {
+    static const std::map<std::string, CalendarType> types{{"reminder", CalendarType::Reminder},
+                                                           {"call", CalendarType::Call},
+                                                           {"meeting", CalendarType::Meeting},
+                                                           {"birthday", CalendarType::Birthday}};
+    CalendarNote n;
+    const std::string type = j.at("type").get<std::string>();
+    const auto it = types.find(type);
+    if (it == types.end()) {
+        throw invalid("calendar type must be reminder, call, meeting or birthday, not \"" + type +
+                      "\"");
+    }
+    n.type = it->second;
+    n.start = parseDateTime(j.at("start").get<std::string>());
+    if (j.contains("alarm")) {
+        n.alarm = parseDateTime(j.at("alarm").get<std::string>());
+    }
+    n.text = valueOr<std::string>(j, "text", "");
+    n.number = valueOr<std::string>(j, "number", "");
+    if (!n.number.empty() && n.type != CalendarType::Call) {
+        throw invalid("only call notes have a number");
+    }
+    return n;
+}
+
+std::vector<std::string> parseRows(const json& j) {
+    return j.at("rows").get<std::vector<std::string>>();
+}
+
+std::string parseNoteText(const json& j, const char* key) {
+    const std::string text = j.at(key).get<std::string>();
+    if (text.size() > 0xFF) {
+        throw invalid(std::string(key) + " is longer than 255 bytes");
+    }
+    return text;
+}
+
+WapSettingsSet parseWapSet(const json& j) {
+    static const std::map<std::string, WapBearer> bearers{
+        {"data", WapBearer::Data}, {"sms", WapBearer::Sms}, {"ussd", WapBearer::Ussd}};
+    WapSettingsSet w;
+    w.title = valueOr<std::string>(j, "title", "");
+    w.homepage = valueOr<std::string>(j, "homepage", "");
+    w.continuous = valueOr<bool>(j, "continuous", false);
+    w.secure = valueOr<bool>(j, "secure", false);
+    const std::string bearer = valueOr<std::string>(j, "bearer", "data");
+    const auto it = bearers.find(bearer);
+    if (it == bearers.end()) {
+        throw invalid("WAP bearer must be data, sms or ussd, not \"" + bearer + "\"");
+    }
+    w.bearer = it->second;
+    const json data = valueOr<json>(j, "data", json::object());
+    w.ipAddress = valueOr<std::string>(data, "ip", "");
+    w.dialup = valueOr<std::string>(data, "dialup", "");
+    w.user = valueOr<std::string>(data, "user", "");
+    w.password = valueOr<std::string>(data, "password", "");
+    const std::string authentication = valueOr<std::string>(data, "authentication", "normal");
+    if (authentication != "normal" && authentication != "secure") {
+        throw invalid("WAP authentication must be normal or secure");
+    }
+    w.secureAuthentication = authentication == "secure";
+    const std::string callType = valueOr<std::string>(data, "callType", "analogue");
+    if (callType != "analogue" && callType != "isdn") {
+        throw invalid("WAP callType must be analogue or isdn");
+    }
+    w.isdn = callType == "isdn";
+    w.speed = valueOr<int>(data, "speed", 9600);
+    if (w.speed != 9600 && w.speed != 14400) {
+        throw invalid("WAP speed must be 9600 or 14400");
+    }
+    const json sms = valueOr<json>(j, "sms", json::object());
+    w.smsService = valueOr<std::string>(sms, "service", "");
+    w.smsServer = valueOr<std::string>(sms, "server", "");
+    const json ussd = valueOr<json>(j, "ussd", json::object());
+    w.ussdIsIp = ussd.contains("ip");
+    w.ussdService = valueOr<std::string>(ussd, w.ussdIsIp ? "ip" : "service", "");
+    w.ussdCode = valueOr<std::string>(ussd, "code", "");
+    return w;
+}
+
+std::vector<std::uint8_t> pictureBytes(const std::vector<std::string>& rows, std::size_t width,
+                                       std::size_t height, bool columnBytes) {
+    if (rows.size() != height ||
+        std::any_of(rows.begin(), rows.end(), [&](const auto& r) { return r.size() != width; })) {
+        throw invalid("a " + std::to_string(width) + "x" + std::to_string(height) +
+                      " picture needs " + std::to_string(height) + " rows of " +
+                      std::to_string(width) + " characters");
+    }
+    std::vector<std::uint8_t> out(width * height / 8, 0x00);
+    for (std::size_t y = 0; y < height; ++y) {
+        for (std::size_t x = 0; x < width; ++x) {
+            if (rows[y][x] != '#') {
+                continue;
+            }
+            if (columnBytes) {
+                out[y / 8 * width + x] |= static_cast<std::uint8_t>(1U << (y % 8));
+            } else {
+                const std::size_t pixel = y * width + x;
+                out[pixel / 8] |= static_cast<std::uint8_t>(0x80U >> (pixel % 8));
+            }
+        }
+    }
+    return out;
+}
+
 } // namespace
+
+std::vector<std::uint8_t> startupLogoBytes(const std::vector<std::string>& rows) {
+    return pictureBytes(rows, 84, 48, true);
+}
+
+std::vector<std::uint8_t> operatorLogoBytes(const std::vector<std::string>& rows) {
+    return pictureBytes(rows, 72, 14, false);
+}
+
+std::array<std::uint8_t, 3> encodeNetworkCode(const std::string& code) {
+    std::string digits;
+    for (const char c : code) {
+        if (c != ' ') {
+            digits.push_back(c);
+        }
+    }
+    if (code.size() < 6 || code[3] != ' ' || (digits.size() != 5 && digits.size() != 6) ||
+        digits.find_first_not_of("0123456789") != std::string::npos) {
+        throw invalid("network code \"" + code + "\" must be \"MCC MNC\", e.g. \"234 15\"");
+    }
+    const auto digit = [&](std::size_t i) {
+        return static_cast<std::uint8_t>(i < digits.size() ? digits[i] - '0' : 0x0F);
+    };
+    return {static_cast<std::uint8_t>(digit(1) << 4 | digit(0)),
+            static_cast<std::uint8_t>(digit(5) << 4 | digit(2)),
+            static_cast<std::uint8_t>(digit(4) << 4 | digit(3))};
+}
+
+std::string decodeNetworkCode(const std::array<std::uint8_t, 3>& bytes) {
+    std::string out;
+    const auto put = [&](int nibble) {
+        if (nibble <= 9) {
+            out.push_back(static_cast<char>('0' + nibble));
+        }
+    };
+    put(bytes[0] & 0x0F);
+    put(bytes[0] >> 4);
+    put(bytes[1] & 0x0F);
+    out.push_back(' ');
+    put(bytes[2] & 0x0F);
+    put(bytes[2] >> 4);
+    put(bytes[1] >> 4);
+    return out;
+}
 
 bool isAtCharset(const std::string& name) {
     static const std::vector<std::string> known{"GSM", "IRA", "UCS2", "UTF-8", "PCCP437", "8859-1"};
@@ -407,7 +576,7 @@ PhoneDescription parsePhoneDescription(const std::string& jsonText) {
         d.mcuChecksum = valueOr<std::string>(id, "mcuChecksum", "1A2B");
         d.dspRom = valueOr<std::string>(id, "dspRom", "A");
         d.language = static_cast<std::uint8_t>(valueOr<int>(id, "language", 0x21));
-        d.wap = valueOr<bool>(j, "wap", j.contains("bookmarks"));
+        d.wap = valueOr<bool>(j, "wap", j.contains("bookmarks") || j.contains("wapSettings"));
         if (j.contains("memories")) {
             for (const auto& [name, mem] : j.at("memories").items()) {
                 Memory m;
@@ -454,6 +623,46 @@ PhoneDescription parsePhoneDescription(const std::string& jsonText) {
         d.atAnswers = parseAtAnswers(valueOr<json>(j, "atAnswers", json::object()));
         if (j.contains("faults")) {
             d.faults = parseFaults(j.at("faults"));
+        }
+        if (j.contains("alarm") && !j.at("alarm").is_null()) {
+            d.alarm = parseAlarm(j.at("alarm"));
+        }
+        for (const json& p : valueOr<json>(j, "profiles", json::array())) {
+            d.profiles.push_back(parseProfile(p));
+        }
+        d.activeProfile = valueOr<int>(j, "activeProfile", 1);
+        if (!d.profiles.empty() &&
+            (d.activeProfile < 1 || d.activeProfile > static_cast<int>(d.profiles.size()))) {
+            throw invalid("activeProfile must name one of the profiles");
+        }
+        for (const json& n : valueOr<json>(j, "calendar", json::array())) {
+            d.calendar.push_back(parseCalendarNote(n));
+        }
+        if (j.contains("startupLogo")) {
+            d.startup.logo = startupLogoBytes(parseRows(j.at("startupLogo")));
+        }
+        if (j.contains("welcomeNote")) {
+            d.startup.welcomeNote = parseNoteText(j, "welcomeNote");
+        }
+        if (j.contains("dealerNote")) {
+            d.startup.dealerNote = parseNoteText(j, "dealerNote");
+        }
+        if (j.contains("operatorLogo")) {
+            const json& logo = j.at("operatorLogo");
+            OperatorLogo op;
+            op.network = encodeNetworkCode(logo.at("network").get<std::string>());
+            op.bitmap = operatorLogoBytes(parseRows(logo));
+            d.operatorLogo = op;
+        }
+        if (j.contains("wapSettings")) {
+            const json& wap = j.at("wapSettings");
+            for (const json& w : valueOr<json>(wap, "sets", json::array())) {
+                d.wapSettings.push_back(parseWapSet(w));
+            }
+            d.activeWapSettings = valueOr<int>(wap, "active", 1);
+            if (d.wapSettings.size() > 6) {
+                throw invalid("the phone holds at most 6 WAP settings sets");
+            }
         }
         return d;
     } catch (const json::exception& e) {

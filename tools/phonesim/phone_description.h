@@ -147,6 +147,71 @@ struct Faults {
     std::optional<LineNoise> garbage;
 };
 
+// The alarm clock: one daily alarm.
+struct AlarmClock {
+    int hour = 0;
+    int minute = 0;
+};
+
+// A profile's ten features in the 33xx layout, by feature number: 0 keypad tones (00-02, FF off),
+// 1 call alert (01 ringing, 02 beep once, 04 off, 05 ring once, 06 ascending), 2 ringtone id,
+// 3 volume (06-0A), 4 message tone (00-05), 5 vibration (00 off, 01 on), 6 warning tones
+// (FF off, 04 on), 7 screen saver (00 off, 01 on), 8 screen saver timeout (00-05: 5 s, 20 s,
+// 1 min, 2 min, 5 min, 10 min), 9 screen saver picture number.
+struct Profile {
+    std::string name; // the user's name for it; empty: the phone's own (General, Silent, ...)
+    std::array<std::uint8_t, 10> features{0x01, 0x01, 0x12, 0x08, 0x01,
+                                          0x00, 0x04, 0x00, 0x01, 0x00};
+};
+
+enum class CalendarType { Reminder = 1, Call = 2, Meeting = 3, Birthday = 4 };
+
+struct CalendarNote {
+    CalendarType type = CalendarType::Reminder;
+    DateTime start;
+    std::optional<DateTime> alarm;
+    std::string text;   // UTF-8; the phone keeps 8-bit characters
+    std::string number; // call notes only
+};
+
+// Logos in the phone's own layout: the startup logo 84x48 in column bytes (byte (y/8)*84+x,
+// bit y%8), the operator logo 72x14 row by row, most significant bit first.
+struct StartupScreen {
+    std::vector<std::uint8_t> logo = std::vector<std::uint8_t>(504, 0x00);
+    std::string welcomeNote;
+    std::optional<std::string> dealerNote;
+};
+
+struct OperatorLogo {
+    std::array<std::uint8_t, 3> network{0x00, 0xF0, 0x00}; // swapped BCD; 00 F0 00: no logo
+    std::vector<std::uint8_t> bitmap = std::vector<std::uint8_t>(126, 0x00);
+};
+
+enum class WapBearer { Data = 0, Sms = 1, Ussd = 2 };
+
+struct WapSettingsSet {
+    std::string title;
+    std::string homepage;
+    bool continuous = false;
+    bool secure = false;
+    WapBearer bearer = WapBearer::Data; // the bearer in use
+    // data call
+    std::string ipAddress;
+    std::string dialup;
+    std::string user;
+    std::string password;
+    bool secureAuthentication = false;
+    bool isdn = false;
+    int speed = 9600; // 9600 or 14400
+    // SMS
+    std::string smsService;
+    std::string smsServer;
+    // USSD: a service number, or an IP address
+    std::string ussdService;
+    bool ussdIsIp = false;
+    std::string ussdCode;
+};
+
 struct PhoneDescription {
     std::string manufacturer; // the AT phone's +CGMI
     std::string modelCode;    // e.g. "NHM-6"; the AT phone's +CGMM
@@ -181,7 +246,24 @@ struct PhoneDescription {
     // lines, then the result code.
     std::map<std::string, std::vector<std::string>> atAnswers;
     Faults faults;
+    std::optional<AlarmClock> alarm;
+    std::vector<Profile> profiles; // 33xx: General, Silent, Discreet, Loud, My style
+    int activeProfile = 1;
+    std::uint8_t startupLogoChoice = 0x00; // profile feature 29: 00 the phone's own logo
+    std::vector<CalendarNote> calendar;    // location = position + 1
+    StartupScreen startup;
+    std::optional<OperatorLogo> operatorLogo;
+    std::vector<WapSettingsSet> wapSettings;
+    int activeWapSettings = 1;
 };
+
+// The description's pictures ('#' black, any other character white; rows top to bottom) in the
+// phone's layouts; throw std::runtime_error on a picture of the wrong size.
+std::vector<std::uint8_t> startupLogoBytes(const std::vector<std::string>& rows);
+std::vector<std::uint8_t> operatorLogoBytes(const std::vector<std::string>& rows);
+// "MCC MNC" as the phone's swapped BCD (MCC2 MCC1, MNC3 MCC3, MNC2 MNC1) and back.
+std::array<std::uint8_t, 3> encodeNetworkCode(const std::string& code);
+std::string decodeNetworkCode(const std::array<std::uint8_t, 3>& bytes);
 
 // The character sets the AT phone can serve texts in.
 bool isAtCharset(const std::string& name);

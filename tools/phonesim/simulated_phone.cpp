@@ -24,6 +24,7 @@ constexpr std::uint8_t kTypeSecurity = 0x08;
 constexpr std::uint8_t kTypeNetwork = 0x0A;
 constexpr std::uint8_t kTypeKeys = 0x0C;
 constexpr std::uint8_t kTypeClock = 0x11;
+constexpr std::uint8_t kTypeCalendar = 0x13;
 constexpr std::uint8_t kTypeSmsStatus = 0x14;
 constexpr std::uint8_t kTypeWap = 0x3F;
 constexpr std::uint8_t kTypeTestMode = 0x40;
@@ -174,6 +175,8 @@ PhoneAnswer SimulatedPhone::handle(const Message& request) {
         return smsMessages(request);
     case kTypeClock:
         return clock(request);
+    case kTypeCalendar:
+        return calendar(request);
     case kTypeSettings:
         return settings(request);
     case kTypeWap:
@@ -326,6 +329,9 @@ PhoneAnswer SimulatedPhone::clock(const Message& request) {
         p.insert(p.end(), date.begin(), date.end());
         return reply(kTypeClock, std::move(p));
     }
+    if (q[3] == 0x6B || q[3] == 0x6D) {
+        return alarm(request);
+    }
     if (q[3] == 0x60 && q.size() >= 13) {
         const DateTime set{(q[7] << 8) | q[8], q[9], q[10], q[11], q[12], 0, 0};
         m_clock.set(set);
@@ -340,8 +346,27 @@ PhoneAnswer SimulatedPhone::settings(const Message& request) {
     if (q.size() < 4) {
         return noReply();
     }
-    if (q[3] == 0x13) {
+    // The language request is a profile feature read of 1E (33xx) or 21.
+    if (q[3] == 0x13 && (q.size() < 7 || q[6] == 0x1E || q[6] == 0x21)) {
         return reply(kTypeSettings, {0x01, 0x00, 0x00, 0x14, 0x01, 0x00, m_description.language});
+    }
+    switch (q[3]) {
+    case 0x10:
+        return setProfileFeature(request);
+    case 0x13:
+        return profileFeature(request);
+    case 0x16:
+        return startupScreen(request);
+    case 0x18:
+        return setStartupScreen(request);
+    case 0x1A:
+        return profileName(request);
+    case 0x30:
+        return setOperatorLogo(request);
+    case 0x33:
+        return operatorLogo(request);
+    default:
+        break;
     }
     if (q[3] == 0x36 && q.size() >= 7) {
         const Bytes tune(q.begin() + 7, q.end());
@@ -363,6 +388,11 @@ PhoneAnswer SimulatedPhone::wap(const Message& request) {
         return reply(kTypeWap, {0x01, 0x00, 0x00, 0x01});
     case 0x03:
         return reply(kTypeWap, {0x01, 0x00, 0x00, 0x04});
+    case 0x0F:
+    case 0x12:
+    case 0x15:
+    case 0x1B:
+        return wapSettings(request);
     case 0x06: {
         if (q.size() < 6) {
             return noReply();

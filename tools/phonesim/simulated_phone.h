@@ -46,6 +46,17 @@ private:
     PhoneAnswer networkInfo(const Message& request);
     PhoneAnswer cellBroadcast(const Message& request);
     PhoneAnswer ringtoneRead(const Message& request);
+    // organiser_requests.cpp
+    PhoneAnswer alarm(const Message& request);
+    PhoneAnswer profileName(const Message& request);
+    PhoneAnswer profileFeature(const Message& request);
+    PhoneAnswer setProfileFeature(const Message& request);
+    PhoneAnswer calendar(const Message& request);
+    PhoneAnswer startupScreen(const Message& request);
+    PhoneAnswer setStartupScreen(const Message& request);
+    PhoneAnswer operatorLogo(const Message& request);
+    PhoneAnswer setOperatorLogo(const Message& request);
+    PhoneAnswer wapSettings(const Message& request);
     // `bytes`: a note tone's smart-messaging data, or a binary tune from byte 5 of its write.
     void storeRingtone(int location, RingtoneFormat format, std::vector<std::uint8_t> bytes);
     void storeBuiltInRingtones();
