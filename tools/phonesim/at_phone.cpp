@@ -225,6 +225,7 @@ const std::vector<AtPhone::TableRow>& AtPhone::table() {
         {"+CMGR", &AtPhone::messageRead},
         {"+CSCA", &AtPhone::serviceCentre},
         {"+CCLK", &AtPhone::clock},
+        {"+CALA", &AtPhone::alarmClock},
     };
     return rows;
 }
@@ -701,6 +702,61 @@ AtResponse AtPhone::clock(const AtCommand& c) {
         }
         m_clock.set(set);
         m_record.write("set-datetime", {{"value", formatDate(set)}});
+        return ok();
+    }
+    case AtCommand::Form::Execute:
+        return error();
+    }
+    return error();
+}
+
+// 27.007 +CALA: one daily alarm, index 1, type 0, no text, every day ("0"), not silent.
+AtResponse AtPhone::alarmClock(const AtCommand& c) {
+    switch (c.form) {
+    case AtCommand::Form::Test:
+        return ok({"+CALA: (1),(0),0,13,(0)"});
+    case AtCommand::Form::Read: {
+        if (!m_description.alarm) {
+            return ok();
+        }
+        char time[16];
+        std::snprintf(time, sizeof time, "%02d:%02d:00", m_description.alarm->hour,
+                      m_description.alarm->minute);
+        return ok({"+CALA: " + quote(time) + ",1,0,\"\",\"0\",0"});
+    }
+    case AtCommand::Form::Set: {
+        // <time>[,<n>[,<type>[,<text>[,<recurr>[,<silent>]]]]]; <time> is "hh:mm[:ss]" or
+        // "yy/MM/dd,hh:mm:ss[+zz]", of which the alarm keeps the time of day.
+        const std::string& a = c.arguments;
+        std::string time = a.substr(0, a.find(','));
+        std::string rest = a.size() > time.size() ? a.substr(time.size() + 1) : "";
+        if (!a.empty() && a.front() == '"') {
+            const std::size_t close = a.find('"', 1);
+            if (close == std::string::npos) {
+                return cmeError(kCmeNotSupported);
+            }
+            time = a.substr(1, close - 1);
+            rest = a.size() > close + 2 ? a.substr(close + 2) : "";
+        }
+        if (const std::size_t comma = time.find(','); comma != std::string::npos) {
+            time = time.substr(comma + 1);
+        }
+        int hour = -1;
+        int minute = -1;
+        int used = 0;
+        if (std::sscanf(time.c_str(), "%2d:%2d%n", &hour, &minute, &used) != 2 || hour < 0 ||
+            hour > 23 || minute < 0 || minute > 59 ||
+            (time.size() != static_cast<std::size_t>(used) && time[used] != ':')) {
+            return cmeError(kCmeNotSupported);
+        }
+        const std::string index = rest.substr(0, rest.find(','));
+        if (!index.empty() && index != "1") {
+            return cmeError(kCmeInvalidIndex);
+        }
+        m_description.alarm = AlarmClock{hour, minute};
+        char text[8];
+        std::snprintf(text, sizeof text, "%02d:%02d", hour, minute);
+        m_record.write("alarm-set", {{"time", text}});
         return ok();
     }
     case AtCommand::Form::Execute:

@@ -82,6 +82,7 @@ private:
     AtResponse messageRead(const AtCommand& c);
     AtResponse serviceCentre(const AtCommand& c);
     AtResponse clock(const AtCommand& c);
+    AtResponse alarmClock(const AtCommand& c);
 
     const Memory* selectedMemory() const;
     const SmsStore* messageStore(const std::string& name) const; // SM, ME; none: nullptr

@@ -147,6 +147,23 @@ TEST_F(AtPhoneTest, ClockRunsAndIsSetWithSeconds) {
               "{\"event\":\"set-datetime\",\"value\":\"2025-02-03 04:05:06\"}\n");
 }
 
+TEST_F(AtPhoneTest, AlarmInTheSixFieldsOf27007AndSetFromEitherTimeForm) {
+    EXPECT_EQ(phone.answer("AT+CALA?"), "AT+CALA?\r\r\nOK\r\n") << "no alarm: no line";
+    EXPECT_EQ(phone.answer("AT+CALA=?"), "AT+CALA=?\r\r\n+CALA: (1),(0),0,13,(0)\r\n\r\nOK\r\n");
+    // libgammu's form, then the full one with a date and the index.
+    EXPECT_EQ(phone.answer("AT+CALA=\"07:30\""), "AT+CALA=\"07:30\"\r\r\nOK\r\n");
+    EXPECT_EQ(phone.answer("AT+CALA?"),
+              "AT+CALA?\r\r\n+CALA: \"07:30:00\",1,0,\"\",\"0\",0\r\n\r\nOK\r\n");
+    EXPECT_EQ(phone.answer("AT+CALA=\"24/05/07,06:05:00+04\",1,0,\"\",\"0\""),
+              "AT+CALA=\"24/05/07,06:05:00+04\",1,0,\"\",\"0\"\r\r\nOK\r\n");
+    EXPECT_EQ(phone.answer("AT+CALA?"),
+              "AT+CALA?\r\r\n+CALA: \"06:05:00\",1,0,\"\",\"0\",0\r\n\r\nOK\r\n");
+    EXPECT_EQ(phone.answer("AT+CALA=\"25:00\""), "AT+CALA=\"25:00\"\r\r\nERROR\r\n");
+    EXPECT_EQ(phone.answer("AT+CALA=\"08:00\",2"), "AT+CALA=\"08:00\",2\r\r\nERROR\r\n");
+    EXPECT_EQ(recordFile.text(), "{\"event\":\"alarm-set\",\"time\":\"07:30\"}\n"
+                                 "{\"event\":\"alarm-set\",\"time\":\"06:05\"}\n");
+}
+
 TEST_F(AtPhoneTest, CannedReplyStandsInForExactlyOneCommandLine) {
     const std::string captured = "AT+CGMM\r\r\n+CGMM: \"K510i\"\r\n\r\nOK\r\n";
     phone.setCannedReply("AT+CGMM", captured);
