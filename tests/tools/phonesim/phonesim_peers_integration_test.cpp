@@ -216,8 +216,8 @@ const Peer kPeers[] = {
 
 class Peers : public ::testing::TestWithParam<Peer> {};
 
-TEST_P(Peers, PrintWhatThePhoneDescriptionHolds) {
-    const Peer& peer = GetParam();
+// Runs each of the peer's steps against one simulator of the demo phone.
+void readDemoPhone(const Peer& peer) {
     if (!installed(peer.program)) {
         GTEST_SKIP() << peer.program << " is not installed (Debian package " << peer.package << ")";
     }
@@ -231,7 +231,7 @@ TEST_P(Peers, PrintWhatThePhoneDescriptionHolds) {
     std::ofstream(file) << configuration;
     // gnokii keeps an error log under the cache folder: a throwaway one.
     const std::string command =
-        "cd " + dir.path().string() + " && XDG_CACHE_HOME=" + dir.path().string() + " " +
+        "cd " + dir.path().string() + " && LC_ALL=C XDG_CACHE_HOME=" + dir.path().string() + " " +
         peer.program + " " + (std::string(peer.program) == "gnokii" ? "--config " : "-c ") +
         file.string() + " ";
 
@@ -252,7 +252,148 @@ TEST_P(Peers, PrintWhatThePhoneDescriptionHolds) {
     }
 }
 
+TEST_P(Peers, PrintWhatThePhoneDescriptionHolds) {
+    readDemoPhone(GetParam());
+}
+
 INSTANTIATE_TEST_SUITE_P(DemoPhone, Peers, ::testing::ValuesIn(kPeers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The organiser of the demo phone (alarm, profiles, calendar, logos, WAP settings) as its
+// description writes it, where the peer's own driver reads it soundly.
+std::vector<Step> gammuOrganiser(const json&) {
+    return {
+        {"getalarm", {"Date                 : Every day\nTime: 07:30\n"}},
+        // libgammu 1.42 asks every profile's name with profile 1's number, so profile 3
+        // ("Office") shows profile 1's default name for it: only its features and its mark as
+        // the active profile are checked.
+        {"getprofile 1 5",
+         {"1. \"General\" (default name)\nKeypad tones         : Level 2\n"
+          "Incoming call alert  : Ringing\nRingtone ID          : ID 18\n"
+          "Ringtone volume      : Level 3\n",
+          "2. \"Silent\" (default name)\nKeypad tones         : Off\n"
+          "Incoming call alert  : Off\n",
+          "\" (active) (default name)\nKeypad tones         : Level 1\n"
+          "Incoming call alert  : Beep once\nRingtone ID          : ID 23\n"
+          "Ringtone volume      : Level 1\nMessage alert tone   : Beep once\n"
+          "Vibrating alert      : On\n",
+          "4. \"Loud\" (default name)\nKeypad tones         : Level 3\n"
+          "Incoming call alert  : Ascending\nRingtone ID          : ID 31\n"
+          "Ringtone volume      : Level 5\n",
+          "5. \"My style\" (default name)\n", "Screen saver timeout : 10 minutes\n"}},
+        {"getallcalendar",
+         {"Location             : 1\nNote type            : Meeting\n"
+          "Start                : Tue May  7 09:30:00 2024\n"
+          "Tone alarm           : Tue May  7 09:15:00 2024\n"
+          "Text                 : \"Team meeting\"\n",
+          "Location             : 2\n",
+          "Start                : Tue May  7 18:00:00 2024\n"
+          "Text                 : \"Call Mum\"\nPhone                : \"01632960481\"\n",
+          "Location             : 3\nNote type            : Reminder (Date)\n"
+          "Start                : Fri May 10 08:00:00 2024\n"
+          "Text                 : \"Pay the rent\"\n",
+          "Location             : 4\nNote type            : Birthday (Anniversary)\n"
+          "Start                : Wed Jun 12 00:00:00 2024\n",
+          "Text                 : \"Jo's birthday\"\n",
+          "Location             : 5\nNote type            : Reminder (Date)\n"
+          "Start                : Tue May 14 10:30:00 2024\n"
+          "Tone alarm           : Tue May 14 09:30:00 2024\n"
+          "Text                 : \"Dentist at 10:30\"\n"},
+         {"Location             : 6\n"}},
+        // Rows 1, 18 and 36 of the picture.
+        {"getbitmap STARTUP",
+         {"############################################################################"
+          "########\n#                                                                    "
+          "              #\n",
+          "\n#                       ###      #####         #####      ###                "
+          "      #\n",
+          "\n#                         ###        ###########        ###                  "
+          "      #\n"}},
+        // libgammu decodes the welcome note from its length byte on: a stray first character,
+        // and the last one lost.
+        {"getbitmap TEXT", {"Welcome note text is \""}, {"Welcome Sam"}},
+        {"getbitmap TEXT", {"Welcome Sa"}},
+        // Its network code is lost in libgammu's reader (the picture decoder clears it), so
+        // only the picture is checked here; gnokii shows the code.
+        {"getbitmap OPERATOR",
+         {"       ##      ##  ##      ##  ##      ##  ##########  ##########       \n",
+          "       ##      ##  ####        ##  ##  ##  ########        ##           \n",
+          "         ######    ##      ##  ##      ##  ##########      ##           \n"},
+         {"No operator logo"}},
+        {"getwapsettings 1 2",
+         {"1. Home WAP (active)\nHomepage             : \"http://wap.homenet.example\"\n"
+          "Connection type      : Temporary\nConnection security  : Off\n",
+          "Bearer               : Data (CSD) (active)\n"
+          "Dial-up number       : \"+447973100973\"\nIP address           : \"192.168.71.35\"\n",
+          "Authentication type  : Normal\nData call type       : Analogue\n"
+          "Data call speed      : 9600\nUser name            : \"wap\"\n"
+          "Password             : \"wap\"\n",
+          "Bearer               : SMS\nServer number        : \"+447973100975\"\n"
+          "Service number       : \"+447973100974\"\n",
+          "Service code         : \"141\"\nAddress type         : Service number\n"
+          "Service number       : *141#\n",
+          "2. Work portal\nHomepage             : \"http://wap.work.example/start\"\n"
+          "Connection type      : Continuous\nConnection security  : On\n",
+          "Dial-up number       : \"+447700900888\"\nIP address           : \"10.20.30.40\"\n",
+          "Authentication type  : Secure\nData call type       : ISDN\n"
+          "Data call speed      : 14400\nUser name            : \"alice\"\n"
+          "Password             : \"s3cret\"\n",
+          "Bearer               : SMS (active)\nServer number        : \"+447700900890\"\n"
+          "Service number       : \"+447700900889\"\n",
+          "Service code         : \"*142#\"\nAddress type         : IP address\n"
+          "IP address           : 10.20.30.41\n"}},
+    };
+}
+
+std::vector<Step> gnokiiOrganiser(const json&) {
+    return {
+        {"--getalarm", {"Alarm: on\nTime: 07:30\n"}},
+        // gnokii numbers the profiles from 0 and asks each name with its own number. It reads
+        // the features in the 6110 layout and gives default names from the 6110's list, so
+        // only the names the phone sends are checked.
+        {"--getprofile",
+         {"0. \"General\"\n", "1. \"Silent\"\n", "2. \"Office\"\n (name defined)\n"}},
+        // gnokii takes the first byte of every note's text for a character set (33xx phones
+        // send one with reminders only), so of the other notes the text from its second
+        // character on is checked.
+        {"--getcalendarnote 1 end",
+         {"1 (1). Type: Meeting\n   Start date: 2024-05-07\n   Start time: 09:30:00\n"
+          "   Alarm date: 2024-05-07\n   Alarm time: 09:15:00\n",
+          "am meeting\n", "2 (2). Type: Call\n   Start date: 2024-05-07\n   Start time: 18:00:00\n",
+          "all Mum\n   Phone: 01632960481\n",
+          "3 (3). Type: Reminder\n   Start date: 2024-05-10\n   Start time: 08:00:00\n"
+          "   Repeat: Never\n   Text: Pay the rent\n",
+          "4 (4). Type: Birthday\n   Start date: 2024-06-12\n", "   Alarm time: 20:00:00\n",
+          "o's birthday\n",
+          "5 (5). Type: Reminder\n   Start date: 2024-05-14\n   Start time: 10:30:00\n"
+          "   Alarm date: 2024-05-14\n   Alarm time: 09:30:00\n",
+          "   Text: Dentist at 10:30\n"},
+         {"6 (6)."}},
+        {"--getlogo op op.nol",
+         {"       ##      ##  ####        ##  ##  ##  ########        ##           \n",
+          "Operator logo for 234 15 "}},
+        {"--getlogo startup startup.nlm",
+         {"\n#                         ###        ###########        ###                  "
+          "      #\n",
+          "Startup logo got successfully"}},
+        {"--getlogo text", {"Welcome note currently set to \"Welcome Sam\""}},
+    };
+}
+
+const Peer kOrganiserPeers[] = {
+    {"GnokiiOverFbus", "gnokii", "gnokii-cli", "fbus",
+     "[global]\nport = @DEVICE@\nmodel = 3310\nconnection = serial\n", gnokiiOrganiser},
+    {"GammuOverFbus", "gammu", "gammu", "fbus", "[gammu]\ndevice = @DEVICE@\nconnection = fbus\n",
+     gammuOrganiser},
+};
+
+class OrganiserPeers : public ::testing::TestWithParam<Peer> {};
+
+TEST_P(OrganiserPeers, ReadTheOrganiserTheDescriptionHolds) {
+    readDemoPhone(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(DemoPhone, OrganiserPeers, ::testing::ValuesIn(kOrganiserPeers),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
