@@ -231,8 +231,8 @@ void readDemoPhone(const Peer& peer) {
     std::ofstream(file) << configuration;
     // gnokii keeps an error log under the cache folder: a throwaway one.
     const std::string command =
-        "cd " + dir.path().string() + " && LC_ALL=C XDG_CACHE_HOME=" + dir.path().string() + " " +
-        peer.program + " " + (std::string(peer.program) == "gnokii" ? "--config " : "-c ") +
+        "cd " + dir.path().string() + " && LC_ALL=C.UTF-8 XDG_CACHE_HOME=" + dir.path().string() +
+        " " + peer.program + " " + (std::string(peer.program) == "gnokii" ? "--config " : "-c ") +
         file.string() + " ";
 
     for (const Step& step : peer.steps(demoPhone())) {
