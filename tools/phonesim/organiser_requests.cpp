@@ -312,12 +312,14 @@ PhoneAnswer SimulatedPhone::calendar(const Message& request) {
 
 PhoneAnswer SimulatedPhone::startupScreen(const Message&) {
     const StartupScreen& s = m_description.startup;
-    // 17 <blocks>, then 01 <height> <width> <logo>, 02 <length> <welcome note>, and
-    // 03 <length> <dealer note> when the phone has one.
+    // 17 <blocks>, then 01 <height> <width> <logo> when the phone has one, 02 <length>
+    // <welcome note>, and 03 <length> <dealer note> when the phone has one.
     Bytes p = header(0x17);
-    p.push_back(s.dealerNote ? 0x03 : 0x02);
-    p.insert(p.end(), {0x01, kStartupLogoHeight, kStartupLogoWidth});
-    p.insert(p.end(), s.logo.begin(), s.logo.end());
+    p.push_back(static_cast<std::uint8_t>(1 + (s.logo ? 1 : 0) + (s.dealerNote ? 1 : 0)));
+    if (s.logo) {
+        p.insert(p.end(), {0x01, kStartupLogoHeight, kStartupLogoWidth});
+        p.insert(p.end(), s.logo->begin(), s.logo->end());
+    }
     const auto note = [&](std::uint8_t id, const std::string& text) {
         const Bytes bytes = toLatin1(text);
         p.insert(p.end(), {id, static_cast<std::uint8_t>(bytes.size())});
@@ -350,10 +352,10 @@ PhoneAnswer SimulatedPhone::setStartupScreen(const Message& request) {
                 return PhoneAnswer{};
             }
             at += 2;
-            screen.logo.assign(q.begin() + static_cast<long>(at),
-                               q.begin() + static_cast<long>(at + kStartupLogoBytes));
+            screen.logo = Bytes(q.begin() + static_cast<long>(at),
+                                q.begin() + static_cast<long>(at + kStartupLogoBytes));
             at += kStartupLogoBytes;
-            events.emplace_back("startup-logo", nlohmann::json{{"data", toHex(screen.logo)}});
+            events.emplace_back("startup-logo", nlohmann::json{{"data", toHex(*screen.logo)}});
         } else if (id == 0x02 || id == 0x03) {
             if (at >= q.size() || at + 1 + q[at] > q.size()) {
                 return PhoneAnswer{};

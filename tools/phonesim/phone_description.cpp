@@ -627,8 +627,11 @@ PhoneDescription parsePhoneDescription(const std::string& jsonText) {
         if (j.contains("alarm") && !j.at("alarm").is_null()) {
             d.alarm = parseAlarm(j.at("alarm"));
         }
-        for (const json& p : valueOr<json>(j, "profiles", json::array())) {
-            d.profiles.push_back(parseProfile(p));
+        if (j.contains("profiles")) {
+            d.profiles.clear();
+            for (const json& p : j.at("profiles")) {
+                d.profiles.push_back(parseProfile(p));
+            }
         }
         d.activeProfile = valueOr<int>(j, "activeProfile", 1);
         if (!d.profiles.empty() &&

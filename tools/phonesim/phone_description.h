@@ -177,7 +177,7 @@ struct CalendarNote {
 // Logos in the phone's own layout: the startup logo 84x48 in column bytes (byte (y/8)*84+x,
 // bit y%8), the operator logo 72x14 row by row, most significant bit first.
 struct StartupScreen {
-    std::vector<std::uint8_t> logo = std::vector<std::uint8_t>(504, 0x00);
+    std::optional<std::vector<std::uint8_t>> logo; // none: the 17 reply has no logo block
     std::string welcomeNote;
     std::optional<std::string> dealerNote;
 };
@@ -247,7 +247,8 @@ struct PhoneDescription {
     std::map<std::string, std::vector<std::string>> atAnswers;
     Faults faults;
     std::optional<AlarmClock> alarm;
-    std::vector<Profile> profiles; // 33xx: General, Silent, Discreet, Loud, My style
+    // 33xx: General, Silent, Discreet, Loud, My style; five with the phone's names by default
+    std::vector<Profile> profiles = std::vector<Profile>(5);
     int activeProfile = 1;
     std::uint8_t startupLogoChoice = 0x00; // profile feature 29: 00 the phone's own logo
     std::vector<CalendarNote> calendar;    // location = position + 1

@@ -295,6 +295,25 @@ TEST_F(Organiser, WapSettingsSetsAndTheirBearers) {
     }
 }
 
+TEST(OrganiserOfABareDescription, FiveProfilesOfThePhonesOwnAndNoLogoBlock) {
+    phonesim::RecordLog record;
+    SimulatedPhone phone{parsePhoneDescription(R"({"identity": {"model": "NHM-5"}})"), record};
+    const auto ask = [&](std::uint8_t type, const char* request) {
+        const auto answer = phone.handle(Message{type, bytes(request)});
+        return answer.replies.size() == 1 ? toHex(answer.replies[0].payload) : "no reply";
+    };
+    EXPECT_EQ(ask(0x05, "00 01 00 1A 04"), "01 00 00 1B 01 01 03 02 04 00");
+    EXPECT_EQ(ask(0x05, "00 01 00 1A 05"), "01 00 00 1B 93");
+    EXPECT_EQ(ask(0x05, "00 01 00 13 01 04 01"), "01 00 00 14 01 04 01 04 01 01");
+    EXPECT_EQ(ask(0x05, "00 01 00 13 01 05 01"), "01 00 00 15 7D");
+    // Only the (empty) welcome note: no startup logo block.
+    EXPECT_EQ(ask(0x05, "00 01 00 16"), "01 00 00 17 01 02 00");
+    EXPECT_EQ(ask(0x05, "00 01 00 33 01").substr(0, 41),
+              "01 00 00 34 01 00 F0 00 00 82 00 48 0E 01");
+    EXPECT_EQ(ask(0x13, "00 01 00 66 01"), "01 00 00 67 93");
+    EXPECT_EQ(ask(0x11, "00 01 00 6D"), "01 00 00 6E 01 20 03 02 00 00 00 00");
+}
+
 TEST(OrganiserWithoutWap, ThreeThreeTenAnswersNoWapFrame) {
     phonesim::RecordLog record;
     SimulatedPhone phone{parsePhoneDescription(R"({"identity": {"model": "NHM-5"}, "wap": false,
