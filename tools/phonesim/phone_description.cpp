@@ -354,6 +354,9 @@ constexpr std::array<const char*, 10> kProfileFeatureKeys = {
 Profile parseProfile(const json& j) {
     Profile p;
     p.name = valueOr<std::string>(j, "name", "");
+    if (p.name.size() > 200) {
+        throw invalid("a profile name holds at most 200 bytes");
+    }
     for (std::size_t i = 0; i < kProfileFeatureKeys.size(); ++i) {
         const int value = valueOr<int>(j, kProfileFeatureKeys[i], p.features[i]);
         if (value < 0 || value > 0xFF) {
@@ -390,6 +393,9 @@ CalendarNote parseCalendarNote(const json& j) {
     }
     n.text = valueOr<std::string>(j, "text", "");
     n.number = valueOr<std::string>(j, "number", "");
+    if (n.text.size() > 200 || n.number.size() > 40) {
+        throw invalid("a calendar note holds at most 200 bytes of text and a 40-digit number");
+    }
     if (!n.number.empty() && n.type != CalendarType::Call) {
         throw invalid("only call notes have a number");
     }
@@ -665,6 +671,10 @@ PhoneDescription parsePhoneDescription(const std::string& jsonText) {
             d.activeWapSettings = valueOr<int>(wap, "active", 1);
             if (d.wapSettings.size() > 6) {
                 throw invalid("the phone holds at most 6 WAP settings sets");
+            }
+            if (d.activeWapSettings < 1 ||
+                d.activeWapSettings > std::max<int>(1, static_cast<int>(d.wapSettings.size()))) {
+                throw invalid("wapSettings active must name one of the sets");
             }
         }
         return d;

@@ -61,6 +61,8 @@ TEST(PhoneDescription, RejectsBadFilesNamingTheProblem) {
          "WAP bearer"},
         {R"({"identity": {"model": "NHM-6"}, "wapSettings": {"sets": [{"data": {"speed": 28800}}]}})",
          "WAP speed"},
+        {R"({"identity": {"model": "NHM-6"}, "wapSettings": {"active": 2, "sets": [{}]}})",
+         "active must name one of the sets"},
         {R"({"identity": )", "parse"},
     };
     for (const auto& c : cases) {
