@@ -22,7 +22,7 @@ constexpr std::uint8_t kTypeWap = 0x3F;
 
 constexpr std::uint8_t kOk = 0x01;
 constexpr std::uint8_t kInvalidLocation = 0x7D; // profiles, logos
-constexpr std::uint8_t kCalendarEmpty = 0x93;   // no note at that location
+constexpr std::uint8_t kEmptyLocation = 0x93;   // no note, no profile at that location
 constexpr std::uint8_t kCalendarFailed = 0x73;
 constexpr std::uint8_t kAlarmOn = 0x02;
 constexpr std::uint8_t kFeatureActiveProfile = 0x24;
@@ -172,7 +172,7 @@ PhoneAnswer SimulatedPhone::profileName(const Message& request) {
     // The profile is the request's byte 4, from 0.
     const std::size_t number = q.size() > 4 ? q[4] : 0;
     if (number >= m_description.profiles.size()) {
-        return status(kTypeSettings, 0x1B, kCalendarEmpty);
+        return status(kTypeSettings, 0x1B, kEmptyLocation);
     }
     // 1B 01 01 03 <length of what follows> <profile> <name length> <name>; an empty name is
     // the phone's own.
@@ -241,7 +241,7 @@ PhoneAnswer SimulatedPhone::calendar(const Message& request) {
     switch (q[3]) {
     case 0x66: {
         if (!known) {
-            return status(kTypeCalendar, 0x67, kCalendarEmpty);
+            return status(kTypeCalendar, 0x67, kEmptyLocation);
         }
         const CalendarNote& note = notes[location - 1];
         // 67 01 <location> 10 <length from the type on> <type> <start> <alarm> <text> [number]
@@ -299,7 +299,7 @@ PhoneAnswer SimulatedPhone::calendar(const Message& request) {
     }
     case 0x68:
         if (!known) {
-            return status(kTypeCalendar, 0x69, kCalendarEmpty);
+            return status(kTypeCalendar, 0x69, kEmptyLocation);
         }
         // The notes after it move up one location.
         notes.erase(notes.begin() + static_cast<long>(location) - 1);
