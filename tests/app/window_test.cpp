@@ -155,7 +155,7 @@ TEST_F(Window, FeatureCommandsAreDisabledWhileAnotherPaneIsActiveAndNeverRunDisa
     EXPECT_TRUE(Rows().empty()) << "a disabled command does not read";
 
     frame->SetActiveView(frame->LeftView());
-    Select("Alarm");
+    Select("Clock");
     EXPECT_FALSE(frame->Router().Execute(cmd::GetFromPhone));
 }
 
@@ -217,7 +217,7 @@ TEST_F(Window, RightPressOpensTheTreeMenuForTheSelectedNodeWithoutSelectingTheOn
     DummyPhoneFolder phone("dummy-readers");
     UseDummyPhone(phone);
     Select("SIM");
-    const QPoint other = NodePoint("Alarm");
+    const QPoint other = NodePoint("Clock");
     QCursor::setPos(tree->viewport()->mapToGlobal(other));
     QTest::mousePress(tree->viewport(), Qt::RightButton, {}, other);
     QTest::mouseRelease(tree->viewport(), Qt::RightButton, {}, other);
@@ -226,7 +226,7 @@ TEST_F(Window, RightPressOpensTheTreeMenuForTheSelectedNodeWithoutSelectingTheOn
     EXPECT_TRUE(context->isVisible());
     EXPECT_EQ(tree->GetCaretItem().GetText(), "SIM");
     QAction* get = context->actions().at(0);
-    ASSERT_TRUE(get->isEnabled()) << "enabled for SIM although the mouse is over Alarm";
+    ASSERT_TRUE(get->isEnabled()) << "enabled for SIM although the mouse is over Clock";
     get->trigger();
     context->close();
     EXPECT_EQ(Rows().size(), 3u);
