@@ -89,6 +89,10 @@ void SendAlarm(FeatureContext& ctx, RecordArray<CAlarm>& records) {
         g_lastPhoneResult = read;
     else if (!AcceptResult(ctx, read))
         return;
+    if (ctx.Cancelled()) {
+        CancelPhoneOperation(ctx);
+        return;
+    }
 
     const std::optional<std::string> typed = ctx.prompts.InputText(
         isSet ? TimeText(current.DateTime.Hour, current.DateTime.Minute) : "");

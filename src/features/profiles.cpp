@@ -123,8 +123,10 @@ std::string ValueText(const FeatureColumn& column, GSM_Profile_Feat_Value value)
 
 std::string NameText(PhoneBinding& phone, const GSM_Profile& profile) {
     const std::string model = phone.ModelData().model;
-    if (profile.Location > 1 && ReadsOnlyFirstProfileName(model))
-        return DefaultName(model, profile.Location) + " (default name)";
+    if (profile.Location > 1 && ReadsOnlyFirstProfileName(model)) {
+        const std::string name = DefaultName(model, profile.Location);
+        return name.empty() ? "(name not read)" : name + " (default name)";
+    }
     return phone.DecodeUnicode(reinterpret_cast<const unsigned char*>(profile.Name));
 }
 } // namespace

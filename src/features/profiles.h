@@ -9,7 +9,8 @@
 // The texts the list shows for one profile as the library read it. The active profile's name
 // is marked " (active)". libgammu's Nokia DCT3 driver (the models of `ReadsOnlyFirstProfileName`)
 // asks every profile's name of profile 1: from profile 2 on, the name shown is the model's default
-// name for that location, marked " (default name)", never another profile's name.
+// name for that location, marked " (default name)" ("(name not read)" where it has none), never
+// another profile's name.
 void DecodeProfile(PhoneBinding& phone, const GSM_Profile& profile, CProfile& record);
 
 // Whether the library reads every profile's name from profile 1 on this model.
