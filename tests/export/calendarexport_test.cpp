@@ -107,9 +107,9 @@ TEST_F(CalendarFixture, PythonsVobjectReadsTheICalendarFileWithThePhonesLocalTim
         GTEST_SKIP() << "Python's vobject is not installed (Debian package python3-vobject; "
                         "scripts/install-deps.sh installs it)";
     Save("notes.ics");
-    const CliResult read =
-        RunProgram({kPython, TELVANE_TEST_DATA "/../export/read_calendar.py", dir.File("notes.ics")},
-                   dir.Path(), {{"LC_ALL", "C"}, {"TZ", "America/New_York"}});
+    const CliResult read = RunProgram(
+        {kPython, TELVANE_TEST_DATA "/../export/read_calendar.py", dir.File("notes.ics")},
+        dir.Path(), {{"LC_ALL", "C"}, {"TZ", "America/New_York"}});
     ASSERT_EQ(read.code, 0) << read.err;
     EXPECT_EQ(read.out, "VERSION 2.0\n"
                         "DTSTART 2026-12-24T09:30:00 floating\n"
@@ -145,6 +145,5 @@ TEST(CsvLines, TheAlarmProfilesAndWapSettingsListsInFieldOrder) {
     EXPECT_THAT(CsvLinesFor(view, "Alarm", ';'), ElementsAre("1;07:30;Yes;Up, now\r\n"));
     EXPECT_THAT(CsvLinesFor(view, "Profiles", ','),
                 ElementsAre("2,Silent (default name),Off,,,,,,,,,3\r\n"));
-    EXPECT_THAT(CsvLinesFor(view, "Settings", ','),
-                ElementsAre("1,WAP,,,,Data,,,,,,,,pw\r\n"));
+    EXPECT_THAT(CsvLinesFor(view, "Settings", ','), ElementsAre("1,WAP,,,,Data,,,,,,,,pw\r\n"));
 }

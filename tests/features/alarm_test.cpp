@@ -121,11 +121,11 @@ TEST(ParseAlarmTime, HoursAndMinutesOfADayOnly) {
         std::optional<std::pair<int, int>> time;
     };
     const Case cases[] = {
-        {"07:30", std::pair{7, 30}}, {"7:30", std::pair{7, 30}},   {" 23:59 ", std::pair{23, 59}},
-        {"00:00", std::pair{0, 0}},  {"24:00", std::nullopt},      {"12:60", std::nullopt},
-        {"7.30", std::nullopt},      {"7:3", std::nullopt},        {"730", std::nullopt},
-        {"", std::nullopt},          {"-1:30", std::nullopt},      {"007:30", std::nullopt},
-        {"07:30:00", std::nullopt},  {"ab:cd", std::nullopt},      {"+7:30", std::nullopt},
+        {"07:30", std::pair{7, 30}}, {"7:30", std::pair{7, 30}}, {" 23:59 ", std::pair{23, 59}},
+        {"00:00", std::pair{0, 0}},  {"24:00", std::nullopt},    {"12:60", std::nullopt},
+        {"7.30", std::nullopt},      {"7:3", std::nullopt},      {"730", std::nullopt},
+        {"", std::nullopt},          {"-1:30", std::nullopt},    {"007:30", std::nullopt},
+        {"07:30:00", std::nullopt},  {"ab:cd", std::nullopt},    {"+7:30", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

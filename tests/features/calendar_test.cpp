@@ -13,8 +13,13 @@ namespace {
 using Row = std::vector<std::string>;
 
 Row RowOf(const CCalendarNote& r) {
-    return {std::to_string(r.m_nLocation), r.m_strType, r.m_strText, r.m_strStart,
-            r.m_strAlarm,                  r.m_strPhone, r.m_strRepeat};
+    return {std::to_string(r.m_nLocation),
+            r.m_strType,
+            r.m_strText,
+            r.m_strStart,
+            r.m_strAlarm,
+            r.m_strPhone,
+            r.m_strRepeat};
 }
 
 GSM_DateTime At(int year, int month, int day, int hour, int minute) {
@@ -64,8 +69,7 @@ TEST(DecodeCalendarNote, EachNoteGivesItsTypeDatesTextPhoneAndRepeat) {
     const Case cases[] = {
         {Note(1, GSM_CAL_MEETING,
               {Date(CAL_START_DATETIME, At(2026, 12, 24, 9, 30)),
-               Date(CAL_TONE_ALARM_DATETIME, At(2026, 12, 24, 9, 15)),
-               Text(CAL_TEXT, "Dentist")}),
+               Date(CAL_TONE_ALARM_DATETIME, At(2026, 12, 24, 9, 15)), Text(CAL_TEXT, "Dentist")}),
          {"1", "Meeting", "Dentist", "2026-12-24 09:30:00", "2026-12-24 09:15:00", "", ""}},
         {Note(2, GSM_CAL_CALL,
               {Date(CAL_START_DATETIME, At(2027, 1, 2, 18, 0)), Text(CAL_TEXT, "Mum"),
@@ -126,7 +130,8 @@ TEST(ReadCalendar, EveryNoteFromTheStartToTheEndOfTheList) {
         CalendarPhone phone{{Note(2, GSM_CAL_MEETING, {Text(CAL_TEXT, "A")}),
                              Note(5, GSM_CAL_CALL, {Text(CAL_TEXT, "B")}),
                              Note(9, GSM_CAL_REMINDER, {})},
-                            end, {}};
+                            end,
+                            {}};
         phone.Install(h.phone);
         RecordArray<CCalendarNote> records;
         ReadCalendar(h.ctx, records);

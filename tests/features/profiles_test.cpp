@@ -14,18 +14,12 @@ namespace {
 using Row = std::vector<std::string>;
 
 Row RowOf(const CProfile& r) {
-    return {std::to_string(r.m_nLocation),
-            r.m_strName,
-            r.m_strIncomingCallAlert,
-            r.m_strRingtoneID,
-            r.m_strRingingVolume,
-            r.m_strVibratingAlert,
-            r.m_strMessageAlertTone,
-            r.m_strKeypadTones,
-            r.m_strWarningTones,
-            r.m_strScreenSaver,
-            r.m_strScreenSaverTimeOut,
-            r.m_strScreenSaverNumber};
+    return {std::to_string(r.m_nLocation), r.m_strName,
+            r.m_strIncomingCallAlert,      r.m_strRingtoneID,
+            r.m_strRingingVolume,          r.m_strVibratingAlert,
+            r.m_strMessageAlertTone,       r.m_strKeypadTones,
+            r.m_strWarningTones,           r.m_strScreenSaver,
+            r.m_strScreenSaverTimeOut,     r.m_strScreenSaverNumber};
 }
 
 struct Feature {
@@ -120,8 +114,8 @@ void NamesOfProfileOneOnly(ReaderBinding& phone, int profiles) {
         if (profile->Location > profiles)
             return ERR_INVALIDLOCATION;
         SetProfile(*profile, "Work", profile->Location == 2,
-                   {{Profile_CallAlert, profile->Location == 2 ? PROFILE_CALLALERT_OFF
-                                                               : PROFILE_CALLALERT_RINGING}});
+                   {{Profile_CallAlert,
+                     profile->Location == 2 ? PROFILE_CALLALERT_OFF : PROFILE_CALLALERT_RINGING}});
         profile->DefaultName = false;
         return ERR_NONE;
     };
@@ -134,16 +128,17 @@ TEST(ReadProfiles, NoProfileShowsTheNameTheLibraryReadForProfileOne) {
     };
     const Case cases[] = {
         {"3310",
-         {"Work", "Silent (default name) (active)", "Discreet (default name)", "Loud (default name)",
-          "My style (default name)", "(name not read)"}},
+         {"Work", "Silent (default name) (active)", "Discreet (default name)",
+          "Loud (default name)", "My style (default name)", "(name not read)"}},
         {"3330",
-         {"Work", "Silent (default name) (active)", "Discreet (default name)", "Loud (default name)",
-          "My style (default name)", "(name not read)"}},
+         {"Work", "Silent (default name) (active)", "Discreet (default name)",
+          "Loud (default name)", "My style (default name)", "(name not read)"}},
         {"6110",
          {"Work", "Silent (default name) (active)", "Meeting (default name)",
           "Outdoor (default name)", "Pager (default name)", "Car (default name)"}},
-        {"5110", {"Work", "Car (default name) (active)", "Headset (default name)",
-                  "Outdoor (default name)", "Pager (default name)", "Car (default name)"}},
+        {"5110",
+         {"Work", "Car (default name) (active)", "Headset (default name)", "Outdoor (default name)",
+          "Pager (default name)", "Car (default name)"}},
         // Another driver reads each profile's own name.
         {"6310i", {"Work", "Work (active)", "Work", "Work", "Work", "Work"}},
     };
@@ -180,8 +175,8 @@ TEST(ReadProfiles, AFailureKeepsTheProfilesReadBeforeIt) {
         int failing;
         GSM_Error result;
     };
-    for (const Case c : {Case{1, ERR_NOTSUPPORTED}, Case{3, ERR_UNKNOWNRESPONSE},
-                         Case{2, ERR_NOTIMPLEMENTED}}) {
+    for (const Case c :
+         {Case{1, ERR_NOTSUPPORTED}, Case{3, ERR_UNKNOWNRESPONSE}, Case{2, ERR_NOTIMPLEMENTED}}) {
         SCOPED_TRACE(c.failing);
         ScriptedHarness h;
         h.phone.getProfile = [c](GSM_Profile* profile) {

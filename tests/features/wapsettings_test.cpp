@@ -82,9 +82,8 @@ TEST(DecodeWAPSettings, EachSetGivesItsFourteenTexts) {
     unknown.Settings[0].Speed = static_cast<WAPSettings_Speed>(7);
     const Case cases[] = {
         {DataAndSms(1, WAPSETTINGS_BEARER_DATA),
-         {"1", "Operator WAP", "http://wap.example/", "Continuous", "Off", "Data",
-          "+447700900500", "10.0.0.1", "Automatic", "Normal", "Analogue", "9600", "wap",
-          "secret"}},
+         {"1", "Operator WAP", "http://wap.example/", "Continuous", "Off", "Data", "+447700900500",
+          "10.0.0.1", "Automatic", "Normal", "Analogue", "9600", "wap", "secret"}},
         {secure,
          {"2", "Operator WAP", "http://wap.example/", "Temporary", "On", "SMS", "+447700900500",
           "10.0.0.1", "Manual", "Secure", "ISDN", "14400", "wap", "secret"}},
