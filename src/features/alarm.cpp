@@ -33,6 +33,25 @@ std::unique_ptr<CAlarm> AlarmRecord(PhoneBinding& phone, const GSM_Alarm& alarm)
     return record;
 }
 
+// libgammu's AT connection types ("at", "at19200", "blueat", "bluerfat", "irdaat", ...).
+bool IsAtConnection(std::string connection) {
+    for (char& c : connection)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return connection.starts_with("at") || connection.ends_with("at");
+}
+
+// Over AT, libgammu 1.42 answers "empty" both for no alarm and for a +CALA reply it cannot
+// read (the six-field form of 3GPP TS 27.007 among them): the phone may well have one set.
+void NoteUnreadableAtAlarm(FeatureContext& ctx) {
+    if (!IsAtConnection(ctx.phone().ConnectionType()))
+        return;
+    ctx.prompts.MessageBox(
+        "The phone's alarm could not be read: libgammu 1.42 reads an AT phone's alarm only as "
+        "\"+CALA: <time>\" or in five fields, and takes any other answer for no alarm. The phone "
+        "may have an alarm set.",
+        MessageButtons::Ok, MessageIcon::Information);
+}
+
 bool IsDigit(char c) {
     return std::isdigit(static_cast<unsigned char>(c)) != 0;
 }
@@ -71,6 +90,7 @@ void ReadAlarm(FeatureContext& ctx, RecordArray<CAlarm>& records) {
     if (result == ERR_EMPTY) {
         // No alarm set: no row, and no error.
         g_lastPhoneResult = result;
+        NoteUnreadableAtAlarm(ctx);
     } else {
         if (!AcceptResult(ctx, result))
             return;

@@ -16,7 +16,8 @@ struct AlarmTime {
 // "HH:MM" (the hour may have one digit; blanks around it are ignored), 00:00 to 23:59.
 std::optional<AlarmTime> ParseAlarmTime(std::string_view text);
 
-// The alarm at location 1 as one record; an alarm that is not set gives none.
+// The alarm at location 1 as one record; an alarm that is not set gives none (over AT, with a
+// note that the library cannot tell an alarm it cannot read from none).
 void ReadAlarm(FeatureContext& ctx, RecordArray<CAlarm>& records);
 
 // Reads the alarm, asks for the new time with it as the default, sets it and reads it back; the

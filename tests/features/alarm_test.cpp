@@ -96,6 +96,24 @@ TEST(ReadAlarm, AnAlarmThatIsNotSetGivesNoRowAndReady) {
     EXPECT_THAT(h.BoxTexts(), IsEmpty());
 }
 
+TEST(ReadAlarm, OverAtNoAlarmIsNotClaimedBecauseTheLibraryCannotTellItFromAnUnreadReply) {
+    for (const char* connection : {"at", "AT19200", "bluerfat"}) {
+        SCOPED_TRACE(connection);
+        ScriptedHarness h;
+        h.options.SetConnection(connection);
+        AlarmPhone alarm;
+        alarm.set = false;
+        alarm.Install(h.phone);
+        RecordArray<CAlarm> records;
+        ReadAlarm(h.ctx, records);
+        EXPECT_THAT(records, IsEmpty());
+        ASSERT_EQ(h.prompts.boxes.size(), 1u);
+        EXPECT_EQ(h.prompts.boxes[0].icon, MessageIcon::Information);
+        EXPECT_THAT(h.prompts.boxes[0].text, ::testing::HasSubstr("may have an alarm set"));
+        EXPECT_EQ(h.status.LastMessage(), "Ready");
+    }
+}
+
 TEST(ReadAlarm, AFailureIsTheLibrarysTextAndQueryFailed) {
     for (const GSM_Error result : {ERR_NOTSUPPORTED, ERR_UNKNOWNRESPONSE, ERR_TIMEOUT}) {
         SCOPED_TRACE(result);
