@@ -151,10 +151,13 @@ void SendAlarm(FeatureContext& ctx, RecordArray<CAlarm>& records) {
     }
     if (reread == ERR_EMPTY || back.DateTime.Hour != time->hour ||
         back.DateTime.Minute != time->minute) {
+        const std::string sent = "The alarm was sent as " + TimeText(time->hour, time->minute);
+        const bool unreadable = reread == ERR_EMPTY && IsAtConnection(ctx.phone().ConnectionType());
         const std::string shown =
             reread == ERR_EMPTY ? "no alarm" : TimeText(back.DateTime.Hour, back.DateTime.Minute);
-        ctx.prompts.MessageBox("The alarm was sent as " + TimeText(time->hour, time->minute) +
-                                   ", but the phone reads back " + shown + ".",
+        ctx.prompts.MessageBox(unreadable ? sent + ", but libgammu 1.42 could not read the "
+                                                   "phone's alarm back to check it."
+                                          : sent + ", but the phone reads back " + shown + ".",
                                MessageButtons::Ok, MessageIcon::Error);
         records.clear();
         if (reread != ERR_EMPTY)

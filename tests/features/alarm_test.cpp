@@ -238,6 +238,23 @@ TEST(SendAlarm, AnAlarmThatReadsBackOtherwiseIsAFailure) {
     EXPECT_EQ(records[0]->m_strTime, "07:30") << "the list shows what the phone holds";
 }
 
+TEST(SendAlarm, AnAlarmTheLibraryCannotReadBackOverAtIsNotCalledUnset) {
+    ScriptedHarness h;
+    h.options.SetConnection("at");
+    AlarmPhone alarm;
+    alarm.set = false;
+    alarm.Install(h.phone);
+    h.phone.getAlarm = [](GSM_Alarm*) { return ERR_EMPTY; }; // the reply it cannot read
+    h.prompts.inputs.push_back("08:15");
+    RecordArray<CAlarm> records;
+    SendAlarm(h.ctx, records);
+    EXPECT_EQ(alarm.setCalls, 1);
+    EXPECT_THAT(h.BoxTexts(), ElementsAre("The alarm was sent as 08:15, but libgammu 1.42 could "
+                                          "not read the phone's alarm back to check it."));
+    EXPECT_EQ(h.status.LastMessage(), "Query failed");
+    EXPECT_THAT(records, IsEmpty());
+}
+
 TEST(SendAlarm, ASetThatFailsIsTheLibrarysText) {
     ScriptedHarness h;
     AlarmPhone alarm;
