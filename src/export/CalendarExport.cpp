@@ -2,6 +2,7 @@
 #include "export/CalendarExport.h"
 
 #include "export/ExportFile.h"
+#include "features/RawEnum.h"
 
 #include <algorithm>
 #include <memory>
@@ -15,7 +16,7 @@ void KeepLocalTimes(GSM_CalendarEntry& note) {
     const int entries = std::clamp(note.EntriesNum, 0, GSM_CALENDAR_ENTRIES);
     for (int i = 0; i < entries; ++i) {
         GSM_SubCalendarEntry& sub = note.Entries[i];
-        switch (sub.EntryType) {
+        switch (RawEnumValue(sub.EntryType)) {
         case CAL_START_DATETIME:
         case CAL_END_DATETIME:
         case CAL_TONE_ALARM_DATETIME:

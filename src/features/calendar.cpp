@@ -3,6 +3,7 @@
 
 #include "features/LocationReads.h"
 #include "features/OperationSteps.h"
+#include "features/RawEnum.h"
 #include "phone/LastPhoneResult.h"
 
 #include <algorithm>
@@ -47,11 +48,11 @@ constexpr TypeName kTypeNames[] = {
     {GSM_CAL_SHOPPING, "Shopping"},
 };
 
-std::string TypeText(GSM_CalendarNoteType type) {
+std::string TypeText(int type) {
     for (const TypeName& entry : kTypeNames)
         if (entry.type == type)
             return std::string(entry.name);
-    return std::to_string(static_cast<int>(type));
+    return std::to_string(type);
 }
 
 // "Every year" and the like from the note's repeat entries; empty for a note that does not repeat.
@@ -60,7 +61,7 @@ std::string RepeatText(const GSM_CalendarEntry& note, int entries) {
     bool day = false, month = false, weekday = false, yearDay = false;
     for (int i = 0; i < entries; ++i) {
         const GSM_SubCalendarEntry& sub = note.Entries[i];
-        switch (sub.EntryType) {
+        switch (RawEnumValue(sub.EntryType)) {
         case CAL_REPEAT_FREQUENCY:
             frequency = sub.Number;
             break;
@@ -94,11 +95,11 @@ std::string RepeatText(const GSM_CalendarEntry& note, int entries) {
 
 void DecodeCalendarNote(PhoneBinding& phone, const GSM_CalendarEntry& note, CCalendarNote& record) {
     record.m_nLocation = note.Location;
-    record.m_strType = TypeText(note.Type);
+    record.m_strType = TypeText(RawEnumValue(note.Type));
     const int entries = std::clamp(note.EntriesNum, 0, GSM_CALENDAR_ENTRIES);
     for (int i = 0; i < entries; ++i) {
         const GSM_SubCalendarEntry& sub = note.Entries[i];
-        switch (sub.EntryType) {
+        switch (RawEnumValue(sub.EntryType)) {
         case CAL_START_DATETIME:
             record.m_strStart = phone.DateTimeText(sub.Date, false);
             break;

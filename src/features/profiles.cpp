@@ -2,6 +2,7 @@
 #include "features/profiles.h"
 
 #include "features/LocationReads.h"
+#include "features/RawEnum.h"
 
 #include <algorithm>
 #include <array>
@@ -45,7 +46,7 @@ std::string DefaultName(const std::string& model, int location) {
 }
 
 struct ValueText {
-    GSM_Profile_Feat_Value value;
+    int value;
     std::string_view text;
 };
 
@@ -89,14 +90,14 @@ constexpr ValueText kValueTexts[] = {
 struct FeatureColumn {
     GSM_Profile_Feat_ID id;
     std::string CProfile::*field;
-    GSM_Profile_Feat_Value first; // the feature's own values; 0 for a plain number
-    GSM_Profile_Feat_Value last;
+    int first; // the feature's own values; 0 for a plain number
+    int last;
 };
 
 constexpr FeatureColumn kFeatureColumns[] = {
     {Profile_CallAlert, &CProfile::m_strIncomingCallAlert, PROFILE_CALLALERT_RINGING,
      PROFILE_CALLALERT_CALLERGROUPS},
-    {Profile_RingtoneID, &CProfile::m_strRingtoneID, {}, {}},
+    {Profile_RingtoneID, &CProfile::m_strRingtoneID, 0, 0},
     {Profile_RingtoneVolume, &CProfile::m_strRingingVolume, PROFILE_VOLUME_LEVEL1,
      PROFILE_VOLUME_LEVEL5},
     {Profile_Vibration, &CProfile::m_strVibratingAlert, PROFILE_VIBRATION_OFF,
@@ -108,17 +109,17 @@ constexpr FeatureColumn kFeatureColumns[] = {
     {Profile_ScreenSaver, &CProfile::m_strScreenSaver, PROFILE_SAVER_ON, PROFILE_SAVER_OFF},
     {Profile_ScreenSaverTime, &CProfile::m_strScreenSaverTimeOut, PROFILE_SAVER_TIMEOUT_5SEC,
      PROFILE_SAVER_TIMEOUT_10MIN},
-    {Profile_ScreenSaverNumber, &CProfile::m_strScreenSaverNumber, {}, {}},
+    {Profile_ScreenSaverNumber, &CProfile::m_strScreenSaverNumber, 0, 0},
 };
 
 // The menu's name of a value of the feature; any other value as its number.
-std::string ValueText(const FeatureColumn& column, GSM_Profile_Feat_Value value) {
+std::string ValueText(const FeatureColumn& column, int value) {
     const bool named = column.first != 0 && value >= column.first && value <= column.last;
     if (named)
         for (const auto& entry : kValueTexts)
             if (entry.value == value)
                 return std::string(entry.text);
-    return std::to_string(static_cast<int>(value));
+    return std::to_string(value);
 }
 
 std::string NameText(PhoneBinding& phone, const GSM_Profile& profile) {
@@ -144,8 +145,8 @@ void DecodeProfile(PhoneBinding& phone, const GSM_Profile& profile, CProfile& re
         std::clamp(profile.FeaturesNumber, 0, static_cast<int>(std::size(profile.FeatureID)));
     for (int i = 0; i < features; ++i)
         for (const FeatureColumn& column : kFeatureColumns)
-            if (column.id == profile.FeatureID[i])
-                record.*column.field = ValueText(column, profile.FeatureValue[i]);
+            if (column.id == RawEnumValue(profile.FeatureID[i]))
+                record.*column.field = ValueText(column, RawEnumValue(profile.FeatureValue[i]));
 }
 
 void ReadProfiles(FeatureContext& ctx, RecordArray<CProfile>& records) {

@@ -2,6 +2,7 @@
 #include "features/wapsettings.h"
 
 #include "features/LocationReads.h"
+#include "features/RawEnum.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,7 +11,7 @@ namespace {
 // Ends a run on a phone that never says "invalid location".
 constexpr int kWapSettingsLocations = 20;
 
-std::string BearerText(WAPSettings_Bearer bearer) {
+std::string BearerText(int bearer) {
     switch (bearer) {
     case WAPSETTINGS_BEARER_SMS:
         return "SMS";
@@ -21,10 +22,10 @@ std::string BearerText(WAPSettings_Bearer bearer) {
     case WAPSETTINGS_BEARER_GPRS:
         return "GPRS";
     }
-    return std::to_string(static_cast<int>(bearer));
+    return std::to_string(bearer);
 }
 
-std::string SpeedText(WAPSettings_Speed speed) {
+std::string SpeedText(int speed) {
     switch (speed) {
     case WAPSETTINGS_SPEED_9600:
         return "9600";
@@ -33,17 +34,17 @@ std::string SpeedText(WAPSettings_Speed speed) {
     case WAPSETTINGS_SPEED_AUTO:
         return "Automatic";
     }
-    return std::to_string(static_cast<int>(speed));
+    return std::to_string(speed);
 }
 
 // The bearer whose fields the data-call columns show: the data call's, else the active one's,
 // else the first.
 const GSM_WAPSettings& DataCallSettings(const GSM_MultiWAPSettings& set, int count) {
     for (int i = 0; i < count; ++i)
-        if (set.Settings[i].Bearer == WAPSETTINGS_BEARER_DATA)
+        if (RawEnumValue(set.Settings[i].Bearer) == WAPSETTINGS_BEARER_DATA)
             return set.Settings[i];
     for (int i = 0; i < count; ++i)
-        if (set.Settings[i].Bearer == set.ActiveBearer)
+        if (RawEnumValue(set.Settings[i].Bearer) == RawEnumValue(set.ActiveBearer))
             return set.Settings[i];
     return set.Settings[0];
 }
@@ -61,7 +62,7 @@ void DecodeWAPSettings(PhoneBinding& phone, const GSM_MultiWAPSettings& set, CWA
         phone.DecodeUnicode(reinterpret_cast<const unsigned char*>(first.HomePage));
     record.m_strConnectionType = first.IsContinuous ? "Continuous" : "Temporary";
     record.m_strConnectionSecurity = first.IsSecurity ? "On" : "Off";
-    record.m_strBearer = BearerText(set.ActiveBearer);
+    record.m_strBearer = BearerText(RawEnumValue(set.ActiveBearer));
     const GSM_WAPSettings& data = DataCallSettings(set, count);
     const auto text = [&phone](const char* field) {
         return phone.DecodeUnicode(reinterpret_cast<const unsigned char*>(field));
@@ -71,7 +72,7 @@ void DecodeWAPSettings(PhoneBinding& phone, const GSM_MultiWAPSettings& set, CWA
     record.m_strLoginType = data.ManualLogin ? "Manual" : "Automatic";
     record.m_strAuthenticationType = data.IsNormalAuthentication ? "Normal" : "Secure";
     record.m_strDataCallType = data.IsISDNCall ? "ISDN" : "Analogue";
-    record.m_strDataCallSpeed = SpeedText(data.Speed);
+    record.m_strDataCallSpeed = SpeedText(RawEnumValue(data.Speed));
     record.m_strUserName = text(data.User);
     record.m_strPassword = text(data.Password);
 }

@@ -1,6 +1,7 @@
 // ReadCalendar against the scripted phone: the note's texts, unknown types, the walk through the
 // list and its end, and each failure.
 #include "ReaderHarness.h"
+#include "features/RawEnum.h"
 #include "features/calendar.h"
 
 #include <gmock/gmock.h>
@@ -54,7 +55,7 @@ GSM_SubCalendarEntry Number(GSM_CalendarType type, int number) {
 GSM_CalendarEntry Note(int location, int type, const std::vector<GSM_SubCalendarEntry>& entries) {
     GSM_CalendarEntry note{};
     note.Location = location;
-    note.Type = static_cast<GSM_CalendarNoteType>(type);
+    SetRawEnumValue(note.Type, type);
     note.EntriesNum = static_cast<int>(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i)
         note.Entries[i] = entries[i];

@@ -2,6 +2,7 @@
 // values as their numbers, the active profile, the end of the list, the failures, and the
 // library's reading of every name from profile 1.
 #include "ReaderHarness.h"
+#include "features/RawEnum.h"
 #include "features/profiles.h"
 
 #include <gmock/gmock.h>
@@ -34,7 +35,7 @@ void SetProfile(GSM_Profile& profile, const std::string& name, bool active,
     profile.FeaturesNumber = static_cast<int>(features.size());
     for (std::size_t i = 0; i < features.size(); ++i) {
         profile.FeatureID[i] = features[i].id;
-        profile.FeatureValue[i] = static_cast<GSM_Profile_Feat_Value>(features[i].value);
+        SetRawEnumValue(profile.FeatureValue[i], features[i].value);
     }
 }
 

@@ -1,6 +1,7 @@
 // ReadWAPSettings against the scripted phone: the set's texts, the end of the list, a phone
 // without WAP and the failures.
 #include "ReaderHarness.h"
+#include "features/RawEnum.h"
 #include "features/wapsettings.h"
 
 #include <gmock/gmock.h>
@@ -78,8 +79,8 @@ TEST(DecodeWAPSettings, EachSetGivesItsFourteenTexts) {
     GSM_MultiWAPSettings unknown{};
     unknown.Location = 4;
     unknown.Number = 1;
-    unknown.ActiveBearer = static_cast<WAPSettings_Bearer>(9);
-    unknown.Settings[0].Speed = static_cast<WAPSettings_Speed>(7);
+    SetRawEnumValue(unknown.ActiveBearer, 9);
+    SetRawEnumValue(unknown.Settings[0].Speed, 7);
     const Case cases[] = {
         {DataAndSms(1, WAPSETTINGS_BEARER_DATA),
          {"1", "Operator WAP", "http://wap.example/", "Continuous", "Off", "Data", "+447700900500",
