@@ -3,12 +3,14 @@
 #include "cli/CliArguments.h"
 
 #include "features/InputNumber.h"
+#include "features/contacts.h"
 #include "platform/AsciiCase.h"
 #include "views/NodeCommands.h"
 
 #include <algorithm>
 #include <array>
 #include <getopt.h>
+#include <span>
 #include <string_view>
 
 namespace {
@@ -32,6 +34,23 @@ constexpr std::array kRingtoneCommands = {
     CommandSpec{"show", CliCommand::RingtoneShow, 1},
     CommandSpec{"send", CliCommand::RingtoneSend, 2},
     CommandSpec{"save", CliCommand::RingtoneSave, 2},
+};
+
+constexpr std::array kEntryCommands = {
+    CommandSpec{"add", CliCommand::EntryAdd, 3},
+    CommandSpec{"set", CliCommand::EntrySet, 4},
+    CommandSpec{"delete", CliCommand::EntryDelete, 2},
+};
+
+// Commands whose second word names what they do.
+struct CommandFamily {
+    std::string_view name;
+    std::span<const CommandSpec> commands;
+    std::string_view choices;
+};
+constexpr std::array kFamilies = {
+    CommandFamily{"ringtone", kRingtoneCommands, "show, send or save"},
+    CommandFamily{"entry", kEntryCommands, "add, set or delete"},
 };
 
 struct ModeName {
@@ -102,6 +121,26 @@ bool IsDigits(std::string_view text) {
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// MEMORY [LOCATION] [NAME NUMBER] of the entry commands.
+std::optional<UsageError> ParseEntryArguments(CliRequest& request,
+                                              const std::vector<std::string>& rest) {
+    std::size_t at = 0;
+    request.node = rest[at++];
+    if (auto error = CheckNode("entry", request.node, EntryCommandNodes()))
+        return error;
+    if (request.command != CliCommand::EntryAdd) {
+        request.value = rest[at++];
+        if (!IsDigits(request.value) || InputToNumber(request.value) <= 0)
+            return UsageError{"LOCATION must be a location number (1 or more), not " +
+                              Quoted(request.value)};
+    }
+    if (request.command != CliCommand::EntryDelete) {
+        request.name = rest[at++];
+        request.number = rest[at++];
+    }
+    return std::nullopt;
+}
+
 // Fills the command's arguments; rest holds what follows the command name.
 std::optional<UsageError> ParseCommandArguments(CliRequest& request,
                                                 const std::vector<std::string>& rest) {
@@ -141,6 +180,10 @@ std::optional<UsageError> ParseCommandArguments(CliRequest& request,
         request.value = rest[0];
         return std::nullopt;
     }
+    case CliCommand::EntryAdd:
+    case CliCommand::EntrySet:
+    case CliCommand::EntryDelete:
+        return ParseEntryArguments(request, rest);
     case CliCommand::Help:
     case CliCommand::Version:
     case CliCommand::SetClock:
@@ -157,16 +200,18 @@ std::variant<CliRequest, UsageError> ParseCommand(CliRequest request,
     std::size_t at = 0;
     std::string name = operands[at++];
     const CommandSpec* spec = nullptr;
-    if (name == "ringtone") {
+    const auto family = std::find_if(kFamilies.begin(), kFamilies.end(),
+                                     [&](const CommandFamily& f) { return f.name == name; });
+    if (family != kFamilies.end()) {
         if (at == operands.size())
-            return UsageError{"ringtone needs show, send or save"};
+            return UsageError{name + " needs " + std::string(family->choices)};
         const std::string sub = operands[at++];
-        for (const auto& s : kRingtoneCommands)
+        for (const auto& s : family->commands)
             if (s.name == sub)
                 spec = &s;
         if (spec == nullptr)
-            return UsageError{"unknown ringtone command " + Quoted(sub) +
-                              "; it is show, send or save"};
+            return UsageError{"unknown " + name + " command " + Quoted(sub) + "; it is " +
+                              std::string(family->choices)};
         name += " " + sub;
     } else {
         for (const auto& s : kCommands)
@@ -187,8 +232,9 @@ std::variant<CliRequest, UsageError> ParseCommand(CliRequest request,
     if (request.command == CliCommand::Selftest && !request.confirmed)
         return UsageError{"selftest switches the phone off during the tests; confirm with "
                           "selftest --yes"};
-    if (request.confirmed && request.command != CliCommand::Selftest)
-        return UsageError{"--yes belongs to the selftest command"};
+    if (request.confirmed && request.command != CliCommand::Selftest &&
+        request.command != CliCommand::EntryDelete)
+        return UsageError{"--yes belongs to the selftest and entry delete commands"};
     if (request.formatGiven && request.command != CliCommand::Get)
         return UsageError{"--format belongs to the get command"};
     if (auto error = ParseCommandArguments(request, rest))
@@ -208,6 +254,14 @@ std::string OffendingOption(const std::vector<char*>& argv) {
     return token;
 }
 } // namespace
+
+std::vector<std::string_view> EntryCommandNodes() {
+    std::vector<std::string_view> nodes;
+    for (const auto node : NodesForCommand(NodeCommand::GetFromPhone))
+        if (ContactLimitsOf(std::string(node)))
+            nodes.push_back(node);
+    return nodes;
+}
 
 std::vector<std::string_view> SaveCommandNodes() {
     std::vector<std::string_view> nodes;

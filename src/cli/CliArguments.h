@@ -20,6 +20,9 @@ enum class CliCommand {
     Selftest,
     Options,
     Backup,
+    EntryAdd,
+    EntrySet,
+    EntryDelete,
 };
 
 // How get prints its list: TAB-separated as the window shows it, CSV lines, or JSON.
@@ -37,19 +40,24 @@ struct CliRequest {
     bool verbose = false;
 
     CliCommand command = CliCommand::Help;
-    std::string node;  // get, save: the node's name as the tree spells it
-    std::string file;  // save, ringtone: the file written or read; backup: the folder
-    std::string out;   // ringtone save
-    std::string value; // ringtone send: the location; netmonitor: the page, both as typed
+    std::string node;   // get, save: the node's name as the tree spells it
+    std::string file;   // save, ringtone: the file written or read; backup: the folder
+    std::string out;    // ringtone save
+    std::string value;  // ringtone send, entry: the location; netmonitor: the page, as typed
+    std::string name;   // entry add, set
+    std::string number; // entry add, set
     NetmonitorMode netmonitorMode = NetmonitorMode::Page;
     bool saveOptions = false; // options --save
-    bool confirmed = false;   // selftest --yes
+    bool confirmed = false;   // selftest --yes, entry delete --yes
     bool formatGiven = false;
 };
 
 struct UsageError {
     std::string message;
 };
+
+// The nodes whose entries "entry" writes.
+std::vector<std::string_view> EntryCommandNodes();
 
 // The nodes "save" acts on: those both "Get from Phone" and "Save to file..." are enabled for.
 std::vector<std::string_view> SaveCommandNodes();

@@ -8,13 +8,16 @@
 #include "cli/TerminalStatus.h"
 #include "cli/TerminalTextPane.h"
 #include "cli/Usage.h"
+#include "features/contacts.h"
 #include "features/netmonitor.h"
 #include "phone/PhoneConnection.h"
 #include "settings/OptionsPersistence.h"
 #include "views/ListContent.h"
 #include "views/TelvaneViewCore.h"
 
+#include <iostream>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 constexpr const char* kProgram = "telvane-cli: ";
@@ -127,11 +130,45 @@ private:
         case CliCommand::Backup:
             Backup();
             return false;
+        case CliCommand::EntryAdd:
+        case CliCommand::EntrySet:
+            WriteEntry();
+            return false;
+        case CliCommand::EntryDelete:
+            DeleteEntry();
+            return false;
         case CliCommand::Help:
         case CliCommand::Version:
             return false;
         }
         return false;
+    }
+
+    // The row as the phone holds it after the write, as "get" prints it.
+    void WriteEntry() {
+        const CliRequest& r = m_request;
+        ContactEdit edit{r.node, r.command == CliCommand::EntrySet ? std::stoi(r.value) : 0, r.name,
+                         r.number};
+        const auto record = WriteContact(m_view.Context(), edit);
+        if (record)
+            m_printed = r.node + "\t" + std::to_string(record->m_nLocation) + "\t" +
+                        record->m_strName + "\t" + record->m_strNumber + "\n";
+    }
+
+    void DeleteEntry() {
+        if (m_request.confirmed)
+            m_prompts.ConfirmQuestions();
+        else if (::isatty(STDIN_FILENO))
+            m_prompts.AskQuestionsOn(std::cin);
+        if (DeleteContact(m_view.Context(), m_request.node, std::stoi(m_request.value)))
+            return;
+        if (!Failed() && !m_link.Cancelled()) {
+            Note("nothing was deleted" +
+                 std::string(m_request.confirmed || ::isatty(STDIN_FILENO)
+                                 ? ""
+                                 : " (not on a terminal: confirm with entry delete --yes)"));
+            m_exitStatus = kExitFailed;
+        }
     }
 
     void SaveNode() {

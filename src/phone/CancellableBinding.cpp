@@ -68,6 +68,12 @@ GSM_Error CancellableBinding::GetPPM(char* value) {
 GSM_Error CancellableBinding::GetSIMIMSI(char* value) {
     return Ask(&PhoneBinding::GetSIMIMSI, value);
 }
+GSM_Error CancellableBinding::SetMemory(GSM_MemoryEntry* entry) {
+    return Ask(&PhoneBinding::SetMemory, entry);
+}
+GSM_Error CancellableBinding::DeleteMemory(GSM_MemoryEntry* entry) {
+    return Ask(&PhoneBinding::DeleteMemory, entry);
+}
 
 std::string CancellableBinding::ModelCode() {
     return m_binding.ModelCode();

@@ -232,6 +232,12 @@ GSM_Error GammuBinding::GetPPM(char* value) {
 GSM_Error GammuBinding::GetSIMIMSI(char* value) {
     return GSM_GetSIMIMSI(m_state, value);
 }
+GSM_Error GammuBinding::SetMemory(GSM_MemoryEntry* entry) {
+    return GSM_SetMemory(m_state, entry);
+}
+GSM_Error GammuBinding::DeleteMemory(GSM_MemoryEntry* entry) {
+    return GSM_DeleteMemory(m_state, entry);
+}
 
 std::string GammuBinding::ModelCode() {
     char value[GSM_MAX_MODEL_LENGTH + 1] = {};

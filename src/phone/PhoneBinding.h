@@ -69,6 +69,9 @@ public:
     virtual GSM_Error GetHardware(char* value) = 0;
     virtual GSM_Error GetPPM(char* value) = 0;
     virtual GSM_Error GetSIMIMSI(char* value) = 0;
+    // Phonebook writes: the entry at its location replaced, or the location emptied.
+    virtual GSM_Error SetMemory(GSM_MemoryEntry* entry) = 0;
+    virtual GSM_Error DeleteMemory(GSM_MemoryEntry* entry) = 0;
 
     // Fields of the phone state set by connect.
     virtual std::string ModelCode() = 0;
@@ -136,6 +139,8 @@ public:
     GSM_Error GetHardware(char* value) override;
     GSM_Error GetPPM(char* value) override;
     GSM_Error GetSIMIMSI(char* value) override;
+    GSM_Error SetMemory(GSM_MemoryEntry* entry) override;
+    GSM_Error DeleteMemory(GSM_MemoryEntry* entry) override;
 
     std::string ModelCode() override;
     std::string FirmwareVersion() override;

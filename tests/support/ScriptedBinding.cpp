@@ -47,6 +47,8 @@ TELVANE_SCRIPTED(GetMemoryStatus, getMemoryStatus, GSM_MemoryStatus)
 TELVANE_SCRIPTED(GetSMSC, getSMSC, GSM_SMSC)
 TELVANE_SCRIPTED(GetSMSFolders, getSMSFolders, GSM_SMSFolders)
 TELVANE_SCRIPTED(GetWAPBookmark, getWAPBookmark, GSM_WAPBookmark)
+TELVANE_SCRIPTED(SetMemory, setMemory, GSM_MemoryEntry)
+TELVANE_SCRIPTED(DeleteMemory, deleteMemory, GSM_MemoryEntry)
 #undef TELVANE_SCRIPTED
 
 GSM_Error ScriptedBinding::GetIMEI(char* v) {

@@ -22,6 +22,7 @@ public:
     std::function<GSM_Error(GSM_DateTime*)> getDateTime, setDateTime;
     std::function<GSM_Error(GSM_MemoryEntry*)> getMemory;
     std::function<GSM_Error(GSM_MemoryStatus*)> getMemoryStatus;
+    std::function<GSM_Error(GSM_MemoryEntry*)> setMemory, deleteMemory;
     std::function<GSM_Error(GSM_SMSC*)> getSMSC;
     std::function<GSM_Error(GSM_SMSFolders*)> getSMSFolders;
     std::function<GSM_Error(GSM_MultiSMSMessage*, bool)> getNextSMS;
@@ -70,6 +71,8 @@ public:
     GSM_Error GetHardware(char* value) override;
     GSM_Error GetPPM(char* value) override;
     GSM_Error GetSIMIMSI(char* value) override;
+    GSM_Error SetMemory(GSM_MemoryEntry* entry) override;
+    GSM_Error DeleteMemory(GSM_MemoryEntry* entry) override;
 
     std::string ModelCode() override { return modelCode; }
     std::string FirmwareVersion() override { return firmwareVersion; }
