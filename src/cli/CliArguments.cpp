@@ -28,6 +28,7 @@ constexpr std::array kCommands = {
     CommandSpec{"selftest", CliCommand::Selftest, 0},
     CommandSpec{"options", CliCommand::Options, 0},
     CommandSpec{"backup", CliCommand::Backup, 1},
+    CommandSpec{"restore", CliCommand::Restore, 1},
 };
 
 constexpr std::array kRingtoneCommands = {
@@ -74,9 +75,9 @@ constexpr std::array kFormats = {
 };
 
 // Long options without a short form.
-enum LongOnly { kSave = 256, kYes };
+enum LongOnly { kSave = 256, kYes, kDryRun, kReplace };
 
-constexpr std::array<option, 10> kOptions = {{
+constexpr std::array<option, 12> kOptions = {{
     {"port", required_argument, nullptr, 'p'},
     {"connection", required_argument, nullptr, 'c'},
     {"separator", required_argument, nullptr, 's'},
@@ -86,6 +87,8 @@ constexpr std::array<option, 10> kOptions = {{
     {"version", no_argument, nullptr, 'V'},
     {"save", no_argument, nullptr, kSave},
     {"yes", no_argument, nullptr, kYes},
+    {"dry-run", no_argument, nullptr, kDryRun},
+    {"replace", no_argument, nullptr, kReplace},
     {nullptr, 0, nullptr, 0},
 }};
 // ':' first: a missing value is told apart from an unknown option.
@@ -154,6 +157,7 @@ std::optional<UsageError> ParseCommandArguments(CliRequest& request,
         return CheckNode("save", request.node, SaveCommandNodes());
     case CliCommand::RingtoneShow:
     case CliCommand::Backup:
+    case CliCommand::Restore:
         request.file = rest[0];
         return std::nullopt;
     case CliCommand::RingtoneSend:
@@ -229,6 +233,9 @@ std::variant<CliRequest, UsageError> ParseCommand(CliRequest request,
                           std::to_string(rest.size())};
     if (request.saveOptions && request.command != CliCommand::Options)
         return UsageError{"--save belongs to the options command"};
+    if ((request.dryRun || request.replace) && request.command != CliCommand::Restore)
+        return UsageError{std::string(request.dryRun ? "--dry-run" : "--replace") +
+                          " belongs to the restore command"};
     if (request.command == CliCommand::Selftest && !request.confirmed)
         return UsageError{"selftest switches the phone off during the tests; confirm with "
                           "selftest --yes"};
@@ -327,6 +334,12 @@ std::variant<CliRequest, UsageError> ParseCliArguments(const std::vector<std::st
             break;
         case kYes:
             request.confirmed = true;
+            break;
+        case kDryRun:
+            request.dryRun = true;
+            break;
+        case kReplace:
+            request.replace = true;
             break;
         case ':':
             error = UsageError{OffendingOption(argv) + " needs a value"};

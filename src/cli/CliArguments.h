@@ -23,6 +23,7 @@ enum class CliCommand {
     EntryAdd,
     EntrySet,
     EntryDelete,
+    Restore,
 };
 
 // How get prints its list: TAB-separated as the window shows it, CSV lines, or JSON.
@@ -50,6 +51,8 @@ struct CliRequest {
     bool saveOptions = false; // options --save
     bool confirmed = false;   // selftest --yes, entry delete --yes
     bool formatGiven = false;
+    bool dryRun = false;  // restore --dry-run
+    bool replace = false; // restore --replace
 };
 
 struct UsageError {

@@ -2,6 +2,7 @@
 #include "cli/CliRunner.h"
 
 #include "backup/PhoneBackup.h"
+#include "backup/PhoneRestore.h"
 #include "cli/CliArguments.h"
 #include "cli/ListFormats.h"
 #include "cli/TerminalPrompts.h"
@@ -137,6 +138,9 @@ private:
         case CliCommand::EntryDelete:
             DeleteEntry();
             return false;
+        case CliCommand::Restore:
+            RestoreFolder();
+            return false;
         case CliCommand::Help:
         case CliCommand::Version:
             return false;
@@ -153,6 +157,28 @@ private:
         if (record)
             m_printed = r.node + "\t" + std::to_string(record->m_nLocation) + "\t" +
                         record->m_strName + "\t" + record->m_strNumber + "\n";
+    }
+
+    // The summary on stdout; the exit status as the backup's.
+    void RestoreFolder() {
+        RestoreRequest request;
+        request.folder = m_request.file;
+        request.dryRun = m_request.dryRun;
+        request.replace = m_request.replace;
+        request.confirmed = true;
+        const RestoreResult result = RestorePhone(m_view.Context(), request);
+        m_printed = result.summary;
+        switch (JudgeRestore(result)) {
+        case RestoreVerdict::Complete:
+            m_exitStatus = kExitOk;
+            break;
+        case RestoreVerdict::Incomplete:
+            m_exitStatus = kExitFailed;
+            break;
+        case RestoreVerdict::Nothing:
+            m_exitStatus = kExitNothingRead;
+            break;
+        }
     }
 
     void DeleteEntry() {

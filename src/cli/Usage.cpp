@@ -32,6 +32,10 @@ Commands:
                                WAV by OUT's name)
   netmonitor PAGE|limited|full|off
                                print netmonitor page PAGE, or switch the netmonitor menu
+  restore DIR [--dry-run] [--replace]
+                               put the phonebooks of a backup folder back on the phone: each
+                               entry at its own location, into empty locations only unless
+                               --replace; --dry-run prints the plan and writes nothing
   entry add MEMORY NAME NUMBER write a new entry into the first free location of MEMORY
                                ("Phone Memory" or "SIM"); print it as the phone holds it
   entry set MEMORY LOCATION NAME NUMBER

@@ -173,10 +173,10 @@ std::unique_ptr<CPhoneBook> WriteContact(FeatureContext& ctx, const ContactEdit&
         ctx.prompts.MessageBox(*refusal, MessageButtons::Ok, MessageIcon::None);
         return nullptr;
     }
-    const WritableMemory& memory = *FindWritable(edit.node);
     if (!BeginLocationRead(ctx))
         return nullptr;
     ctx.status.SetMessageText("Writing...", 0);
+    const WritableMemory& memory = *FindWritable(edit.node);
     const auto size = AskSize(ctx, memory);
     if (!size)
         return nullptr;
@@ -194,28 +194,44 @@ std::unique_ptr<CPhoneBook> WriteContact(FeatureContext& ctx, const ContactEdit&
     }
 
     FillEntry(ctx.phone(), *entry, memory, location, edit);
-    const GSM_Error written =
-        AskUntilAnswered([&] { return ctx.phone().SetMemory(entry.get()); }).result;
-    if (!AcceptResult(ctx, written))
-        return nullptr;
+    WrittenEntry written = WriteEntryAndReadBack(ctx, edit.node, *entry, edit.name, edit.number);
+    if (!written.difference.empty()) {
+        Fail(ctx, written.difference);
+        return std::move(written.record);
+    }
+    if (written.record)
+        EndPhoneOperation(ctx);
+    return std::move(written.record);
+}
 
-    const GSM_Error read = ReadLocation(ctx, memory.memory, location, *entry);
+WrittenEntry WriteEntryAndReadBack(FeatureContext& ctx, const std::string& node,
+                                   GSM_MemoryEntry& entry, const std::string& name,
+                                   const std::string& number) {
+    WrittenEntry out;
+    const int location = entry.Location;
+    const GSM_MemoryType memory = entry.MemoryType;
+    const GSM_Error written =
+        AskUntilAnswered([&] { return ctx.phone().SetMemory(&entry); }).result;
+    if (!AcceptResult(ctx, written))
+        return out;
+    const std::string what = " after the write of \"" + name + "\" (" + number + ").";
+    auto readBack = std::make_unique<GSM_MemoryEntry>();
+    std::memset(readBack.get(), 0, sizeof *readBack);
+    const GSM_Error read = ReadLocation(ctx, memory, location, *readBack);
     if (read == ERR_EMPTY) {
-        Fail(ctx, Where(edit.node, location) + " is empty after the write of \"" + edit.name +
-                      "\" (" + edit.number + ").");
-        return nullptr;
+        out.record = std::make_unique<CPhoneBook>();
+        out.record->m_nLocation = location;
+        out.record->m_strMemory = node;
+        out.difference = Where(node, location) + " is empty" + what;
+        return out;
     }
     if (!AcceptResult(ctx, read))
-        return nullptr;
-    auto record = MakePhonebookRecord(ctx.phone(), *entry, location, edit.node);
-    GSM_FreeMemoryEntry(entry.get());
-    if (record->m_strName != edit.name || record->m_strNumber != edit.number) {
-        Fail(ctx, Where(edit.node, location) + " holds " + Describe(*record) +
-                      " after the write of \"" + edit.name + "\" (" + edit.number + ").");
-        return record;
-    }
-    EndPhoneOperation(ctx);
-    return record;
+        return out;
+    out.record = MakePhonebookRecord(ctx.phone(), *readBack, location, node);
+    GSM_FreeMemoryEntry(readBack.get());
+    if (out.record->m_strName != name || out.record->m_strNumber != number)
+        out.difference = Where(node, location) + " holds " + Describe(*out.record) + what;
+    return out;
 }
 
 bool DeleteContact(FeatureContext& ctx, const std::string& node, int location) {

@@ -37,6 +37,19 @@ struct ContactEdit {
 // reported in a message box). Connects and disconnects.
 std::unique_ptr<CPhoneBook> WriteContact(FeatureContext& ctx, const ContactEdit& edit);
 
+// What a write on an open link left: the row as the phone holds it afterwards (none when the
+// write or the read-back failed, each judged and reported as any request is), and, when the
+// phone holds something else than name and number, the text that says so.
+struct WrittenEntry {
+    std::unique_ptr<CPhoneBook> record;
+    std::string difference;
+};
+// Writes entry (its memory and location set) and reads its location back; the connection is
+// neither made nor closed here.
+WrittenEntry WriteEntryAndReadBack(FeatureContext& ctx, const std::string& node,
+                                   GSM_MemoryEntry& entry, const std::string& name,
+                                   const std::string& number);
+
 // Deletes the entry at location of node's memory after a question that names it, and reads the
 // location back. True when the location is empty now; false when the user said no, nothing was
 // there, or the delete failed (reported).
