@@ -94,9 +94,14 @@ Entry CopyEntry(PhoneBinding& phone, const GSM_MemoryEntry& from, GSM_MemoryType
     e.entry->MemoryType = memory;
     e.entry->Location = from.Location;
     const int count = std::clamp(from.EntriesNum, 0, GSM_PHONEBOOK_ENTRIES);
-    for (int i = 0; i < count; ++i)
-        if (from.Entries[i].Picture.Buffer == nullptr)
-            e.entry->Entries[e.entry->EntriesNum++] = from.Entries[i];
+    for (int i = 0; i < count; ++i) {
+        // The library fills the picture only for a photo; every other entry's is left as it was.
+        if (from.Entries[i].EntryType == PBK_Photo)
+            continue;
+        GSM_SubMemoryEntry& sub = e.entry->Entries[e.entry->EntriesNum++];
+        sub = from.Entries[i];
+        sub.Picture = GSM_BinaryPicture{};
+    }
     const auto record = MakePhonebookRecord(phone, *e.entry, e.entry->Location, {});
     e.name = record->m_strName;
     e.number = record->m_strNumber;
@@ -385,8 +390,12 @@ private:
                 item.outcome = RestoreOutcome::Failed;
                 item.reason = written.difference.empty() ? m_prompts.Take() : written.difference;
                 if (m_ctx.Cancelled()) {
-                    item.outcome = RestoreOutcome::Planned;
-                    item.reason.clear();
+                    // The phone took the entry; only its read-back was cut short.
+                    item.outcome =
+                        written.accepted ? RestoreOutcome::Written : RestoreOutcome::Failed;
+                    item.reason = written.accepted ? "not read back: cancelled"
+                                                   : "cancelled during the write: whether the "
+                                                     "phone took it is not known";
                     m_result.cancelled = true;
                     m_result.stopReason = kCancelled;
                     return;
@@ -423,7 +432,7 @@ private:
                     item.number + "): ";
             switch (item.outcome) {
             case RestoreOutcome::Written:
-                text += "written";
+                text += "written" + (item.reason.empty() ? "" : ", " + item.reason);
                 break;
             case RestoreOutcome::Skipped:
                 text += "skipped: " + item.reason;

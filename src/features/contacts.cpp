@@ -214,6 +214,7 @@ WrittenEntry WriteEntryAndReadBack(FeatureContext& ctx, const std::string& node,
         AskUntilAnswered([&] { return ctx.phone().SetMemory(&entry); }).result;
     if (!AcceptResult(ctx, written))
         return out;
+    out.accepted = true;
     const std::string what = " after the write of \"" + name + "\" (" + number + ").";
     auto readBack = std::make_unique<GSM_MemoryEntry>();
     std::memset(readBack.get(), 0, sizeof *readBack);

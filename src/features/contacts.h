@@ -43,6 +43,7 @@ std::unique_ptr<CPhoneBook> WriteContact(FeatureContext& ctx, const ContactEdit&
 struct WrittenEntry {
     std::unique_ptr<CPhoneBook> record;
     std::string difference;
+    bool accepted = false; // the phone took the write (whatever the read-back found)
 };
 // Writes entry (its memory and location set) and reads its location back; the connection is
 // neither made nor closed here.
