@@ -4,12 +4,14 @@
 
 #include "features/InputNumber.h"
 #include "features/alarm.h"
+#include "features/contacts.h"
 #include "platform/AsciiCase.h"
 #include "views/NodeCommands.h"
 
 #include <algorithm>
 #include <array>
 #include <getopt.h>
+#include <span>
 #include <string_view>
 
 namespace {
@@ -27,6 +29,7 @@ constexpr std::array kCommands = {
     CommandSpec{"selftest", CliCommand::Selftest, 0},
     CommandSpec{"options", CliCommand::Options, 0},
     CommandSpec{"backup", CliCommand::Backup, 1},
+    CommandSpec{"restore", CliCommand::Restore, 1},
 };
 
 constexpr std::array kRingtoneCommands = {
@@ -37,6 +40,24 @@ constexpr std::array kRingtoneCommands = {
 
 constexpr std::array kAlarmCommands = {
     CommandSpec{"set", CliCommand::AlarmSet, 1},
+};
+
+constexpr std::array kEntryCommands = {
+    CommandSpec{"add", CliCommand::EntryAdd, 3},
+    CommandSpec{"set", CliCommand::EntrySet, 4},
+    CommandSpec{"delete", CliCommand::EntryDelete, 2},
+};
+
+// Commands whose second word names what they do.
+struct CommandFamily {
+    std::string_view name;
+    std::span<const CommandSpec> commands;
+    std::string_view choices;
+};
+constexpr std::array kFamilies = {
+    CommandFamily{"ringtone", kRingtoneCommands, "show, send or save"},
+    CommandFamily{"alarm", kAlarmCommands, "set"},
+    CommandFamily{"entry", kEntryCommands, "add, set or delete"},
 };
 
 struct ModeName {
@@ -60,9 +81,9 @@ constexpr std::array kFormats = {
 };
 
 // Long options without a short form.
-enum LongOnly { kSave = 256, kYes };
+enum LongOnly { kSave = 256, kYes, kDryRun, kReplace };
 
-constexpr std::array<option, 10> kOptions = {{
+constexpr std::array<option, 12> kOptions = {{
     {"port", required_argument, nullptr, 'p'},
     {"connection", required_argument, nullptr, 'c'},
     {"separator", required_argument, nullptr, 's'},
@@ -72,6 +93,8 @@ constexpr std::array<option, 10> kOptions = {{
     {"version", no_argument, nullptr, 'V'},
     {"save", no_argument, nullptr, kSave},
     {"yes", no_argument, nullptr, kYes},
+    {"dry-run", no_argument, nullptr, kDryRun},
+    {"replace", no_argument, nullptr, kReplace},
     {nullptr, 0, nullptr, 0},
 }};
 // ':' first: a missing value is told apart from an unknown option.
@@ -107,6 +130,26 @@ bool IsDigits(std::string_view text) {
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// MEMORY [LOCATION] [NAME NUMBER] of the entry commands.
+std::optional<UsageError> ParseEntryArguments(CliRequest& request,
+                                              const std::vector<std::string>& rest) {
+    std::size_t at = 0;
+    request.node = rest[at++];
+    if (auto error = CheckNode("entry", request.node, EntryCommandNodes()))
+        return error;
+    if (request.command != CliCommand::EntryAdd) {
+        request.value = rest[at++];
+        if (!IsDigits(request.value) || InputToNumber(request.value) <= 0)
+            return UsageError{"LOCATION must be a location number (1 or more), not " +
+                              Quoted(request.value)};
+    }
+    if (request.command != CliCommand::EntryDelete) {
+        request.name = rest[at++];
+        request.number = rest[at++];
+    }
+    return std::nullopt;
+}
+
 // Fills the command's arguments; rest holds what follows the command name.
 std::optional<UsageError> ParseCommandArguments(CliRequest& request,
                                                 const std::vector<std::string>& rest) {
@@ -120,6 +163,7 @@ std::optional<UsageError> ParseCommandArguments(CliRequest& request,
         return CheckNode("save", request.node, SaveCommandNodes());
     case CliCommand::RingtoneShow:
     case CliCommand::Backup:
+    case CliCommand::Restore:
         request.file = rest[0];
         return std::nullopt;
     case CliCommand::RingtoneSend:
@@ -152,6 +196,10 @@ std::optional<UsageError> ParseCommandArguments(CliRequest& request,
             return UsageError{"TIME must be HH:MM, from 00:00 to 23:59, not " +
                               Quoted(request.value)};
         return std::nullopt;
+    case CliCommand::EntryAdd:
+    case CliCommand::EntrySet:
+    case CliCommand::EntryDelete:
+        return ParseEntryArguments(request, rest);
     case CliCommand::Help:
     case CliCommand::Version:
     case CliCommand::SetClock:
@@ -168,26 +216,18 @@ std::variant<CliRequest, UsageError> ParseCommand(CliRequest request,
     std::size_t at = 0;
     std::string name = operands[at++];
     const CommandSpec* spec = nullptr;
-    if (name == "ringtone") {
+    const auto family = std::find_if(kFamilies.begin(), kFamilies.end(),
+                                     [&](const CommandFamily& f) { return f.name == name; });
+    if (family != kFamilies.end()) {
         if (at == operands.size())
-            return UsageError{"ringtone needs show, send or save"};
+            return UsageError{name + " needs " + std::string(family->choices)};
         const std::string sub = operands[at++];
-        for (const auto& s : kRingtoneCommands)
+        for (const auto& s : family->commands)
             if (s.name == sub)
                 spec = &s;
         if (spec == nullptr)
-            return UsageError{"unknown ringtone command " + Quoted(sub) +
-                              "; it is show, send or save"};
-        name += " " + sub;
-    } else if (name == "alarm") {
-        if (at == operands.size())
-            return UsageError{"alarm needs set"};
-        const std::string sub = operands[at++];
-        for (const auto& s : kAlarmCommands)
-            if (s.name == sub)
-                spec = &s;
-        if (spec == nullptr)
-            return UsageError{"unknown alarm command " + Quoted(sub) + "; it is set"};
+            return UsageError{"unknown " + name + " command " + Quoted(sub) + "; it is " +
+                              std::string(family->choices)};
         name += " " + sub;
     } else {
         for (const auto& s : kCommands)
@@ -205,11 +245,15 @@ std::variant<CliRequest, UsageError> ParseCommand(CliRequest request,
                           std::to_string(rest.size())};
     if (request.saveOptions && request.command != CliCommand::Options)
         return UsageError{"--save belongs to the options command"};
+    if ((request.dryRun || request.replace) && request.command != CliCommand::Restore)
+        return UsageError{std::string(request.dryRun ? "--dry-run" : "--replace") +
+                          " belongs to the restore command"};
     if (request.command == CliCommand::Selftest && !request.confirmed)
         return UsageError{"selftest switches the phone off during the tests; confirm with "
                           "selftest --yes"};
-    if (request.confirmed && request.command != CliCommand::Selftest)
-        return UsageError{"--yes belongs to the selftest command"};
+    if (request.confirmed && request.command != CliCommand::Selftest &&
+        request.command != CliCommand::EntryDelete)
+        return UsageError{"--yes belongs to the selftest and entry delete commands"};
     if (request.formatGiven && request.command != CliCommand::Get)
         return UsageError{"--format belongs to the get command"};
     if (auto error = ParseCommandArguments(request, rest))
@@ -229,6 +273,14 @@ std::string OffendingOption(const std::vector<char*>& argv) {
     return token;
 }
 } // namespace
+
+std::vector<std::string_view> EntryCommandNodes() {
+    std::vector<std::string_view> nodes;
+    for (const auto node : NodesForCommand(NodeCommand::GetFromPhone))
+        if (ContactLimitsOf(std::string(node)))
+            nodes.push_back(node);
+    return nodes;
+}
 
 std::vector<std::string_view> SaveCommandNodes() {
     std::vector<std::string_view> nodes;
@@ -294,6 +346,12 @@ std::variant<CliRequest, UsageError> ParseCliArguments(const std::vector<std::st
             break;
         case kYes:
             request.confirmed = true;
+            break;
+        case kDryRun:
+            request.dryRun = true;
+            break;
+        case kReplace:
+            request.replace = true;
             break;
         case ':':
             error = UsageError{OffendingOption(argv) + " needs a value"};

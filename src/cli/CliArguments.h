@@ -21,6 +21,10 @@ enum class CliCommand {
     Options,
     Backup,
     AlarmSet,
+    EntryAdd,
+    EntrySet,
+    EntryDelete,
+    Restore,
 };
 
 // How get prints its list: TAB-separated as the window shows it, CSV lines, or JSON.
@@ -38,19 +42,27 @@ struct CliRequest {
     bool verbose = false;
 
     CliCommand command = CliCommand::Help;
-    std::string node;  // get, save: the node's name as the tree spells it
-    std::string file;  // save, ringtone: the file written or read; backup: the folder
-    std::string out;   // ringtone save
-    std::string value; // ringtone send: the location; netmonitor: the page; alarm set: the time
+    std::string node;   // get, save, entry: the node's name as the tree spells it
+    std::string file;   // save, ringtone: the file written or read; backup: the folder
+    std::string out;    // ringtone save
+    std::string value;  // ringtone send, entry: the location; netmonitor: the page; alarm set:
+                        // the time
+    std::string name;   // entry add, set
+    std::string number; // entry add, set
     NetmonitorMode netmonitorMode = NetmonitorMode::Page;
     bool saveOptions = false; // options --save
-    bool confirmed = false;   // selftest --yes
+    bool confirmed = false;   // selftest --yes, entry delete --yes
     bool formatGiven = false;
+    bool dryRun = false;  // restore --dry-run
+    bool replace = false; // restore --replace
 };
 
 struct UsageError {
     std::string message;
 };
+
+// The nodes whose entries "entry" writes.
+std::vector<std::string_view> EntryCommandNodes();
 
 // The nodes "save" acts on: those both "Get from Phone" and "Save to file..." are enabled for.
 std::vector<std::string_view> SaveCommandNodes();

@@ -2,19 +2,23 @@
 #include "cli/CliRunner.h"
 
 #include "backup/PhoneBackup.h"
+#include "backup/PhoneRestore.h"
 #include "cli/CliArguments.h"
 #include "cli/ListFormats.h"
 #include "cli/TerminalPrompts.h"
 #include "cli/TerminalStatus.h"
 #include "cli/TerminalTextPane.h"
 #include "cli/Usage.h"
+#include "features/contacts.h"
 #include "features/netmonitor.h"
 #include "phone/PhoneConnection.h"
 #include "settings/OptionsPersistence.h"
 #include "views/ListContent.h"
 #include "views/TelvaneViewCore.h"
 
+#include <iostream>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 constexpr const char* kProgram = "telvane-cli: ";
@@ -131,11 +135,70 @@ private:
             m_prompts.AnswerInput(r.value);
             m_view.RunCommand(NodeCommand::SendToPhone, "Alarm");
             return false;
+        case CliCommand::EntryAdd:
+        case CliCommand::EntrySet:
+            WriteEntry();
+            return false;
+        case CliCommand::EntryDelete:
+            DeleteEntry();
+            return false;
+        case CliCommand::Restore:
+            RestoreFolder();
+            return false;
         case CliCommand::Help:
         case CliCommand::Version:
             return false;
         }
         return false;
+    }
+
+    // The row as the phone holds it after the write, as "get" prints it.
+    void WriteEntry() {
+        const CliRequest& r = m_request;
+        ContactEdit edit{r.node, r.command == CliCommand::EntrySet ? std::stoi(r.value) : 0, r.name,
+                         r.number};
+        const auto record = WriteContact(m_view.Context(), edit);
+        if (record)
+            m_printed = r.node + "\t" + std::to_string(record->m_nLocation) + "\t" +
+                        record->m_strName + "\t" + record->m_strNumber + "\n";
+    }
+
+    // The summary on stdout; the exit status as the backup's.
+    void RestoreFolder() {
+        RestoreRequest request;
+        request.folder = m_request.file;
+        request.dryRun = m_request.dryRun;
+        request.replace = m_request.replace;
+        request.confirmed = true;
+        const RestoreResult result = RestorePhone(m_view.Context(), request);
+        m_printed = result.summary;
+        switch (JudgeRestore(result)) {
+        case RestoreVerdict::Complete:
+            m_exitStatus = kExitOk;
+            break;
+        case RestoreVerdict::Incomplete:
+            m_exitStatus = kExitFailed;
+            break;
+        case RestoreVerdict::Nothing:
+            m_exitStatus = kExitNothingRead;
+            break;
+        }
+    }
+
+    void DeleteEntry() {
+        if (m_request.confirmed)
+            m_prompts.ConfirmQuestions();
+        else if (::isatty(STDIN_FILENO))
+            m_prompts.AskQuestionsOn(std::cin);
+        if (DeleteContact(m_view.Context(), m_request.node, std::stoi(m_request.value)))
+            return;
+        if (!Failed() && !m_link.Cancelled()) {
+            Note("nothing was deleted" +
+                 std::string(m_request.confirmed || ::isatty(STDIN_FILENO)
+                                 ? ""
+                                 : " (not on a terminal: confirm with entry delete --yes)"));
+            m_exitStatus = kExitFailed;
+        }
     }
 
     void SaveNode() {

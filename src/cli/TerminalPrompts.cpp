@@ -1,6 +1,7 @@
 // Each box is written as its text, then line ends so that it forms a paragraph of its own.
 #include "cli/TerminalPrompts.h"
 
+#include <string>
 #include <utility>
 
 TerminalPrompts::TerminalPrompts(std::ostream& err) : m_err(err) {}
@@ -29,6 +30,13 @@ MessageAnswer TerminalPrompts::MessageBox(const std::string& text, MessageButton
     case MessageButtons::YesNoCancel:
         if (m_confirmed)
             return MessageAnswer::Yes;
+        if (m_answers) {
+            m_err << text << " [y/N] " << std::flush;
+            std::string line;
+            std::getline(*m_answers, line);
+            return line == "y" || line == "Y" || line == "yes" ? MessageAnswer::Yes
+                                                               : MessageAnswer::No;
+        }
         Show(text);
         return MessageAnswer::No;
     }

@@ -3,6 +3,7 @@
 
 #include "platform/Prompts.h"
 
+#include <istream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -14,6 +15,8 @@ public:
     // Questions (Yes/No, OK/Cancel) are answered Yes/OK without being shown when confirmed;
     // otherwise they are shown and answered No/Cancel.
     void ConfirmQuestions() { m_confirmed = true; }
+    // Yes/No questions are asked on err and answered by a line of in ("y" or "yes": Yes).
+    void AskQuestionsOn(std::istream& in) { m_answers = &in; }
     // The answer to the next input dialog, open-file, save-file or folder dialog; each is used
     // once, later ones are cancelled.
     void AnswerInput(std::string text) { m_input = std::move(text); }
@@ -37,6 +40,7 @@ private:
 
     std::ostream& m_err;
     bool m_confirmed = false;
+    std::istream* m_answers = nullptr;
     std::optional<std::string> m_input;
     std::optional<std::string> m_openFile;
     std::optional<std::string> m_saveFile;

@@ -34,6 +34,17 @@ Commands:
                                WAV by OUT's name)
   netmonitor PAGE|limited|full|off
                                print netmonitor page PAGE, or switch the netmonitor menu
+  restore DIR [--dry-run] [--replace]
+                               put the phonebooks of a backup folder back on the phone: each
+                               entry at its own location, into empty locations only unless
+                               --replace; --dry-run prints the plan and writes nothing
+  entry add MEMORY NAME NUMBER write a new entry into the first free location of MEMORY
+                               ("Phone Memory" or "SIM"); print it as the phone holds it
+  entry set MEMORY LOCATION NAME NUMBER
+                               write the entry at LOCATION, replacing what is there
+  entry delete MEMORY LOCATION [--yes]
+                               delete the entry at LOCATION after a question on the terminal
+                               (--yes: without it)
   selftest --yes               run the phone's self tests (the phone is switched off meanwhile)
   options [--save]             print port, connection and separator; with --save store them
   backup DIR                   read every node over one connection into a new folder inside

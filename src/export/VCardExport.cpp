@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <optional>
+#include <string_view>
 
 namespace {
 constexpr std::size_t kFoldAt = 75; // octets per line before the line end
@@ -172,6 +173,27 @@ void AddBirthday(std::string& out, const std::vector<GSM_SubMemoryEntry>& entrie
     }
 }
 
+// The library's memory names of the nodes, for its X-GAMMU-MEMORY property.
+struct NodeMemory {
+    std::string_view node;
+    const char* memory;
+};
+constexpr std::array kNodeMemories = {
+    NodeMemory{"Phone Memory", "ME"}, NodeMemory{"SIM", "SM"},      NodeMemory{"Own", "ON"},
+    NodeMemory{"Dialed", "DC"},       NodeMemory{"Received", "RC"}, NodeMemory{"Missing", "MC"},
+};
+
+// Where the entry was read, as libgammu's own vCards say it and its reader takes it back: a
+// restore puts the entry where it was. Address books ignore X- properties.
+void AddPlace(std::string& out, const CPhoneBook& record) {
+    if (record.m_nLocation <= 0)
+        return;
+    AddLine(out, "X-GAMMU-LOCATION:" + std::to_string(record.m_nLocation));
+    for (const NodeMemory& m : kNodeMemories)
+        if (m.node == record.m_strMemory)
+            AddLine(out, std::string("X-GAMMU-MEMORY:") + m.memory);
+}
+
 void AddCard(std::string& out, const CPhoneBook& record) {
     AddLine(out, "BEGIN:VCARD");
     AddLine(out, "VERSION:3.0");
@@ -194,6 +216,7 @@ void AddCard(std::string& out, const CPhoneBook& record) {
         AddAddress(out, record.m_entries);
         AddBirthday(out, record.m_entries);
     }
+    AddPlace(out, record);
     AddLine(out, "END:VCARD");
 }
 } // namespace

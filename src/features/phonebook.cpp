@@ -89,8 +89,10 @@ bool FindBounds(FeatureContext& ctx, const MemorySelection& selection, ReadBound
     return true;
 }
 
-std::unique_ptr<CPhoneBook> MakeRecord(PhoneBinding& phone, const GSM_MemoryEntry& entry,
-                                       int location, const std::string& node) {
+} // namespace
+
+std::unique_ptr<CPhoneBook> MakePhonebookRecord(PhoneBinding& phone, const GSM_MemoryEntry& entry,
+                                                int location, const std::string& node) {
     auto record = std::make_unique<CPhoneBook>();
     record->m_nLocation = location;
     record->m_strMemory = node;
@@ -117,8 +119,6 @@ std::unique_ptr<CPhoneBook> MakeRecord(PhoneBinding& phone, const GSM_MemoryEntr
     }
     return record;
 }
-
-} // namespace
 
 void ReadPhonebook(FeatureContext& ctx, const std::string& node, RecordArray<CPhoneBook>& records) {
     const MemorySelection* selection = FindMemory(node);
@@ -154,7 +154,7 @@ void ReadPhonebook(FeatureContext& ctx, const std::string& node, RecordArray<CPh
                 return;
             ++found;
             if (entry->EntriesNum > 0)
-                records.push_back(MakeRecord(ctx.phone(), *entry, location, node));
+                records.push_back(MakePhonebookRecord(ctx.phone(), *entry, location, node));
             GSM_FreeMemoryEntry(entry.get());
         }
         ReportProgress(ctx, location, bounds.highest);

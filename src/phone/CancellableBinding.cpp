@@ -83,6 +83,12 @@ GSM_Error CancellableBinding::GetNextCalendar(GSM_CalendarEntry* note, bool star
 GSM_Error CancellableBinding::GetWAPSettings(GSM_MultiWAPSettings* settings) {
     return Ask(&PhoneBinding::GetWAPSettings, settings);
 }
+GSM_Error CancellableBinding::SetMemory(GSM_MemoryEntry* entry) {
+    return Ask(&PhoneBinding::SetMemory, entry);
+}
+GSM_Error CancellableBinding::DeleteMemory(GSM_MemoryEntry* entry) {
+    return Ask(&PhoneBinding::DeleteMemory, entry);
+}
 
 std::string CancellableBinding::ModelCode() {
     return m_binding.ModelCode();

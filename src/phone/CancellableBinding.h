@@ -43,6 +43,8 @@ public:
     GSM_Error GetProfile(GSM_Profile* profile) override;
     GSM_Error GetNextCalendar(GSM_CalendarEntry* note, bool start) override;
     GSM_Error GetWAPSettings(GSM_MultiWAPSettings* settings) override;
+    GSM_Error SetMemory(GSM_MemoryEntry* entry) override;
+    GSM_Error DeleteMemory(GSM_MemoryEntry* entry) override;
 
     std::string ModelCode() override;
     std::string FirmwareVersion() override;

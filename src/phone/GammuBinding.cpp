@@ -247,6 +247,12 @@ GSM_Error GammuBinding::GetNextCalendar(GSM_CalendarEntry* note, bool start) {
 GSM_Error GammuBinding::GetWAPSettings(GSM_MultiWAPSettings* settings) {
     return GSM_GetWAPSettings(m_state, settings);
 }
+GSM_Error GammuBinding::SetMemory(GSM_MemoryEntry* entry) {
+    return GSM_SetMemory(m_state, entry);
+}
+GSM_Error GammuBinding::DeleteMemory(GSM_MemoryEntry* entry) {
+    return GSM_DeleteMemory(m_state, entry);
+}
 
 std::string GammuBinding::ModelCode() {
     char value[GSM_MAX_MODEL_LENGTH + 1] = {};

@@ -74,6 +74,9 @@ public:
     virtual GSM_Error GetProfile(GSM_Profile* profile) = 0;
     virtual GSM_Error GetNextCalendar(GSM_CalendarEntry* note, bool start) = 0;
     virtual GSM_Error GetWAPSettings(GSM_MultiWAPSettings* settings) = 0;
+    // Phonebook writes: the entry at its location replaced, or the location emptied.
+    virtual GSM_Error SetMemory(GSM_MemoryEntry* entry) = 0;
+    virtual GSM_Error DeleteMemory(GSM_MemoryEntry* entry) = 0;
 
     // Fields of the phone state set by connect.
     virtual std::string ModelCode() = 0;
@@ -146,6 +149,8 @@ public:
     GSM_Error GetProfile(GSM_Profile* profile) override;
     GSM_Error GetNextCalendar(GSM_CalendarEntry* note, bool start) override;
     GSM_Error GetWAPSettings(GSM_MultiWAPSettings* settings) override;
+    GSM_Error SetMemory(GSM_MemoryEntry* entry) override;
+    GSM_Error DeleteMemory(GSM_MemoryEntry* entry) override;
 
     std::string ModelCode() override;
     std::string FirmwareVersion() override;

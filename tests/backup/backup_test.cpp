@@ -301,9 +301,11 @@ TEST_F(BackupFixture, EveryNodeIsReadOnceOverOneConnectionIntoANewFolder) {
 
     // The lists other programs read, and the CSV forms of the lists "Save to file..." lacks.
     EXPECT_EQ(File("sim.vcf"), "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Alice\r\nFN:Alice\r\n"
-                               "TEL;TYPE=VOICE:+447700900101\r\nEND:VCARD\r\n"
+                               "TEL;TYPE=VOICE:+447700900101\r\nX-GAMMU-LOCATION:1\r\n"
+                               "X-GAMMU-MEMORY:SM\r\nEND:VCARD\r\n"
                                "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Bob\r\nFN:Bob\r\n"
-                               "TEL;TYPE=VOICE:+447700900202\r\nEND:VCARD\r\n");
+                               "TEL;TYPE=VOICE:+447700900202\r\nX-GAMMU-LOCATION:3\r\n"
+                               "X-GAMMU-MEMORY:SM\r\nEND:VCARD\r\n");
     EXPECT_EQ(File("sim.csv"), "1,Alice,+447700900101\r\n3,Bob,+447700900202\r\n");
     EXPECT_EQ(File("information.csv"), "Model,Nokia3310 (NHM-5)\r\nFirmware,V 06.39\r\n"
                                        "Firmware date,20-05-02\r\nIMEI,350612204175382\r\n");
@@ -473,7 +475,8 @@ TEST_F(BackupFixture, AFullDiskEndsTheBackupWithCannotSaveAndLeavesNoPartOfAFile
                                          "Firmware date,20-05-02\r\nIMEI,350612204175382\r\n")
                                  .size() +
                              std::string("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Mum\r\nFN:Mum\r\n"
-                                         "TEL;TYPE=VOICE:01632960481\r\nEND:VCARD\r\n")
+                                         "TEL;TYPE=VOICE:01632960481\r\nX-GAMMU-LOCATION:1\r\n"
+                                         "X-GAMMU-MEMORY:ME\r\nEND:VCARD\r\n")
                                  .size() +
                              5;
     FullDisk disk(room);

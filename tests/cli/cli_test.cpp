@@ -86,7 +86,7 @@ TEST_F(CliFixture, UsageErrorsExitWithTwoAndTouchNoPhone) {
         {{"backup"}, "backup takes 1 argument, not 0"},
         {{"backup", "here", "there"}, "backup takes 1 argument, not 2"},
         {{"get", "SIM", "--save"}, "--save belongs to the options command"},
-        {{"--yes", "get", "SIM"}, "--yes belongs to the selftest command"},
+        {{"--yes", "get", "SIM"}, "--yes belongs to the selftest and entry delete commands"},
         {{"--port"}, "--port needs a value"},
         {{"get", "SIM", "-p"}, "-p needs a value"},
         {{"-x", "get", "SIM"}, "unknown option \"-x\""},

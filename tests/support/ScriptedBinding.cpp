@@ -51,6 +51,8 @@ TELVANE_SCRIPTED(GetAlarm, getAlarm, GSM_Alarm)
 TELVANE_SCRIPTED(SetAlarm, setAlarm, GSM_Alarm)
 TELVANE_SCRIPTED(GetProfile, getProfile, GSM_Profile)
 TELVANE_SCRIPTED(GetWAPSettings, getWAPSettings, GSM_MultiWAPSettings)
+TELVANE_SCRIPTED(SetMemory, setMemory, GSM_MemoryEntry)
+TELVANE_SCRIPTED(DeleteMemory, deleteMemory, GSM_MemoryEntry)
 #undef TELVANE_SCRIPTED
 
 GSM_Error ScriptedBinding::GetIMEI(char* v) {

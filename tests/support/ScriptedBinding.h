@@ -22,6 +22,7 @@ public:
     std::function<GSM_Error(GSM_DateTime*)> getDateTime, setDateTime;
     std::function<GSM_Error(GSM_MemoryEntry*)> getMemory;
     std::function<GSM_Error(GSM_MemoryStatus*)> getMemoryStatus;
+    std::function<GSM_Error(GSM_MemoryEntry*)> setMemory, deleteMemory;
     std::function<GSM_Error(GSM_SMSC*)> getSMSC;
     std::function<GSM_Error(GSM_SMSFolders*)> getSMSFolders;
     std::function<GSM_Error(GSM_MultiSMSMessage*, bool)> getNextSMS;
@@ -79,6 +80,8 @@ public:
     GSM_Error GetProfile(GSM_Profile* profile) override;
     GSM_Error GetNextCalendar(GSM_CalendarEntry* note, bool start) override;
     GSM_Error GetWAPSettings(GSM_MultiWAPSettings* settings) override;
+    GSM_Error SetMemory(GSM_MemoryEntry* entry) override;
+    GSM_Error DeleteMemory(GSM_MemoryEntry* entry) override;
 
     std::string ModelCode() override { return modelCode; }
     std::string FirmwareVersion() override { return firmwareVersion; }

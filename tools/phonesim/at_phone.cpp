@@ -1,6 +1,7 @@
 // The AT command table of the simulated phone and its handlers.
 #include "at_phone.h"
 
+#include "phonebook_writes.h"
 #include "sms_pdu.h"
 #include "text_coding.h"
 
@@ -21,6 +22,8 @@ constexpr std::size_t kShortestTextLength = 20;
 constexpr int kCmeNotAllowed = 3;
 constexpr int kCmeNotSupported = 4;
 constexpr int kCmeInvalidIndex = 21;
+constexpr int kCmeWriteSimPin = 11;
+constexpr int kCmeWriteMemoryFull = 20;
 constexpr int kCmeUnknown = 100;
 constexpr int kCmsNotSupported = 303;
 constexpr int kCmsInvalidIndex = 321;
@@ -145,6 +148,10 @@ std::string verboseCmeError(int code) {
         return "operation not supported";
     case kCmeInvalidIndex:
         return "invalid index";
+    case kCmeWriteSimPin:
+        return "SIM PIN required";
+    case kCmeWriteMemoryFull:
+        return "memory full";
     default:
         return "unknown";
     }
@@ -219,6 +226,7 @@ const std::vector<AtPhone::TableRow>& AtPhone::table() {
         {"+CFUN", &AtPhone::functionality},
         {"+CPBS", &AtPhone::phonebookStorage},
         {"+CPBR", &AtPhone::phonebookRead},
+        {"+CPBW", &AtPhone::phonebookWrite},
         {"+CPMS", &AtPhone::messageStorage},
         {"+CMGF", &AtPhone::messageFormat},
         {"+CMGL", &AtPhone::messageList},
@@ -550,6 +558,73 @@ AtResponse AtPhone::phonebookRead(const AtCommand& c) {
         lines.push_back(phonebookLine(*entry, isCallRegister(m_phonebookMemory)));
     }
     return ok(std::move(lines));
+}
+
+// A name in the selected character set, as UTF-8.
+std::string AtPhone::decodeText(const std::string& text) const {
+    if (m_charset == "UCS2") {
+        const auto nibble = [](char c) {
+            const int digit = std::isdigit(static_cast<unsigned char>(c))
+                                  ? c - '0'
+                                  : (std::toupper(c) - 'A' + 10);
+            return static_cast<std::uint8_t>(digit & 0x0F);
+        };
+        std::vector<std::uint8_t> bytes;
+        for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
+            bytes.push_back(
+                static_cast<std::uint8_t>((nibble(text[i]) << 4) | nibble(text[i + 1])));
+        }
+        return fromUcs2BigEndian(bytes);
+    }
+    if (m_charset == "GSM") {
+        return fromGsmSeptets(text);
+    }
+    if (m_charset == "8859-1") {
+        std::string out;
+        for (const char c : text) {
+            out += encodeUtf8(static_cast<unsigned char>(c));
+        }
+        return out;
+    }
+    return text;
+}
+
+// AT+CPBW=index[,"number"[,type[,"text"]]]; the index alone deletes.
+AtResponse AtPhone::phonebookWrite(const AtCommand& c) {
+    auto memory = m_description.memories.find(m_phonebookMemory);
+    if (memory == m_description.memories.end()) {
+        return cmeError(kCmeNotAllowed);
+    }
+    if (c.form == AtCommand::Form::Test) {
+        return ok({"+CPBW: (1-" + std::to_string(std::max(memory->second.size, 1)) + ")," +
+                   std::to_string(kNumberLength) + ",(129,145)," +
+                   std::to_string(kShortestTextLength)});
+    }
+    if (c.form != AtCommand::Form::Set) {
+        return error();
+    }
+    const std::vector<std::string> args = splitArguments(c.arguments);
+    const int location = number(args[0]);
+    if (location < 1 || location > std::max(memory->second.size, 1)) {
+        return cmeError(kCmeInvalidIndex);
+    }
+    switch (m_description.faults.refuseWrites) {
+    case Faults::WriteRefusal::MemoryFull:
+        return cmeError(kCmeWriteMemoryFull);
+    case Faults::WriteRefusal::SimLocked:
+        return cmeError(kCmeWriteSimPin);
+    case Faults::WriteRefusal::None:
+        break;
+    }
+    std::string phoneNumber = args.size() > 1 ? unquote(args[1]) : "";
+    if (args.size() > 2 && number(args[2]) == 145 && !phoneNumber.empty() &&
+        phoneNumber.front() != '+') {
+        phoneNumber.insert(phoneNumber.begin(), '+');
+    }
+    const std::string name = args.size() > 3 ? decodeText(unquote(args[3])) : "";
+    storePhonebookEntry(m_record, memory->first, memory->second, location, name, phoneNumber,
+                        c.line);
+    return ok();
 }
 
 const SmsStore* AtPhone::messageStore(const std::string& name) const {

@@ -60,6 +60,7 @@ private:
     std::string ownAnswer(const std::string& commandLine); // from the description and table
     std::string format(const AtResponse& response) const;
     std::string encodeText(const std::string& utf8) const;
+    std::string decodeText(const std::string& text) const;
     AtResponse cmeError(int code) const;
     AtResponse cmsError(int code) const;
 
@@ -76,6 +77,7 @@ private:
     AtResponse functionality(const AtCommand& c);
     AtResponse phonebookStorage(const AtCommand& c);
     AtResponse phonebookRead(const AtCommand& c);
+    AtResponse phonebookWrite(const AtCommand& c);
     AtResponse messageStorage(const AtCommand& c);
     AtResponse messageFormat(const AtCommand& c);
     AtResponse messageList(const AtCommand& c);

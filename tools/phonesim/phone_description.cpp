@@ -221,6 +221,17 @@ Faults parseFaults(const json& j) {
         }
         f.garbage = noise;
     }
+    if (j.contains("refuseWrites")) {
+        const std::string refusal = j.at("refuseWrites").get<std::string>();
+        if (refusal == "memory-full") {
+            f.refuseWrites = Faults::WriteRefusal::MemoryFull;
+        } else if (refusal == "sim-locked") {
+            f.refuseWrites = Faults::WriteRefusal::SimLocked;
+        } else {
+            throw invalid("refuseWrites must be \"memory-full\" or \"sim-locked\", not \"" +
+                          refusal + "\"");
+        }
+    }
     return f;
 }
 

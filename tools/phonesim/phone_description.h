@@ -145,6 +145,8 @@ struct Faults {
     double powerCycleSeconds = 2.0;
     int unplugAfterRequests = -1; // per connection, once per run; negative: never
     std::optional<LineNoise> garbage;
+    // Phonebook writes and deletes refused as a full memory or a locked SIM answers them.
+    enum class WriteRefusal { None, MemoryFull, SimLocked } refuseWrites = WriteRefusal::None;
 };
 
 // The alarm clock: one daily alarm.

@@ -3,6 +3,7 @@
 #include "simulated_phone.h"
 
 #include "phone_clock.h"
+#include "phonebook_writes.h"
 #include "sms_block.h"
 #include "text_coding.h"
 
@@ -222,6 +223,9 @@ PhoneAnswer SimulatedPhone::phonebook(const Message& request) {
         p.push_back(clampByte(used));
         return reply(kTypePhonebook, std::move(p));
     }
+    if (subtype == 0x04) {
+        return phonebookWrite(request);
+    }
     if (subtype != 0x01 || q.size() < 6) {
         return noReply();
     }
@@ -253,6 +257,45 @@ PhoneAnswer SimulatedPhone::phonebook(const Message& request) {
         p.insert(p.end(), date.begin(), date.end());
     }
     return reply(kTypePhonebook, std::move(p));
+}
+
+// 04 <mt> <loc> <N> <name: N bytes, UCS-2 and 00 00> <M> <number> <group>; N = M = 0 deletes.
+PhoneAnswer SimulatedPhone::phonebookWrite(const Message& request) {
+    const Bytes& q = request.payload;
+    const auto refuse = [](std::uint8_t cause) {
+        return reply(kTypePhonebook, {0x01, 0x00, 0x00, 0x06, cause});
+    };
+    const MemoryCode* code = q.size() >= 7 ? memoryByCode(q[4]) : nullptr;
+    const auto memory =
+        code ? m_description.memories.find(std::string(code->name)) : m_description.memories.end();
+    if (memory == m_description.memories.end()) {
+        return refuse(kPbkNotSupported);
+    }
+    const std::size_t nameLength = q[6];
+    const std::size_t numberAt = 7 + nameLength;
+    if (numberAt >= q.size() || numberAt + 1 + q[numberAt] > q.size()) {
+        return noReply();
+    }
+    const int location = q[5];
+    std::string name = fromUcs2BigEndian(Bytes(q.begin() + 7, q.begin() + numberAt));
+    while (!name.empty() && name.back() == '\0') {
+        name.pop_back();
+    }
+    const auto numberBegin = q.begin() + static_cast<std::ptrdiff_t>(numberAt + 1);
+    const std::string number(numberBegin, numberBegin + q[numberAt]);
+    switch (m_description.faults.refuseWrites) {
+    case Faults::WriteRefusal::MemoryFull:
+        return refuse(0x90);
+    case Faults::WriteRefusal::SimLocked:
+        return refuse(0x8D);
+    case Faults::WriteRefusal::None:
+        break;
+    }
+    if (location < 1 || location > std::max<int>(memory->second.size, 1)) {
+        return refuse(kPbkNotSupported);
+    }
+    storePhonebookEntry(m_record, memory->first, memory->second, location, name, number, toHex(q));
+    return reply(kTypePhonebook, header(0x00, 0x05));
 }
 
 PhoneAnswer SimulatedPhone::smsMessages(const Message& request) {

@@ -33,6 +33,8 @@ public:
 private:
     PhoneAnswer identification(const Message& request);
     PhoneAnswer phonebook(const Message& request);
+    PhoneAnswer phonebookWrite(const Message& request);
+
     PhoneAnswer smsMessages(const Message& request);
     PhoneAnswer smsCentre(const Message& request);
     PhoneAnswer clock(const Message& request);

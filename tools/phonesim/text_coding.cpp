@@ -121,4 +121,50 @@ std::vector<std::uint8_t> packSeptets(const std::vector<std::uint8_t>& septets, 
     return out;
 }
 
+std::string encodeUtf8(char32_t cp) {
+    std::string out;
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+    return out;
+}
+
+std::string fromUcs2BigEndian(const std::vector<std::uint8_t>& bytes) {
+    std::string out;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        out += encodeUtf8(static_cast<char32_t>((bytes[i] << 8) | bytes[i + 1]));
+    }
+    return out;
+}
+
+std::string fromGsmSeptets(std::string_view septets) {
+    std::string out;
+    for (std::size_t i = 0; i < septets.size(); ++i) {
+        const auto septet = static_cast<std::uint8_t>(septets[i] & 0x7F);
+        if (septet == kGsmEscape && i + 1 < septets.size()) {
+            const auto code = static_cast<std::uint8_t>(septets[++i] & 0x7F);
+            for (const Extension& e : kGsmExtension) {
+                if (e.code == code) {
+                    out += encodeUtf8(e.character);
+                }
+            }
+            continue;
+        }
+        out += encodeUtf8(kGsmDefault[septet]);
+    }
+    return out;
+}
+
 } // namespace phonesim

@@ -1,0 +1,488 @@
+// The restore's run: the folder's vCards read by the library, the phone's memories read over one
+// held connection, the plan, the question, then the writes, each read back.
+#include "backup/PhoneRestore.h"
+
+#include "features/LocationReads.h"
+#include "features/OperationSteps.h"
+#include "features/contacts.h"
+#include "features/phonebook.h"
+#include "phone/LastPhoneResult.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string_view>
+#include <utility>
+
+namespace {
+constexpr const char* kCancelled = "Cancelled";
+
+struct RestoredMemory {
+    std::string_view node;
+    std::string_view file;
+    GSM_MemoryType memory;
+};
+constexpr std::array kMemories = {
+    RestoredMemory{"Phone Memory", "phone-memory.vcf", MEM_ME},
+    RestoredMemory{"SIM", "sim.vcf", MEM_SM},
+};
+// What else a backup folder holds, so that one without vCards is still told apart.
+constexpr std::array<std::string_view, 2> kOtherBackupFiles = {"messages.smsbackup", "summary.txt"};
+
+// A reader's message box becomes the entry's reason; nothing is asked.
+class CollectingPrompts : public UnattendedPrompts {
+public:
+    MessageAnswer MessageBox(const std::string& text, MessageButtons buttons,
+                             MessageIcon) override {
+        if (m_first.empty())
+            m_first = text;
+        return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::No;
+    }
+    // The first box's text on one line; cleared.
+    std::string Take() {
+        std::string text = std::exchange(m_first, {});
+        while (!text.empty() && text.back() == '\n')
+            text.pop_back();
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        return text;
+    }
+
+private:
+    std::string m_first;
+};
+
+// Status texts of the steps give way to the restore's own; progress shows.
+class QuietStatus : public IStatusSink {
+public:
+    explicit QuietStatus(IStatusSink& status) : m_status(status) {}
+    void SetProgress(int, int) override {}
+    void SetMessageText(const std::string& text, int pane) override {
+        if (pane == 0)
+            m_last = text;
+    }
+    const std::string& Last() const { return m_last; }
+
+private:
+    IStatusSink& m_status;
+    std::string m_last;
+};
+
+struct Entry {
+    std::unique_ptr<GSM_MemoryEntry> entry;
+    std::string name;
+    std::string number;
+};
+
+// A memory's entries as the vCard gave them, with the location each names (0: none).
+struct MemoryPlan {
+    const RestoredMemory* memory = nullptr;
+    std::vector<Entry> entries;
+    bool locationsKnown = false;
+};
+
+// A copy of the library's entry without its pictures, whose buffers go with the backup.
+Entry CopyEntry(PhoneBinding& phone, const GSM_MemoryEntry& from, GSM_MemoryType memory) {
+    Entry e;
+    e.entry = std::make_unique<GSM_MemoryEntry>();
+    std::memset(e.entry.get(), 0, sizeof *e.entry);
+    e.entry->MemoryType = memory;
+    e.entry->Location = from.Location;
+    const int count = std::clamp(from.EntriesNum, 0, GSM_PHONEBOOK_ENTRIES);
+    for (int i = 0; i < count; ++i) {
+        // The library fills the picture only for a photo; every other entry's is left as it was.
+        if (from.Entries[i].EntryType == PBK_Photo)
+            continue;
+        GSM_SubMemoryEntry& sub = e.entry->Entries[e.entry->EntriesNum++];
+        sub = from.Entries[i];
+        sub.Picture = GSM_BinaryPicture{};
+    }
+    const auto record = MakePhonebookRecord(phone, *e.entry, e.entry->Location, {});
+    e.name = record->m_strName;
+    e.number = record->m_strNumber;
+    return e;
+}
+
+bool IsLinkLost(GSM_Error result) {
+    return (result >= ERR_DEVICEOPENERROR && result <= ERR_TIMEOUT) || result == ERR_NOTCONNECTED;
+}
+
+class Restore {
+public:
+    Restore(FeatureContext& ctx, const RestoreRequest& request)
+        : m_ctx(ctx), m_request(request), m_status(ctx.status),
+          m_link(ctx.phone(), ctx.options, m_prompts), m_inner{m_link, m_status, m_prompts,
+                                                               ctx.options, ctx.textPane} {
+        m_link.SetDiagnostics(ctx.link.Diagnostics());
+        m_link.SetCancelToken(ctx.link.Token());
+    }
+
+    RestoreResult Run() {
+        if (!LoadFolder()) {
+            m_ctx.prompts.MessageBox(m_result.refusal, MessageButtons::Ok, MessageIcon::None);
+            return std::move(m_result);
+        }
+        {
+            ConnectionHold hold(m_link, 1);
+            m_ctx.status.SetProgress(0, 100);
+            m_ctx.status.SetMessageText("Connecting...", 0);
+            if (ReadPhone() && Ask())
+                Write();
+        }
+        m_result.summary = Summary();
+        Finish();
+        return std::move(m_result);
+    }
+
+private:
+    // The folder's vCards; false with the refusal when it holds none of a backup's files or one
+    // cannot be read.
+    bool LoadFolder() {
+        namespace fs = std::filesystem;
+        const fs::path folder(m_request.folder);
+        std::error_code error;
+        if (!fs::is_directory(folder, error)) {
+            m_result.refusal =
+                "Cannot restore from " + m_request.folder + ": " +
+                (fs::exists(folder, error) ? "it is not a folder" : "there is no such folder") +
+                ".";
+            return false;
+        }
+        std::vector<std::string> missing;
+        bool any = false;
+        for (const RestoredMemory& memory : kMemories) {
+            const fs::path file = folder / memory.file;
+            if (!fs::is_regular_file(file, error)) {
+                missing.emplace_back(memory.file);
+                continue;
+            }
+            any = true;
+            if (!LoadVCards(memory, file.string()))
+                return false;
+        }
+        m_messagesInFolder = fs::is_regular_file(folder / "messages.smsbackup", error);
+        if (!any) {
+            bool otherFiles = false;
+            for (const std::string_view name : kOtherBackupFiles)
+                otherFiles = otherFiles || fs::is_regular_file(folder / name, error);
+            m_result.refusal = m_request.folder +
+                               (otherFiles ? " holds no phonebook of a backup"
+                                           : " is not a folder that \"Back Up Phone\" wrote") +
+                               ": phone-memory.vcf and sim.vcf are missing.";
+            return false;
+        }
+        return true;
+    }
+
+    bool LoadVCards(const RestoredMemory& memory, const std::string& path) {
+        auto backup = std::make_unique<GSM_Backup>();
+        GSM_ClearBackup(backup.get());
+        const GSM_Error error = GSM_ReadBackupFile(path.c_str(), backup.get(), GSM_Backup_VCard);
+        if (error != ERR_NONE) {
+            GSM_FreeBackup(backup.get());
+            m_result.refusal = "Cannot read " + path + ": " + m_ctx.phone().ErrorString(error);
+            return false;
+        }
+        MemoryPlan plan;
+        plan.memory = &memory;
+        for (GSM_MemoryEntry** list : {backup->PhonePhonebook, backup->SIMPhonebook})
+            for (std::size_t i = 0; list[i] != nullptr; ++i)
+                plan.entries.push_back(CopyEntry(m_ctx.phone(), *list[i], memory.memory));
+        GSM_FreeBackup(backup.get());
+        // The library numbers cards without a location itself: only a file that names every
+        // entry's place says where they were.
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        std::size_t named = 0;
+        for (std::size_t at = 0;
+             (at = text.str().find("X-GAMMU-LOCATION:", at)) != std::string::npos; ++at)
+            ++named;
+        plan.locationsKnown = named == plan.entries.size();
+        m_plans.push_back(std::move(plan));
+        return true;
+    }
+
+    // The phone's memories and where each entry goes; false when the phone was not reached.
+    bool ReadPhone() {
+        for (MemoryPlan& plan : m_plans) {
+            const std::string node(plan.memory->node);
+            RecordArray<CPhoneBook> held;
+            m_prompts.Take();
+            ReadPhonebook(m_inner, node, held);
+            const std::string reason = m_prompts.Take();
+            if (m_status.Last() != "Ready") {
+                m_result.connectFailed = m_status.Last() == "Connection failed";
+                m_result.cancelled = m_ctx.Cancelled();
+                m_result.stopReason = m_result.cancelled ? kCancelled : reason;
+                m_result.plan =
+                    "The phone's " + node + " could not be read: " + m_result.stopReason + "\n";
+                return false;
+            }
+            PlanMemory(plan, held, MemorySize(plan.memory->memory));
+        }
+        m_result.plan = PlanText();
+        return true;
+    }
+
+    // Used + free as the phone reports them; 0 when it does not.
+    int MemorySize(GSM_MemoryType memory) {
+        GSM_MemoryStatus status;
+        std::memset(&status, 0, sizeof status);
+        status.MemoryType = memory;
+        const GSM_Error result =
+            AskUntilAnswered([&] { return m_ctx.phone().GetMemoryStatus(&status); }).result;
+        return result == ERR_NONE ? status.MemoryUsed + status.MemoryFree : 0;
+    }
+
+    void PlanMemory(MemoryPlan& plan, const RecordArray<CPhoneBook>& held, int size) {
+        std::map<int, const CPhoneBook*> occupied;
+        for (const auto& record : held)
+            occupied[record->m_nLocation] = record.get();
+        std::set<int> taken;
+        const int highest = size > 0 ? size : 100;
+        int nextFree = 1;
+        for (Entry& e : plan.entries) {
+            RestoreItem item;
+            item.node = plan.memory->node;
+            item.name = e.name;
+            item.number = e.number;
+            int location = plan.locationsKnown ? e.entry->Location : 0;
+            if (location > highest)
+                location = 0;
+            if (location == 0) {
+                while (nextFree <= highest && (occupied.count(nextFree) || taken.count(nextFree)))
+                    ++nextFree;
+                if (nextFree <= highest)
+                    location = nextFree;
+            }
+            item.location = location;
+            if (location == 0) {
+                item.outcome = RestoreOutcome::Skipped;
+                item.reason = "no free location left in the phone's " + item.node;
+            } else if (const auto there = occupied.find(location); there != occupied.end()) {
+                if (there->second->m_strName == e.name && there->second->m_strNumber == e.number) {
+                    item.outcome = RestoreOutcome::Skipped;
+                    item.reason = "already on the phone";
+                } else {
+                    item.occupied = true;
+                    item.reason = "the phone holds \"" + there->second->m_strName + "\" (" +
+                                  there->second->m_strNumber + ") there";
+                }
+            }
+            taken.insert(location);
+            e.entry->Location = location;
+            m_result.items.push_back(item);
+            m_entries.push_back(e.entry.get());
+        }
+    }
+
+    int Occupied() const {
+        return static_cast<int>(
+            std::count_if(m_result.items.begin(), m_result.items.end(), [](const RestoreItem& i) {
+                return i.occupied && i.outcome == RestoreOutcome::Planned;
+            }));
+    }
+
+    std::string PlanText() const {
+        std::string text;
+        for (const MemoryPlan& plan : m_plans) {
+            int empty = 0, there = 0, noRoom = 0, taken = 0;
+            std::string occupied;
+            for (const RestoreItem& item : m_result.items) {
+                if (item.node != plan.memory->node)
+                    continue;
+                if (item.occupied) {
+                    occupied += (occupied.empty() ? "" : ", ") + std::to_string(item.location);
+                    ++taken;
+                } else if (item.reason == "already on the phone")
+                    ++there;
+                else if (item.location == 0)
+                    ++noRoom;
+                else
+                    ++empty;
+            }
+            text += std::string(plan.memory->node) + ": " + std::to_string(plan.entries.size()) +
+                    " entries in " + std::string(plan.memory->file) + ": " + std::to_string(empty) +
+                    " into empty locations";
+            if (taken > 0)
+                text +=
+                    ", " + std::to_string(taken) +
+                    (taken == 1 ? " into an occupied location (" : " into occupied locations (") +
+                    occupied + ")";
+            if (there > 0)
+                text += ", " + std::to_string(there) + " already on the phone";
+            if (noRoom > 0)
+                text += ", " + std::to_string(noRoom) + " without a free location";
+            text += "\n";
+        }
+        if (m_messagesInFolder)
+            text += "SMS Messages: messages.smsbackup is not restored; gammu restoresms puts it on "
+                    "a phone\n";
+        return text;
+    }
+
+    // The user's word on the plan; false when nothing is to be written.
+    bool Ask() {
+        if (m_request.dryRun)
+            return false;
+        const int occupied = Occupied();
+        bool replace = m_request.replace.value_or(false);
+        if (occupied > 0 && !m_request.replace) {
+            const MessageAnswer answer = m_ctx.prompts.MessageBox(
+                m_result.plan + "\n" + std::to_string(occupied) +
+                    (occupied == 1 ? " entry of the backup is" : " entries of the backup are") +
+                    " for locations the phone uses.\nReplace occupied locations? (No writes only "
+                    "into the empty ones.)",
+                MessageButtons::YesNoCancel, MessageIcon::Question);
+            if (answer == MessageAnswer::Cancel)
+                return false;
+            replace = answer == MessageAnswer::Yes;
+        } else if (!m_request.confirmed &&
+                   m_ctx.prompts.MessageBox(m_result.plan + "\nRestore these entries to the phone?",
+                                            MessageButtons::OkCancel,
+                                            MessageIcon::Question) != MessageAnswer::Ok) {
+            return false;
+        }
+        for (RestoreItem& item : m_result.items)
+            if (item.occupied && !replace && item.outcome == RestoreOutcome::Planned) {
+                item.outcome = RestoreOutcome::Skipped;
+                item.reason = "occupied on the phone: " + item.reason;
+            }
+        return true;
+    }
+
+    void Write() {
+        m_result.written = true;
+        const int total = static_cast<int>(m_result.items.size());
+        for (int i = 0; i < total; ++i) {
+            RestoreItem& item = m_result.items[static_cast<std::size_t>(i)];
+            if (item.outcome != RestoreOutcome::Planned)
+                continue;
+            if (m_ctx.Cancelled()) {
+                m_result.cancelled = true;
+                m_result.stopReason = kCancelled;
+                return;
+            }
+            m_ctx.status.SetMessageText(
+                "Restoring " + item.node + " " + std::to_string(item.location) + " (" +
+                    std::to_string(i + 1) + " of " + std::to_string(total) + ")...",
+                0);
+            g_lastPhoneResult = ERR_NONE;
+            if (!m_link.ConnectPhone(true, 1)) {
+                m_result.connectFailed = true;
+                m_result.stopReason = m_prompts.Take();
+                return;
+            }
+            const WrittenEntry written =
+                WriteEntryAndReadBack(m_inner, item.node, *m_entries[static_cast<std::size_t>(i)],
+                                      item.name, item.number);
+            const GSM_Error result = g_lastPhoneResult;
+            if (written.record && written.difference.empty()) {
+                item.outcome = RestoreOutcome::Written;
+                item.reason.clear();
+            } else {
+                item.outcome = RestoreOutcome::Failed;
+                item.reason = written.difference.empty() ? m_prompts.Take() : written.difference;
+                if (m_ctx.Cancelled()) {
+                    // The phone took the entry; only its read-back was cut short.
+                    item.outcome =
+                        written.accepted ? RestoreOutcome::Written : RestoreOutcome::Failed;
+                    item.reason = written.accepted ? "not read back: cancelled"
+                                                   : "cancelled during the write: whether the "
+                                                     "phone took it is not known";
+                    m_result.cancelled = true;
+                    m_result.stopReason = kCancelled;
+                    return;
+                }
+                if (IsLinkLost(result)) {
+                    m_result.stopReason = item.reason;
+                    return;
+                }
+            }
+            m_ctx.status.SetProgress((i + 1) * 100 / total, -1);
+        }
+    }
+
+    std::string Summary() const {
+        int written = 0, skipped = 0, failed = 0;
+        for (const RestoreItem& item : m_result.items) {
+            written += item.outcome == RestoreOutcome::Written;
+            skipped += item.outcome == RestoreOutcome::Skipped;
+            failed += item.outcome == RestoreOutcome::Failed;
+        }
+        std::string text = "Restore from " + m_request.folder + "\n\n" + m_result.plan + "\n";
+        if (!m_result.written) {
+            text += m_request.dryRun ? "Dry run: nothing was written.\n" : "Nothing was written.\n";
+            if (m_request.dryRun || m_result.stopReason.empty())
+                return text;
+        }
+        text += "Written: " + std::to_string(written) + ", skipped: " + std::to_string(skipped) +
+                ", failed: " + std::to_string(failed) + "\n";
+        if (!m_result.stopReason.empty())
+            text += "Stopped: " + m_result.stopReason + "\n";
+        text += "\n";
+        for (const RestoreItem& item : m_result.items) {
+            text += item.node + " " + std::to_string(item.location) + " \"" + item.name + "\" (" +
+                    item.number + "): ";
+            switch (item.outcome) {
+            case RestoreOutcome::Written:
+                text += "written" + (item.reason.empty() ? "" : ", " + item.reason);
+                break;
+            case RestoreOutcome::Skipped:
+                text += "skipped: " + item.reason;
+                break;
+            case RestoreOutcome::Failed:
+                text += "failed: " + item.reason;
+                break;
+            case RestoreOutcome::Planned:
+                text += "not written";
+                break;
+            }
+            text += "\n";
+        }
+        return text;
+    }
+
+    void Finish() {
+        m_ctx.status.SetProgress(-1, -1);
+        const RestoreVerdict verdict = JudgeRestore(m_result);
+        m_ctx.status.SetMessageText(m_result.cancelled                    ? kCancelled
+                                    : m_result.connectFailed              ? "Connection failed"
+                                    : verdict == RestoreVerdict::Complete ? "Ready"
+                                                                          : "Query failed",
+                                    0);
+    }
+
+    FeatureContext& m_ctx;
+    const RestoreRequest& m_request;
+    QuietStatus m_status;
+    CollectingPrompts m_prompts;
+    PhoneConnection m_link;
+    FeatureContext m_inner;
+    std::vector<MemoryPlan> m_plans;
+    std::vector<GSM_MemoryEntry*> m_entries; // in item order
+    bool m_messagesInFolder = false;
+    RestoreResult m_result;
+};
+} // namespace
+
+RestoreVerdict JudgeRestore(const RestoreResult& result) {
+    if (!result.refusal.empty() || (result.connectFailed && !result.written))
+        return RestoreVerdict::Nothing;
+    const bool failed =
+        std::any_of(result.items.begin(), result.items.end(),
+                    [](const RestoreItem& i) { return i.outcome == RestoreOutcome::Failed; });
+    if (failed || !result.stopReason.empty() || result.cancelled)
+        return RestoreVerdict::Incomplete;
+    return RestoreVerdict::Complete;
+}
+
+RestoreResult RestorePhone(FeatureContext& ctx, const RestoreRequest& request) {
+    return Restore(ctx, request).Run();
+}

@@ -1,0 +1,151 @@
+// telvane-cli restore against telvane-phonesim over FBUS and AT: a backup of one phone put on
+// another, as the phones' records and their lists show it.
+#include "GammuBackup.h"
+#include "phonesim_process.h"
+#include "support/run_binary.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using nlohmann::json;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+namespace {
+struct Bus {
+    const char* name;
+    const char* protocol;
+    const char* phone;
+    bool phoneMemory; // the phone has one besides its SIM
+};
+
+void PrintTo(const Bus& bus, std::ostream* out) {
+    *out << bus.name;
+}
+
+constexpr Bus kBuses[] = {
+    {"Fbus", "fbus", "demo.json", true},
+    {"At", "at", "modem.json", false},
+};
+
+struct Restore : ::testing::TestWithParam<Bus> {
+    phonesim_test::TempDir dir;
+    TempDir config;
+    TempDir work;
+    TempDir backups;
+
+    std::unique_ptr<phonesim_test::PhonesimProcess> Start(const json& patch, const char* record) {
+        return std::make_unique<phonesim_test::PhonesimProcess>(phonesim_test::PhonesimOptions{
+            .phoneFile = patch.empty() ? phonesim_test::shippedPhone(GetParam().phone)
+                                       : phonesim_test::writePhoneVariant(dir.path(),
+                                                                          GetParam().phone, patch),
+            .protocol = GetParam().protocol,
+            .recordFile = dir.path() / record});
+    }
+
+    CliResult Run(const phonesim_test::PhonesimProcess& sim, std::vector<std::string> args) {
+        args.insert(args.begin(), {"--port", sim.slavePath(), "--connection", GetParam().protocol});
+        return RunBinary(args, config, work);
+    }
+
+    // The original phone backed up; the backup's folder.
+    std::string BackUpOriginal() {
+        const auto original = Start(json::object(), "original");
+        const CliResult backup = Run(*original, {"backup", backups.Path()});
+        EXPECT_EQ(backup.code, 0) << backup.err;
+        for (const auto& entry : std::filesystem::directory_iterator(backups.Path()))
+            return entry.path().string();
+        return {};
+    }
+
+    // A phone like the original whose memories hold only what `sim` says.
+    json EmptiedPhone(const json& sim = json::array()) {
+        json memories = {{"SM", {{"entries", sim}}}};
+        if (GetParam().phoneMemory)
+            memories["ME"] = {{"entries", json::array()}};
+        return {{"memories", memories}};
+    }
+
+    static int Writes(const phonesim_test::PhonesimProcess& sim) {
+        int writes = 0;
+        for (const json& r : sim.records())
+            writes += r.value("event", "") == "memory-write";
+        return writes;
+    }
+
+    std::string List(const phonesim_test::PhonesimProcess& sim, const char* node) {
+        return Run(sim, {"get", node}).out;
+    }
+};
+} // namespace
+
+TEST_P(Restore, ABackupOnAnEmptyPhoneGivesTheOriginalsLists) {
+    const std::string folder = BackUpOriginal();
+    std::string simList, memoryList;
+    {
+        const auto original = Start(json::object(), "original-lists");
+        simList = List(*original, "SIM");
+        memoryList = List(*original, "Phone Memory");
+    }
+    const auto target = Start(EmptiedPhone(), "target");
+    const CliResult restored = Run(*target, {"restore", folder});
+    EXPECT_EQ(restored.code, 0) << restored.err << restored.out;
+    EXPECT_THAT(restored.out, HasSubstr("skipped: 0, failed: 0"));
+    EXPECT_EQ(List(*target, "SIM"), simList);
+    if (GetParam().phoneMemory) {
+        EXPECT_EQ(List(*target, "Phone Memory"), memoryList);
+    }
+}
+
+TEST_P(Restore, AnOccupiedLocationIsWrittenOnlyWithReplace) {
+    const std::string folder = BackUpOriginal();
+    const json occupied = EmptiedPhone(
+        json::array({{{"location", 1}, {"name", "Keep me"}, {"number", "+447700900999"}}}));
+    {
+        const auto target = Start(occupied, "dry");
+        const CliResult dry = Run(*target, {"restore", folder, "--dry-run"});
+        EXPECT_EQ(dry.code, 0) << dry.err;
+        EXPECT_THAT(dry.out, HasSubstr("1 into an occupied location (1)"));
+        EXPECT_THAT(dry.out, HasSubstr("Dry run: nothing was written."));
+        EXPECT_EQ(Writes(*target), 0);
+    }
+    {
+        const auto target = Start(occupied, "kept");
+        const CliResult kept = Run(*target, {"restore", folder});
+        EXPECT_EQ(kept.code, 0) << kept.err;
+        EXPECT_THAT(kept.out, HasSubstr("SIM 1 "));
+        EXPECT_THAT(kept.out, HasSubstr("skipped: occupied on the phone: the phone holds \"Keep "
+                                        "me\" (+447700900999) there"));
+        EXPECT_THAT(List(*target, "SIM"), HasSubstr("\n1\tSIM\tKeep me\t+447700900999\n"));
+    }
+    {
+        const auto target = Start(occupied, "replaced");
+        const CliResult replaced = Run(*target, {"restore", folder, "--replace"});
+        EXPECT_EQ(replaced.code, 0) << replaced.err;
+        EXPECT_THAT(List(*target, "SIM"), ::testing::Not(HasSubstr("Keep me")));
+    }
+}
+
+TEST_P(Restore, AFolderThatIsNoBackupIsRefusedAndTheRefusedWritesAreListed) {
+    const auto target = Start(EmptiedPhone(), "refused");
+    const CliResult refused = Run(*target, {"restore", work.Path()});
+    EXPECT_EQ(refused.code, 2);
+    EXPECT_THAT(refused.err, HasSubstr("is not a folder that \"Back Up Phone\" wrote: "
+                                       "phone-memory.vcf and sim.vcf are missing."));
+    EXPECT_EQ(Writes(*target), 0);
+
+    const std::string folder = BackUpOriginal();
+    json lockedPhone = EmptiedPhone();
+    lockedPhone["faults"] = {{"refuseWrites", "memory-full"}};
+    const auto locked = Start(lockedPhone, "locked");
+    const CliResult failed = Run(*locked, {"restore", folder});
+    EXPECT_EQ(failed.code, 1);
+    EXPECT_THAT(failed.out, HasSubstr("Written: 0, skipped: 0, failed: "));
+    EXPECT_THAT(failed.out, HasSubstr("): failed: "));
+    EXPECT_EQ(Writes(*locked), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buses, Restore, ::testing::ValuesIn(kBuses),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -1,0 +1,179 @@
+// Phonebook writes against the scripted phone: what is refused before anything is sent, where a
+// new entry goes, the read-back and the delete question.
+#include "ReaderHarness.h"
+#include "features/contacts.h"
+
+#include <gmock/gmock.h>
+#include <map>
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+// A memory held in the test: locations to (name, number).
+struct ContactsTest : ::testing::Test {
+    ScriptedHarness h;
+    std::map<int, std::pair<std::string, std::string>> held;
+    int size = 10;
+    std::vector<int> written; // locations SetMemory was called for
+    // What the phone stores instead of what it is sent; empty: what it is sent.
+    std::string storedName;
+
+    ContactsTest() {
+        h.phone.getMemoryStatus = [this](GSM_MemoryStatus* status) {
+            status->MemoryUsed = static_cast<int>(held.size());
+            status->MemoryFree = size - static_cast<int>(held.size());
+            return ERR_NONE;
+        };
+        h.phone.getMemory = [this](GSM_MemoryEntry* entry) {
+            const auto it = held.find(entry->Location);
+            if (it == held.end())
+                return ERR_EMPTY;
+            AddTextEntry(entry, PBK_Text_Name, it->second.first);
+            AddTextEntry(entry, PBK_Number_General, it->second.second);
+            return ERR_NONE;
+        };
+        h.phone.setMemory = [this](GSM_MemoryEntry* entry) {
+            written.push_back(entry->Location);
+            std::string name, number;
+            for (int i = 0; i < entry->EntriesNum; ++i) {
+                const std::string text = h.phone.DecodeUnicode(entry->Entries[i].Text);
+                (entry->Entries[i].EntryType == PBK_Text_Name ? name : number) = text;
+            }
+            held[entry->Location] = {storedName.empty() ? name : storedName, number};
+            return ERR_NONE;
+        };
+        h.phone.deleteMemory = [this](GSM_MemoryEntry* entry) {
+            held.erase(entry->Location);
+            return ERR_NONE;
+        };
+    }
+};
+
+} // namespace
+
+TEST(ContactRefusals, WhatAMemoryCannotHoldIsRefusedWithTheLimit) {
+    struct Row {
+        const char* node;
+        std::string name;
+        std::string number;
+        const char* refusal; // nullptr: accepted
+    };
+    const std::string fourteenUmlauts = "\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB"
+                                        "\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB";
+    const Row rows[] = {
+        {"SIM", "Alice", "+447700900101", nullptr},
+        {"SIM", "", "*#06#", nullptr},
+        {"SIM", "Pause", "0123p456w789", nullptr},
+        {"SIM", fourteenUmlauts, "1", nullptr}, // characters, not bytes
+        {"SIM", "Fifteen chars!!", "1",
+         "The name is 15 characters long; a SIM entry holds at most 14."},
+        {"Phone Memory", "Fifteen chars!!", "1", nullptr},
+        {"Phone Memory", "Twenty-one characters", "1",
+         "The name is 21 characters long; a Phone Memory entry holds at most 20."},
+        {"SIM", "Alice", "", "The number is empty: an entry needs a number."},
+        {"SIM", "Alice", "0770 090",
+         "The number \"0770 090\" holds \" \": a number holds only the "
+         "digits 0-9, * # p w, and + in front."},
+        {"SIM", "Alice", "44+770",
+         "The number \"44+770\" holds \"+\": a number holds only the "
+         "digits 0-9, * # p w, and + in front."},
+        {"SIM", "Alice", "+123456789012345678901",
+         "The number is 22 characters long; a SIM entry holds at most 20."},
+        {"Own", "Me", "1",
+         "Entries of \"Own\" cannot be written: only \"Phone Memory\" and \"SIM\" can."},
+        {"Dialed", "Mum", "1",
+         "Entries of \"Dialed\" cannot be written: only \"Phone Memory\" and \"SIM\" can."},
+    };
+    for (const Row& row : rows) {
+        const auto refusal = RefuseContact(row.node, row.name, row.number);
+        if (row.refusal)
+            EXPECT_EQ(refusal.value_or("accepted"), row.refusal) << row.node << " " << row.name;
+        else
+            EXPECT_FALSE(refusal) << *refusal;
+    }
+}
+
+TEST_F(ContactsTest, ARefusedEntryNeverConnects) {
+    EXPECT_EQ(WriteContact(h.ctx, {"SIM", 0, "Alice", "07 70"}), nullptr);
+    EXPECT_THAT(h.phone.calls, IsEmpty());
+    ASSERT_EQ(h.prompts.boxes.size(), 1u);
+}
+
+TEST_F(ContactsTest, ANewEntryGoesToTheFirstEmptyLocationAndIsReadBack) {
+    held = {{1, {"A", "1"}}, {2, {"B", "2"}}, {4, {"D", "4"}}};
+    const auto row = WriteContact(h.ctx, {"SIM", 0, "Chloe", "+443"});
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->m_nLocation, 3);
+    EXPECT_EQ(row->m_strMemory, "SIM");
+    EXPECT_EQ(row->m_strName, "Chloe");
+    EXPECT_EQ(row->m_strNumber, "+443");
+    EXPECT_THAT(written, ElementsAre(3));
+    EXPECT_THAT(h.prompts.boxes, IsEmpty());
+    EXPECT_EQ(h.status.LastMessage(), "Ready");
+    EXPECT_EQ(h.phone.calls.back(), "TerminateConnection");
+}
+
+TEST_F(ContactsTest, AFullMemoryIsReportedAndNothingIsWritten) {
+    size = 2;
+    held = {{1, {"A", "1"}}, {2, {"B", "2"}}};
+    EXPECT_EQ(WriteContact(h.ctx, {"SIM", 0, "Chloe", "3"}), nullptr);
+    EXPECT_THAT(written, IsEmpty());
+    EXPECT_THAT(h.prompts.Texts(),
+                ElementsAre("The SIM memory is full: all 2 locations hold an entry."));
+    EXPECT_EQ(h.status.LastMessage(), "Query failed");
+}
+
+TEST_F(ContactsTest, AReadBackThatDiffersIsReportedWithBothValues) {
+    held = {{2, {"Bob", "2"}}};
+    storedName = "Bo";
+    const auto row = WriteContact(h.ctx, {"SIM", 2, "Bobby", "2"});
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->m_strName, "Bo"); // the row as the phone holds it
+    EXPECT_THAT(h.prompts.Texts(),
+                ElementsAre("SIM location 2 holds \"Bo\" (2) after the write of \"Bobby\" (2)."));
+    EXPECT_EQ(h.status.LastMessage(), "Query failed");
+}
+
+TEST_F(ContactsTest, AFailedWriteShowsTheLibrarysText) {
+    h.phone.setMemory = [](GSM_MemoryEntry*) { return ERR_FULL; };
+    EXPECT_EQ(WriteContact(h.ctx, {"SIM", 5, "Eve", "5"}), nullptr);
+    EXPECT_THAT(h.prompts.Texts(), ElementsAre(h.BoxFor(ERR_FULL)));
+    EXPECT_EQ(h.status.LastMessage(), "Query failed");
+    EXPECT_EQ(h.phone.CountCalls("GetMemory"), 0);
+}
+
+TEST_F(ContactsTest, ALocationPastTheMemoryIsRefused) {
+    EXPECT_EQ(WriteContact(h.ctx, {"SIM", 11, "Eve", "5"}), nullptr);
+    EXPECT_THAT(written, IsEmpty());
+    EXPECT_THAT(h.prompts.Texts(), ElementsAre("Location 11 is outside the SIM memory (1-10)."));
+}
+
+TEST_F(ContactsTest, DeleteNamesTheEntryAndOnlyYesDeletes) {
+    held = {{3, {"Chloe", "+443"}}};
+    h.prompts.answers = {MessageAnswer::No};
+    EXPECT_FALSE(DeleteContact(h.ctx, "SIM", 3));
+    EXPECT_EQ(h.phone.CountCalls("DeleteMemory"), 0);
+    ASSERT_EQ(h.prompts.boxes.size(), 1u);
+    EXPECT_EQ(h.prompts.boxes[0].text, "Delete \"Chloe\" (+443) at SIM location 3 from the phone?");
+    EXPECT_EQ(h.prompts.boxes[0].buttons, MessageButtons::YesNo);
+
+    h.prompts.answers = {MessageAnswer::Yes};
+    EXPECT_TRUE(DeleteContact(h.ctx, "SIM", 3));
+    EXPECT_TRUE(held.empty());
+    EXPECT_EQ(h.status.LastMessage(), "Ready");
+}
+
+TEST_F(ContactsTest, DeleteOfAnEmptyLocationOrOneThatStaysIsReported) {
+    EXPECT_FALSE(DeleteContact(h.ctx, "SIM", 4));
+    EXPECT_THAT(h.prompts.Texts(), ElementsAre("SIM location 4 is empty: nothing was deleted."));
+    EXPECT_EQ(h.phone.CountCalls("DeleteMemory"), 0);
+
+    held = {{4, {"Dan", "4"}}};
+    h.prompts.boxes.clear();
+    h.phone.deleteMemory = [](GSM_MemoryEntry*) { return ERR_NONE; }; // the phone keeps it
+    EXPECT_FALSE(DeleteContact(h.ctx, "SIM", 4));
+    EXPECT_EQ(h.prompts.Texts().back(), "SIM location 4 still holds \"Dan\" (4) after the delete.");
+    EXPECT_EQ(h.status.LastMessage(), "Query failed");
+}
