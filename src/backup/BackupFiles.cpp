@@ -5,6 +5,7 @@
 #include "export/CsvWriter.h"
 #include "export/SmsBackupExport.h"
 #include "export/VCardExport.h"
+#include "features/logos.h"
 #include "views/ColumnSets.h"
 #include "views/ListContent.h"
 #include "views/NodeCommands.h"
@@ -79,6 +80,16 @@ std::vector<BackupFile> BackupFilesFor(const CTelvaneViewData& data, const std::
             files.push_back({std::string(file.name), VCardText(data.m_arrPhoneBook)});
     if (node == kSmsNode)
         files.push_back({std::string(kSmsBackupName), SmsBackupText(data.m_arrSMS)});
+    // The logos in the phone's own format and as pictures.
+    if (IsLogoNode(node) && LogoOfNode(data, node).HasPicture()) {
+        const std::string base = node == kStartupLogoNode ? "startup" : "operator";
+        for (const char* extension : {node == kStartupLogoNode ? ".nsl" : ".nol", ".bmp"}) {
+            BackupFile file{base + extension, {}};
+            std::string error;
+            if (LogoFileBytes(LogoOfNode(data, node), node, file.name, file.bytes, error))
+                files.push_back(std::move(file));
+        }
+    }
     files.push_back({CsvName(node), Joined(CsvLines(data, node, separator))});
     return files;
 }

@@ -34,6 +34,14 @@ constexpr std::array kRingtoneCommands = {
     CommandSpec{"save", CliCommand::RingtoneSave, 2},
 };
 
+// logo show NODE FILE, logo send NODE FILE, logo save NODE FILE OUT.
+constexpr std::array kLogoCommands = {
+    CommandSpec{"show", CliCommand::LogoShow, 2},
+    CommandSpec{"send", CliCommand::LogoSend, 2},
+    CommandSpec{"save", CliCommand::LogoSave, 3},
+};
+constexpr std::array<std::string_view, 2> kLogoNodes = {"Startup", "Operator"};
+
 struct ModeName {
     std::string_view name;
     NetmonitorMode mode;
@@ -141,6 +149,14 @@ std::optional<UsageError> ParseCommandArguments(CliRequest& request,
         request.value = rest[0];
         return std::nullopt;
     }
+    case CliCommand::LogoShow:
+    case CliCommand::LogoSend:
+    case CliCommand::LogoSave:
+        request.node = rest[0];
+        request.file = rest[1];
+        if (request.command == CliCommand::LogoSave)
+            request.out = rest[2];
+        return CheckNode("logo", request.node, {kLogoNodes.begin(), kLogoNodes.end()});
     case CliCommand::Help:
     case CliCommand::Version:
     case CliCommand::SetClock:
@@ -157,7 +173,17 @@ std::variant<CliRequest, UsageError> ParseCommand(CliRequest request,
     std::size_t at = 0;
     std::string name = operands[at++];
     const CommandSpec* spec = nullptr;
-    if (name == "ringtone") {
+    if (name == "logo") {
+        if (at == operands.size())
+            return UsageError{"logo needs show, send or save"};
+        const std::string sub = operands[at++];
+        for (const auto& s : kLogoCommands)
+            if (s.name == sub)
+                spec = &s;
+        if (spec == nullptr)
+            return UsageError{"unknown logo command " + Quoted(sub) + "; it is show, send or save"};
+        name += " " + sub;
+    } else if (name == "ringtone") {
         if (at == operands.size())
             return UsageError{"ringtone needs show, send or save"};
         const std::string sub = operands[at++];
@@ -187,8 +213,11 @@ std::variant<CliRequest, UsageError> ParseCommand(CliRequest request,
     if (request.command == CliCommand::Selftest && !request.confirmed)
         return UsageError{"selftest switches the phone off during the tests; confirm with "
                           "selftest --yes"};
-    if (request.confirmed && request.command != CliCommand::Selftest)
-        return UsageError{"--yes belongs to the selftest command"};
+    if (request.command == CliCommand::LogoSend && !request.confirmed)
+        return UsageError{"logo send replaces the phone's logo; confirm with logo send --yes"};
+    if (request.confirmed && request.command != CliCommand::Selftest &&
+        request.command != CliCommand::LogoSend)
+        return UsageError{"--yes belongs to the selftest and logo send commands"};
     if (request.formatGiven && request.command != CliCommand::Get)
         return UsageError{"--format belongs to the get command"};
     if (auto error = ParseCommandArguments(request, rest))

@@ -20,6 +20,9 @@ enum class CliCommand {
     Selftest,
     Options,
     Backup,
+    LogoShow,
+    LogoSend,
+    LogoSave,
 };
 
 // How get prints its list: TAB-separated as the window shows it, CSV lines, or JSON.
@@ -37,13 +40,13 @@ struct CliRequest {
     bool verbose = false;
 
     CliCommand command = CliCommand::Help;
-    std::string node;  // get, save: the node's name as the tree spells it
+    std::string node;  // get, save, logo: the node's name as the tree spells it
     std::string file;  // save, ringtone: the file written or read; backup: the folder
-    std::string out;   // ringtone save
+    std::string out;   // ringtone save, logo save
     std::string value; // ringtone send: the location; netmonitor: the page, both as typed
     NetmonitorMode netmonitorMode = NetmonitorMode::Page;
     bool saveOptions = false; // options --save
-    bool confirmed = false;   // selftest --yes
+    bool confirmed = false;   // selftest --yes, logo send --yes
     bool formatGiven = false;
 };
 

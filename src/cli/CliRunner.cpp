@@ -8,6 +8,7 @@
 #include "cli/TerminalStatus.h"
 #include "cli/TerminalTextPane.h"
 #include "cli/Usage.h"
+#include "features/logos.h"
 #include "features/netmonitor.h"
 #include "phone/PhoneConnection.h"
 #include "settings/OptionsPersistence.h"
@@ -127,11 +128,46 @@ private:
         case CliCommand::Backup:
             Backup();
             return false;
+        case CliCommand::LogoShow:
+            if (!OpenLogo())
+                return false;
+            m_printed = LogoPicture(LogoOfNode(m_view.Data(), r.node));
+            return true;
+        case CliCommand::LogoSend:
+            if (OpenLogo()) {
+                m_prompts.ConfirmQuestions();
+                m_view.RunCommand(NodeCommand::SendToPhone, r.node);
+            }
+            return false;
+        case CliCommand::LogoSave:
+            if (OpenLogo()) {
+                m_prompts.AnswerSaveFile(r.out);
+                m_view.RunCommand(NodeCommand::SaveToFile, r.node);
+            }
+            return false;
         case CliCommand::Help:
         case CliCommand::Version:
             return false;
         }
         return false;
+    }
+
+    // Open file... on a logo node; true when the file's logo was taken.
+    bool OpenLogo() {
+        m_prompts.AnswerOpenFile(m_request.file);
+        m_view.RunCommand(NodeCommand::OpenFile, m_request.node);
+        return !Failed();
+    }
+
+    // The logo's pixels, a line per row: "#" for a set pixel, "." for a clear one.
+    static std::string LogoPicture(const CLogo& logo) {
+        std::string text;
+        for (int y = 0; y < logo.m_nHeight; ++y) {
+            for (int x = 0; x < logo.m_nWidth; ++x)
+                text += logo.IsSet(x, y) ? '#' : '.';
+            text += '\n';
+        }
+        return text;
     }
 
     void SaveNode() {

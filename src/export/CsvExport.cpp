@@ -2,6 +2,7 @@
 #include "export/CsvExport.h"
 
 #include "export/ExportFormats.h"
+#include "features/logos.h"
 #include "features/ringtones.h"
 
 #include <array>
@@ -63,18 +64,27 @@ Rows SMSRows(const CTelvaneViewData& view) {
     });
 }
 
+Rows StartupLogoRows(const CTelvaneViewData& view) {
+    return LogoRows(view.m_StartupLogo);
+}
+Rows OperatorLogoRows(const CTelvaneViewData& view) {
+    return LogoRows(view.m_OperatorLogo);
+}
+
 struct CsvNode {
     std::string_view node;
     Rows (*rows)(const CTelvaneViewData&);
 };
 
-constexpr std::array<CsvNode, 6> kCsvNodes = {{
+constexpr std::array<CsvNode, 8> kCsvNodes = {{
     {"Bookmarks", BookmarkRows},
     {"SIM", PhoneBookRows},
     {"Phone Memory", PhoneBookRows},
     {"Own", PhoneBookRows},
     {"SMSC Settings", SMSCRows},
     {"SMS Messages", SMSRows},
+    {"Startup", StartupLogoRows},
+    {"Operator", OperatorLogoRows},
 }};
 
 FileDialogRequest SaveRequest(const char* filter) {
@@ -139,6 +149,11 @@ void SaveToFile(FeatureContext& ctx, const CTelvaneViewData& view, const std::st
     if (!path)
         return;
     std::string error;
+    if (IsLogoNode(node) && IsLogoFileName(node, *path)) {
+        if (!SaveLogoFile(LogoOfNode(view, node), node, *path, error, output))
+            ctx.prompts.MessageBox("Cannot save " + *path + ": " + error);
+        return;
+    }
     const ExportFormat format = ExportFormatFor(node, *path);
     if (format == ExportFormat::Csv ? !WriteLines(*path, lines, output, error)
                                     : !WriteExport(format, view, *path, error, output))

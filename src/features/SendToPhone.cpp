@@ -3,6 +3,7 @@
 
 #include "features/InputNumber.h"
 #include "features/datetime.h"
+#include "features/logos.h"
 #include "features/netmonitor.h"
 #include "features/phonetests.h"
 #include "features/ringtones.h"
@@ -29,6 +30,13 @@ void SendLoadedRingtone(FeatureContext& ctx, CTelvaneViewData& view) {
     SendRingtone(ctx, view.m_strRingtone, InputToNumber(*typed));
 }
 
+void SendStartupLogo(FeatureContext& ctx, CTelvaneViewData& view) {
+    SendLogo(ctx, view, std::string(kStartupLogoNode));
+}
+void SendOperatorLogo(FeatureContext& ctx, CTelvaneViewData& view) {
+    SendLogo(ctx, view, std::string(kOperatorLogoNode));
+}
+
 void RequestNetmonitorPage(FeatureContext& ctx, CTelvaneViewData&) {
     RunNetMonitor(ctx);
 }
@@ -41,11 +49,13 @@ struct SendAction {
     void (*run)(FeatureContext&, CTelvaneViewData&);
 };
 
-constexpr std::array<SendAction, 4> kSendActions = {{
+constexpr std::array<SendAction, 6> kSendActions = {{
     {"Date Time", SendClock},
     {"Ringtones", SendLoadedRingtone},
     {"NetMonitor", RequestNetmonitorPage},
     {"Test", RunTests},
+    {"Startup", SendStartupLogo},
+    {"Operator", SendOperatorLogo},
 }};
 
 } // namespace

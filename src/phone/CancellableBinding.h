@@ -38,6 +38,9 @@ public:
     GSM_Error GetHardware(char* value) override;
     GSM_Error GetPPM(char* value) override;
     GSM_Error GetSIMIMSI(char* value) override;
+    GSM_Error GetBitmap(GSM_Bitmap* bitmap) override;
+    GSM_Error SetBitmap(GSM_Bitmap* bitmap) override;
+    GSM_Error GetNetworkInfo(GSM_NetworkInfo* info) override;
 
     std::string ModelCode() override;
     std::string FirmwareVersion() override;
@@ -62,6 +65,7 @@ public:
     GSM_Error RingtoneFileBytes(const std::string& fileName, GSM_Ringtone* ringtone,
                                 std::string& bytes) override;
     bool DecodeMultiPartSMS(GSM_MultiSMSMessage* sms) override;
+    std::string NetworkName(const std::string& code) override;
 
 private:
     // Calls the wrapped binding's request unless the operation was cancelled.

@@ -232,6 +232,15 @@ GSM_Error GammuBinding::GetPPM(char* value) {
 GSM_Error GammuBinding::GetSIMIMSI(char* value) {
     return GSM_GetSIMIMSI(m_state, value);
 }
+GSM_Error GammuBinding::GetBitmap(GSM_Bitmap* bitmap) {
+    return GSM_GetBitmap(m_state, bitmap);
+}
+GSM_Error GammuBinding::SetBitmap(GSM_Bitmap* bitmap) {
+    return GSM_SetBitmap(m_state, bitmap);
+}
+GSM_Error GammuBinding::GetNetworkInfo(GSM_NetworkInfo* info) {
+    return GSM_GetNetworkInfo(m_state, info);
+}
 
 std::string GammuBinding::ModelCode() {
     char value[GSM_MAX_MODEL_LENGTH + 1] = {};

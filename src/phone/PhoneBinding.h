@@ -69,6 +69,9 @@ public:
     virtual GSM_Error GetHardware(char* value) = 0;
     virtual GSM_Error GetPPM(char* value) = 0;
     virtual GSM_Error GetSIMIMSI(char* value) = 0;
+    virtual GSM_Error GetBitmap(GSM_Bitmap* bitmap) = 0;
+    virtual GSM_Error SetBitmap(GSM_Bitmap* bitmap) = 0;
+    virtual GSM_Error GetNetworkInfo(GSM_NetworkInfo* info) = 0;
 
     // Fields of the phone state set by connect.
     virtual std::string ModelCode() = 0;
@@ -99,6 +102,8 @@ public:
     virtual GSM_Error RingtoneFileBytes(const std::string& fileName, GSM_Ringtone* ringtone,
                                         std::string& bytes);
     virtual bool DecodeMultiPartSMS(GSM_MultiSMSMessage* sms);
+    // The network's name the library's table gives for code ("244 05"); empty when unknown.
+    virtual std::string NetworkName(const std::string& code);
 };
 
 class TestModeLink;
@@ -136,6 +141,9 @@ public:
     GSM_Error GetHardware(char* value) override;
     GSM_Error GetPPM(char* value) override;
     GSM_Error GetSIMIMSI(char* value) override;
+    GSM_Error GetBitmap(GSM_Bitmap* bitmap) override;
+    GSM_Error SetBitmap(GSM_Bitmap* bitmap) override;
+    GSM_Error GetNetworkInfo(GSM_NetworkInfo* info) override;
 
     std::string ModelCode() override;
     std::string FirmwareVersion() override;

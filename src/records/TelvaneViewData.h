@@ -15,4 +15,6 @@ struct CTelvaneViewData {
     RecordArray<CProfile> m_arrProfiles;
     std::string m_strDateTimeText;
     std::string m_strRingtone;
+    CLogo m_StartupLogo;  // "Logos > Startup", with the welcome note
+    CLogo m_OperatorLogo; // "Logos > Operator"
 };

@@ -19,6 +19,8 @@ enum class ListSource {
     DateTime,
     Nothing,  // a node with an empty column set ("Alarm")
     Ringtone, // one column only while a ringtone text is loaded
+    StartupLogo,
+    OperatorLogo,
 };
 
 // The first entry of the table that the node name matches exactly; none for a name without a
@@ -31,3 +33,4 @@ void DeleteAllColumns(IListControl& list);
 // Builds the node's columns and rows from data. The list must have no columns. A name without a
 // column set leaves the list as it is.
 void FillList(IListControl& list, const CTelvaneViewData& data, std::string_view node);
+

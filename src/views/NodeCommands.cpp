@@ -15,6 +15,8 @@ constexpr std::array kTable = {
     NodeCommandRow{"Received", true, false, false, false},
     NodeCommandRow{"Missing", true, false, false, false},
     NodeCommandRow{"Bookmarks", true, false, false, true},
+    NodeCommandRow{"Startup", true, true, true, true},
+    NodeCommandRow{"Operator", true, true, true, true},
     NodeCommandRow{"Ringtones", false, true, true, true},
     NodeCommandRow{"SMSC Settings", true, false, false, true},
     NodeCommandRow{"SMS Messages", true, false, false, true},

@@ -4,6 +4,7 @@
 #include "features/bookmarks.h"
 #include "features/datetime.h"
 #include "features/information.h"
+#include "features/logos.h"
 #include "features/phonebook.h"
 #include "features/sms.h"
 #include "features/smsc.h"
@@ -35,6 +36,12 @@ void ReadNodeFromPhone(FeatureContext& ctx, CTelvaneViewData& data, const std::s
         break;
     case ListSource::DateTime:
         data.m_strDateTimeText = ReadDateTime(ctx);
+        break;
+    case ListSource::StartupLogo:
+        ReadStartupLogo(ctx, data.m_StartupLogo);
+        break;
+    case ListSource::OperatorLogo:
+        ReadOperatorLogo(ctx, data.m_OperatorLogo);
         break;
     case ListSource::WapSettings:
     case ListSource::Profiles:

@@ -3,6 +3,7 @@
 
 #include "export/CsvExport.h"
 #include "features/SendToPhone.h"
+#include "features/logos.h"
 #include "features/ringtones.h"
 #include "views/ColumnSets.h"
 #include "views/NodeReads.h"
@@ -29,11 +30,19 @@ void TelvaneViewCore::ReadNode(const std::string& node) {
 
 void TelvaneViewCore::SendToPhone(const std::string& node) {
     ::SendToPhone(m_ctx, m_data, node);
+    // A logo sent is the phone's logo now, as read back.
+    if (IsLogoNode(node))
+        ShowNode(node, false);
 }
 
 void TelvaneViewCore::OpenRingtoneFile(const std::string& node) {
     if (::OpenRingtoneFile(m_ctx, m_data, node))
         ShowNode("Ringtones", false);
+}
+
+void TelvaneViewCore::OpenLogoFile(const std::string& node) {
+    if (::OpenLogoFile(m_ctx, m_data, node))
+        ShowNode(node, false);
 }
 
 void TelvaneViewCore::SaveToFile(const std::string& node) {
@@ -51,7 +60,10 @@ bool TelvaneViewCore::RunCommand(NodeCommand command, const std::string& node) {
         SendToPhone(node);
         break;
     case NodeCommand::OpenFile:
-        OpenRingtoneFile(node);
+        if (IsLogoNode(node))
+            OpenLogoFile(node);
+        else
+            OpenRingtoneFile(node);
         break;
     case NodeCommand::SaveToFile:
         SaveToFile(node);

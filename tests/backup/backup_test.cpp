@@ -3,6 +3,7 @@
 #include "backup/BackupFolder.h"
 #include "backup/BackupSummary.h"
 #include "backup/PhoneBackup.h"
+#include "phone/LogoFiles.h"
 #include "support/DummyPhone.h"
 #include "support/FeatureHarness.h"
 #include "support/FullDisk.h"
@@ -17,6 +18,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <set>
 #include <sys/stat.h>
 
@@ -112,6 +114,20 @@ public:
             *dt = Clock();
             return ERR_NONE;
         };
+        // A startup logo with its two corners set and a welcome note; no operator logo.
+        getBitmap = [](GSM_Bitmap* bitmap) {
+            if (bitmap->Type == GSM_WelcomeNote_Text) {
+                SetUnicode(bitmap->Text, "Welcome");
+                return ERR_NONE;
+            }
+            if (bitmap->Type != GSM_StartupLogo)
+                return ERR_NOTSUPPORTED;
+            bitmap->BitmapWidth = 84;
+            bitmap->BitmapHeight = 48;
+            GSM_SetPointBitmap(bitmap, 0, 0);
+            GSM_SetPointBitmap(bitmap, 83, 47);
+            return ERR_NONE;
+        };
     }
 
     // The library's date texts depend on the locale; these show the fields.
@@ -192,7 +208,8 @@ const std::set<std::string> kAllFiles = {
     "information.csv",  "phone-memory.vcf", "phone-memory.csv",  "sim.vcf",
     "sim.csv",          "own.vcf",          "own.csv",           "dialed.csv",
     "received.csv",     "missing.csv",      "smsc-settings.csv", "messages.smsbackup",
-    "sms-messages.csv", "date-time.csv",    "summary.txt"};
+    "sms-messages.csv", "date-time.csv",    "summary.txt",       "startup.nsl",
+    "startup.bmp",      "startup.csv"};
 
 } // namespace
 
@@ -210,17 +227,18 @@ TEST_F(BackupFixture, EveryNodeIsReadOnceOverOneConnectionIntoANewFolder) {
     for (const std::string& m : h.status.messages)
         messages.push_back(m);
     EXPECT_THAT(messages,
-                ElementsAre("Backing up Information (1 of 11)...",
-                            "Backing up Phone Memory (2 of 11)...", "Backing up SIM (3 of 11)...",
-                            "Backing up Own (4 of 11)...", "Backing up Dialed (5 of 11)...",
-                            "Backing up Received (6 of 11)...", "Backing up Missing (7 of 11)...",
-                            "Backing up Bookmarks (8 of 11)...",
-                            "Backing up SMSC Settings (9 of 11)...",
-                            "Backing up SMS Messages (10 of 11)...",
-                            "Backing up Date Time (11 of 11)...", "Ready"));
+                ElementsAre("Backing up Information (1 of 13)...",
+                            "Backing up Phone Memory (2 of 13)...", "Backing up SIM (3 of 13)...",
+                            "Backing up Own (4 of 13)...", "Backing up Dialed (5 of 13)...",
+                            "Backing up Received (6 of 13)...", "Backing up Missing (7 of 13)...",
+                            "Backing up Bookmarks (8 of 13)...", "Backing up Startup (9 of 13)...",
+                            "Backing up Operator (10 of 13)...",
+                            "Backing up SMSC Settings (11 of 13)...",
+                            "Backing up SMS Messages (12 of 13)...",
+                            "Backing up Date Time (13 of 13)...", "Ready"));
     // Each node's own progress: SIM's bound is its 10 locations, and it stops after location 3.
     const auto sim =
-        std::find(h.status.events.begin(), h.status.events.end(), "M Backing up SIM (3 of 11)...");
+        std::find(h.status.events.begin(), h.status.events.end(), "M Backing up SIM (3 of 13)...");
     ASSERT_NE(sim, h.status.events.end());
     EXPECT_THAT(std::vector<std::string>(sim + 1, sim + 6),
                 ElementsAre("P 0 100", "P 10 -1", "P 20 -1", "P 30 -1", "P -1 -1"));
@@ -251,6 +269,10 @@ TEST_F(BackupFixture, EveryNodeIsReadOnceOverOneConnectionIntoANewFolder) {
                                   "Bookmarks: not supported: " +
                                   Text(ERR_NOTSUPPORTED) +
                                   "\n"
+                                  "Startup: 2\n"
+                                  "Operator: not supported: " +
+                                  Text(ERR_NOTSUPPORTED) +
+                                  "\n"
                                   "SMSC Settings: 1\n"
                                   "SMS Messages: 1\n"
                                   "Date Time: 1\n");
@@ -269,6 +291,23 @@ TEST_F(BackupFixture, EveryNodeIsReadOnceOverOneConnectionIntoANewFolder) {
     EXPECT_EQ(File("date-time.csv"), "2024-05-06 09:41\r\n");
     EXPECT_EQ(File("smsc-settings.csv"), "1,Home,+447958879879,,Text,24 hours\r\n");
     EXPECT_THAT(File("messages.smsbackup"), ::testing::HasSubstr("Text00 = 00480065006C006C006F"));
+    EXPECT_EQ(File("startup.csv"), "Startup logo,84 x 48,\r\nWelcome note,,Welcome\r\n");
+    // The logo files hold the phone's pixels: the library's reader finds the two corners.
+    for (const char* name : {"startup.nsl", "startup.bmp"}) {
+        SCOPED_TRACE(name);
+        auto bitmaps = std::make_unique<GSM_MultiBitmap>();
+        ASSERT_EQ(ReadLogoBytes(File(name), *bitmaps), ERR_NONE);
+        GSM_Bitmap& logo = bitmaps->Bitmap[0];
+        ASSERT_EQ(logo.BitmapWidth, 84u);
+        ASSERT_EQ(logo.BitmapHeight, 48u);
+        int set = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 84; ++x)
+                set += GSM_IsPointBitmap(&logo, x, y) ? 1 : 0;
+        EXPECT_EQ(set, 2);
+        EXPECT_TRUE(GSM_IsPointBitmap(&logo, 0, 0));
+        EXPECT_TRUE(GSM_IsPointBitmap(&logo, 83, 47));
+    }
 
     // The view holds what the backup read.
     EXPECT_EQ(h.view.m_arrSMS.size(), 1u);
@@ -320,8 +359,9 @@ TEST_F(BackupFixture, APhoneThatStopsAnsweringEndsTheBackupAtThatNode) {
                 ElementsAre("Information: 4", "Phone Memory: 1",
                             "SIM: 1, then failed: " + Text(ERR_TIMEOUT), "Own: not read",
                             "Dialed: not read", "Received: not read", "Missing: not read",
-                            "Bookmarks: not read", "SMSC Settings: not read",
-                            "SMS Messages: not read", "Date Time: not read"));
+                            "Bookmarks: not read", "Startup: not read", "Operator: not read",
+                            "SMSC Settings: not read", "SMS Messages: not read",
+                            "Date Time: not read"));
     EXPECT_EQ(h.phone.CountCalls("InitConnection"), 1);
     EXPECT_EQ(h.phone.CountCalls("GetMemoryStatus"), 2) << "nothing asked after the SIM";
     EXPECT_EQ(Files(),
@@ -386,7 +426,8 @@ TEST_F(BackupFixture, ACancelDuringANodeEndsTheBackupAfterTheLibraryCallInProgre
     EXPECT_THAT(NodeLines(result),
                 ElementsAre("Information: 4", "Phone Memory: 1", "SIM: 1, then failed: Cancelled",
                             "Own: not read", "Dialed: not read", "Received: not read",
-                            "Missing: not read", "Bookmarks: not read", "SMSC Settings: not read",
+                            "Missing: not read", "Bookmarks: not read", "Startup: not read",
+                            "Operator: not read", "SMSC Settings: not read",
                             "SMS Messages: not read", "Date Time: not read"));
     EXPECT_EQ(File("sim.csv"), "1,Alice,+447700900101\r\n") << "what was read is written";
     EXPECT_FALSE(Files().count("own.csv"));

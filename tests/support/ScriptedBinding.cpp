@@ -47,6 +47,9 @@ TELVANE_SCRIPTED(GetMemoryStatus, getMemoryStatus, GSM_MemoryStatus)
 TELVANE_SCRIPTED(GetSMSC, getSMSC, GSM_SMSC)
 TELVANE_SCRIPTED(GetSMSFolders, getSMSFolders, GSM_SMSFolders)
 TELVANE_SCRIPTED(GetWAPBookmark, getWAPBookmark, GSM_WAPBookmark)
+TELVANE_SCRIPTED(GetBitmap, getBitmap, GSM_Bitmap)
+TELVANE_SCRIPTED(SetBitmap, setBitmap, GSM_Bitmap)
+TELVANE_SCRIPTED(GetNetworkInfo, getNetworkInfo, GSM_NetworkInfo)
 #undef TELVANE_SCRIPTED
 
 GSM_Error ScriptedBinding::GetIMEI(char* v) {

@@ -26,6 +26,8 @@ public:
     std::function<GSM_Error(GSM_SMSFolders*)> getSMSFolders;
     std::function<GSM_Error(GSM_MultiSMSMessage*, bool)> getNextSMS;
     std::function<GSM_Error(GSM_WAPBookmark*)> getWAPBookmark;
+    std::function<GSM_Error(GSM_Bitmap*)> getBitmap, setBitmap;
+    std::function<GSM_Error(GSM_NetworkInfo*)> getNetworkInfo;
     std::function<GSM_Error(GSM_Ringtone*, int*)> setRingtone;
     std::function<GSM_Error(std::uint8_t)> enableTestCommands;
     std::function<GSM_Error(int, char*)> netmonitorPage;
@@ -70,6 +72,9 @@ public:
     GSM_Error GetHardware(char* value) override;
     GSM_Error GetPPM(char* value) override;
     GSM_Error GetSIMIMSI(char* value) override;
+    GSM_Error GetBitmap(GSM_Bitmap* bitmap) override;
+    GSM_Error SetBitmap(GSM_Bitmap* bitmap) override;
+    GSM_Error GetNetworkInfo(GSM_NetworkInfo* info) override;
 
     std::string ModelCode() override { return modelCode; }
     std::string FirmwareVersion() override { return firmwareVersion; }

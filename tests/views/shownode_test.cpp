@@ -138,10 +138,10 @@ TEST(NodeCommandsTest, EnablingFollowsTheTablePerNode) {
 
 TEST(NodeCommandsTest, NodesAreListedInTreeOrderWithTheCommandIds) {
     EXPECT_THAT(NodesForCommand(NodeCommand::SaveToFile),
-                ElementsAre("Phone Memory", "SIM", "Own", "Bookmarks", "Ringtones", "SMSC Settings",
-                            "SMS Messages"));
+                ElementsAre("Phone Memory", "SIM", "Own", "Bookmarks", "Startup", "Operator",
+                            "Ringtones", "SMSC Settings", "SMS Messages"));
     EXPECT_THAT(NodesForCommand(NodeCommand::SendToPhone),
-                ElementsAre("Ringtones", "Date Time", "NetMonitor", "Test"));
+                ElementsAre("Startup", "Operator", "Ringtones", "Date Time", "NetMonitor", "Test"));
     EXPECT_EQ(static_cast<int>(NodeCommand::GetFromPhone), 32772);
     EXPECT_EQ(static_cast<int>(NodeCommand::SaveToFile), 32775);
     EXPECT_EQ(CommandName(NodeCommand::OpenFile), "Open file...");
