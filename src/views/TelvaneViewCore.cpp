@@ -30,9 +30,6 @@ void TelvaneViewCore::ReadNode(const std::string& node) {
 
 void TelvaneViewCore::SendToPhone(const std::string& node) {
     ::SendToPhone(m_ctx, m_data, node);
-    // A logo sent is the phone's logo now, as read back.
-    if (IsLogoNode(node))
-        ShowNode(node, false);
 }
 
 void TelvaneViewCore::OpenRingtoneFile(const std::string& node) {

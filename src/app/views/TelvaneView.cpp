@@ -58,6 +58,9 @@ void CTelvaneView::ShowNode(const std::string& node, bool readFirst) {
     ShowLogoPicture(node);
 }
 void CTelvaneView::SendToPhone(const std::string& node) {
+    // A logo sent is shown as the phone holds it, read back, once the operation has ended.
+    if (IsLogoNode(node) && !(m_pWorker && m_pWorker->IsRunning()))
+        m_nodeAfterOperation = node;
     RunPhoneOperation([this, node] { m_core.SendToPhone(node); });
 }
 void CTelvaneView::OpenRingtoneFile(const std::string& node) {
