@@ -29,7 +29,7 @@ constexpr std::array<std::string_view, 23> kN6110Models = {
 
 constexpr const char* kOpenTitle = "Open File";
 constexpr const char* kOpenFilter =
-    "Logo Files (*.bmp;*.nlm;*.nol;*.nsl;*.ngg;*.wbmp) |*.bmp;*.nlm;*.nol;*.nsl;*.ngg;*.wbmp|All "
+    "Logo Files (*.bmp *.nlm *.nol *.nsl *.ngg *.wbmp) |*.bmp;*.nlm;*.nol;*.nsl;*.ngg;*.wbmp|All "
     "Files (*.*) |*.*||";
 
 bool IsStartup(std::string_view node) {

@@ -154,7 +154,9 @@ TEST_F(WindowOnItsOwnAtPhone, SendToPhoneOnDateTimeSetsThePhoneClockWithItsSecon
 // before the library's error at location 11, bookmarks have no AT command.
 const std::string kAtBackupLines =
     "Information: 3\nPhone Memory: 8\nSIM: 9\nOwn: 1\nDialed: 3\nReceived: 2\nMissing: 3\n"
-    "Bookmarks: not supported: Function not supported by phone.\nSMSC Settings: 1\n"
+    "Bookmarks: not supported: Function not supported by phone.\n"
+    "Startup: not supported: Function not supported by phone.\n"
+    "Operator: not supported: Function not supported by phone.\nSMSC Settings: 1\n"
     "SMS Messages: 12\nDate Time: 1\n";
 
 TEST_F(WindowOnItsOwnAtPhone, BackUpPhoneReadsWhatTheAtPhoneServesIntoTheChosenFolder) {
