@@ -33,4 +33,3 @@ void DeleteAllColumns(IListControl& list);
 // Builds the node's columns and rows from data. The list must have no columns. A name without a
 // column set leaves the list as it is.
 void FillList(IListControl& list, const CTelvaneViewData& data, std::string_view node);
-
