@@ -29,8 +29,8 @@ constexpr std::array<std::string_view, 23> kN6110Models = {
 
 constexpr const char* kOpenTitle = "Open File";
 constexpr const char* kOpenFilter =
-    "Logo Files (*.bmp *.nlm *.nol *.nsl *.ngg *.wbmp) |*.bmp;*.nlm;*.nol;*.nsl;*.ngg;*.wbmp|All "
-    "Files (*.*) |*.*||";
+    "Logo Files (*.bmp *.nlm *.nol *.nsl *.ngg *.wbmp *.xpm) "
+    "|*.bmp;*.nlm;*.nol;*.nsl;*.ngg;*.wbmp;*.xpm|All Files (*.*) |*.*||";
 
 bool IsStartup(std::string_view node) {
     return node == kStartupLogoNode;
@@ -265,7 +265,9 @@ LogoFileRead ReadLogoFile(PhoneBinding& phone, const std::string& path, std::str
         return result;
     }
     auto bitmaps = std::make_unique<GSM_MultiBitmap>();
-    const GSM_Error error = ReadLogoBytes(bytes, *bitmaps);
+    // The library writes XPM pictures but has no reader of its own for them.
+    const GSM_Error error =
+        IsXpmFile(bytes) ? ReadXpmBytes(bytes, *bitmaps) : ReadLogoBytes(bytes, *bitmaps);
     if (error != ERR_NONE) {
         result.error = phone.ErrorString(error);
         return result;

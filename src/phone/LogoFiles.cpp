@@ -2,12 +2,14 @@
 // file name (the writer picks the format from it) and nothing else.
 #include "phone/LogoFiles.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -102,6 +104,95 @@ bool ReadAll(const std::string& path, std::string& bytes) {
 }
 
 } // namespace
+
+bool IsXpmFile(std::string_view bytes) {
+    return StartsWith(bytes, "/* XPM */");
+}
+
+namespace {
+// The texts between double quotes, in order (an XPM file's strings; no escapes in them).
+std::vector<std::string_view> QuotedStrings(std::string_view bytes) {
+    std::vector<std::string_view> strings;
+    std::size_t at = 0;
+    while ((at = bytes.find('"', at)) != std::string_view::npos) {
+        const std::size_t end = bytes.find('"', at + 1);
+        if (end == std::string_view::npos)
+            break;
+        strings.push_back(bytes.substr(at + 1, end - at - 1));
+        at = end + 1;
+    }
+    return strings;
+}
+
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
+// Whether an XPM colour line's visual colour ("c" key) is black.
+bool IsBlackColour(std::string_view line) {
+    std::vector<std::string> words;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        const std::size_t begin = line.find_first_not_of(" \t", at);
+        if (begin == std::string_view::npos)
+            break;
+        const std::size_t end = line.find_first_of(" \t", begin);
+        words.push_back(Lower(line.substr(begin, end - begin)));
+        at = end == std::string_view::npos ? line.size() : end;
+    }
+    // Key and value pairs: "s" a symbolic name, "m", "g4", "g" and "c" the colours by visual.
+    for (std::size_t i = 0; i + 1 < words.size(); i += 2)
+        if (words[i] == "c")
+            return words[i + 1] == "#000000" || words[i + 1] == "#000" || words[i + 1] == "black";
+    return false;
+}
+} // namespace
+
+GSM_Error ReadXpmBytes(std::string_view bytes, GSM_MultiBitmap& bitmaps) {
+    std::memset(&bitmaps, 0, sizeof bitmaps);
+    if (!IsXpmFile(bytes))
+        return ERR_FILENOTSUPPORTED;
+    const std::vector<std::string_view> strings = QuotedStrings(bytes);
+    if (strings.empty())
+        return ERR_FILENOTSUPPORTED;
+    unsigned width = 0, height = 0, colours = 0, perPixel = 0;
+    const std::string values(strings[0]);
+    if (std::sscanf(values.c_str(), "%u %u %u %u", &width, &height, &colours, &perPixel) != 4 ||
+        perPixel != 1 || width == 0 || height == 0 || width > kWidestPicture ||
+        height > kHighestPicture || colours == 0 || colours > 256 ||
+        strings.size() < 1 + colours + height)
+        return ERR_FILENOTSUPPORTED;
+    std::array<int, 256> black{}; // -1 unknown, 0 clear, 1 set
+    black.fill(-1);
+    for (unsigned i = 0; i < colours; ++i) {
+        const std::string_view line = strings[1 + i];
+        if (line.empty())
+            return ERR_FILENOTSUPPORTED;
+        black[static_cast<unsigned char>(line[0])] = IsBlackColour(line.substr(1)) ? 1 : 0;
+    }
+    GSM_Bitmap& bitmap = bitmaps.Bitmap[0];
+    bitmap.Type = GSM_None;
+    bitmap.BitmapWidth = width;
+    bitmap.BitmapHeight = height;
+    for (unsigned y = 0; y < height; ++y) {
+        const std::string_view row = strings[1 + colours + y];
+        if (row.size() != width)
+            return ERR_FILENOTSUPPORTED;
+        for (unsigned x = 0; x < width; ++x) {
+            const int pixel = black[static_cast<unsigned char>(row[x])];
+            if (pixel < 0)
+                return ERR_FILENOTSUPPORTED;
+            if (pixel == 1)
+                GSM_SetPointBitmap(&bitmap, static_cast<int>(x), static_cast<int>(y));
+        }
+    }
+    bitmaps.Number = 1;
+    return ERR_NONE;
+}
 
 std::string UnsafeLogoFileReason(std::string_view bytes) {
     if (bytes.size() > kLogoFileLimit)

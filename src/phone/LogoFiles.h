@@ -18,6 +18,13 @@ constexpr std::size_t kLogoFileLimit = 64 * 1024;
 // largest logo the library keeps), are refused here; so is a GIF, which is no mono logo.
 std::string UnsafeLogoFileReason(std::string_view bytes);
 
+// Whether bytes begin as an XPM picture ("/* XPM */"), which libgammu writes but cannot read.
+bool IsXpmFile(std::string_view bytes);
+// Reads an XPM picture of one character per pixel into the first bitmap (a picture of at most
+// 101 x 65 pixels): a pixel is set where its colour is black ("#000000", "#000", "black"), clear
+// otherwise. ERR_FILENOTSUPPORTED for anything else.
+GSM_Error ReadXpmBytes(std::string_view bytes, GSM_MultiBitmap& bitmaps);
+
 // What the header of a Nokia logo file (NLM, NOL, NGG, NSL) names.
 LogoFileKind KindOfLogoFile(std::string_view bytes);
 

@@ -288,6 +288,10 @@ TEST_F(LogoFiles, AFileOfTheWrongSizeOrKindIsRefusedWithItsReason) {
         {"short.nsl", "FORM", kStartupLogoNode, "The file is too short to be a logo file."},
         {"text.xpm", "/* XPM */\nstatic char * x[] = {};\n", kStartupLogoNode,
          "File format not supported by Gammu."},
+        {"two.xpm", "/* XPM */\n\"2 1 2 2\",\"..  c #000000\",\"## c None\",\"..##\"};\n",
+         kStartupLogoNode, "File format not supported by Gammu."},
+        {"small.xpm", "/* XPM */\n\"2 1 2 1\",\". c black\",\"# c #FFFFFF\",\".#\"};\n",
+         kOperatorLogoNode, "The picture is 2 x 1 pixels; an operator logo is 72 x 14."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -325,13 +329,17 @@ TEST_F(LogoFiles, EachSavedFileIsReadBackByTheLibrarysReaderWithTheSamePixels) {
             EXPECT_EQ(back.logo.m_strNetworkCode, "244 05");
         }
     }
-    // The library reads no XPM; its writer's lines show the pixels ('.' set, '#' clear).
+    // The library's XPM writer: its lines show the pixels ('.' set, '#' clear). It has no XPM
+    // reader; the program reads the pictures of one character per pixel itself.
     std::string error;
     ASSERT_TRUE(SaveLogoFile(op.logo, kOperatorLogoNode, dir.File("out.xpm"), error)) << error;
     const std::string xpm = ReadFileBytes(dir.File("out.xpm"));
     EXPECT_THAT(xpm, HasSubstr("/* XPM */\n"));
     EXPECT_THAT(
         xpm, HasSubstr("\n\"" + std::string(72, '.') + "\",\n\"" + std::string(72, '#') + "\",\n"));
+    const LogoFileRead xpmBack = ReadLogoFile(phone, dir.File("out.xpm"), kOperatorLogoNode);
+    ASSERT_TRUE(xpmBack.read) << xpmBack.error;
+    EXPECT_EQ(xpmBack.logo.m_pixels, op.logo.m_pixels);
     EXPECT_TRUE(IsLogoFileName(kStartupLogoNode, "a/b.NSL"));
     EXPECT_FALSE(IsLogoFileName(kStartupLogoNode, "b.nol"));
     EXPECT_FALSE(IsLogoFileName(kOperatorLogoNode, "b.csv"));

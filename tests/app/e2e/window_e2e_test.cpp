@@ -361,7 +361,7 @@ std::string OperatorLogoFile() {
 }
 
 const QStringList kLogoOpenFilters{
-    QStringLiteral("Logo Files (*.bmp *.nlm *.nol *.nsl *.ngg *.wbmp)"),
+    QStringLiteral("Logo Files (*.bmp *.nlm *.nol *.nsl *.ngg *.wbmp *.xpm)"),
     QStringLiteral("All Files (*.*)")};
 QStringList LogoSaveFilters(const char* own) {
     return {QStringLiteral("CSV Files (*.csv)"), QString::fromLatin1(own),
