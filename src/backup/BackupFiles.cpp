@@ -6,6 +6,7 @@
 #include "export/CsvWriter.h"
 #include "export/SmsBackupExport.h"
 #include "export/VCardExport.h"
+#include "features/logos.h"
 #include "views/ColumnSets.h"
 #include "views/ListContent.h"
 #include "views/NodeCommands.h"
@@ -92,6 +93,16 @@ std::vector<BackupFile> BackupFilesFor(const CTelvaneViewData& data, const std::
         // A note the library cannot write leaves the file out; the CSV file still lists it.
         if (CalendarText(data.m_arrCalendar, CalendarFileFormat::ICalendar, text, error))
             files.push_back({std::string(kCalendarName), text});
+    }
+    // The logos in the phone's own format and as pictures.
+    if (IsLogoNode(node) && LogoOfNode(data, node).HasPicture()) {
+        const std::string base = node == kStartupLogoNode ? "startup" : "operator";
+        for (const char* extension : {node == kStartupLogoNode ? ".nsl" : ".nol", ".bmp"}) {
+            BackupFile file{base + extension, {}};
+            std::string error;
+            if (LogoFileBytes(LogoOfNode(data, node), node, file.name, file.bytes, error))
+                files.push_back(std::move(file));
+        }
     }
     files.push_back({CsvName(node), Joined(CsvLines(data, node, separator))});
     return files;

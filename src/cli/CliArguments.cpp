@@ -48,6 +48,14 @@ constexpr std::array kEntryCommands = {
     CommandSpec{"delete", CliCommand::EntryDelete, 2},
 };
 
+// logo show NODE FILE, logo send NODE FILE, logo save NODE FILE OUT.
+constexpr std::array kLogoCommands = {
+    CommandSpec{"show", CliCommand::LogoShow, 2},
+    CommandSpec{"send", CliCommand::LogoSend, 2},
+    CommandSpec{"save", CliCommand::LogoSave, 3},
+};
+constexpr std::array<std::string_view, 2> kLogoNodes = {"Startup", "Operator"};
+
 // Commands whose second word names what they do.
 struct CommandFamily {
     std::string_view name;
@@ -56,6 +64,7 @@ struct CommandFamily {
 };
 constexpr std::array kFamilies = {
     CommandFamily{"ringtone", kRingtoneCommands, "show, send or save"},
+    CommandFamily{"logo", kLogoCommands, "show, send or save"},
     CommandFamily{"alarm", kAlarmCommands, "set"},
     CommandFamily{"entry", kEntryCommands, "add, set or delete"},
 };
@@ -200,6 +209,14 @@ std::optional<UsageError> ParseCommandArguments(CliRequest& request,
     case CliCommand::EntrySet:
     case CliCommand::EntryDelete:
         return ParseEntryArguments(request, rest);
+    case CliCommand::LogoShow:
+    case CliCommand::LogoSend:
+    case CliCommand::LogoSave:
+        request.node = rest[0];
+        request.file = rest[1];
+        if (request.command == CliCommand::LogoSave)
+            request.out = rest[2];
+        return CheckNode("logo", request.node, {kLogoNodes.begin(), kLogoNodes.end()});
     case CliCommand::Help:
     case CliCommand::Version:
     case CliCommand::SetClock:
@@ -251,9 +268,11 @@ std::variant<CliRequest, UsageError> ParseCommand(CliRequest request,
     if (request.command == CliCommand::Selftest && !request.confirmed)
         return UsageError{"selftest switches the phone off during the tests; confirm with "
                           "selftest --yes"};
+    if (request.command == CliCommand::LogoSend && !request.confirmed)
+        return UsageError{"logo send replaces the phone's logo; confirm with logo send --yes"};
     if (request.confirmed && request.command != CliCommand::Selftest &&
-        request.command != CliCommand::EntryDelete)
-        return UsageError{"--yes belongs to the selftest and entry delete commands"};
+        request.command != CliCommand::LogoSend && request.command != CliCommand::EntryDelete)
+        return UsageError{"--yes belongs to the selftest, logo send and entry delete commands"};
     if (request.formatGiven && request.command != CliCommand::Get)
         return UsageError{"--format belongs to the get command"};
     if (auto error = ParseCommandArguments(request, rest))

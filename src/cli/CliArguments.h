@@ -25,6 +25,9 @@ enum class CliCommand {
     EntrySet,
     EntryDelete,
     Restore,
+    LogoShow,
+    LogoSend,
+    LogoSave,
 };
 
 // How get prints its list: TAB-separated as the window shows it, CSV lines, or JSON.
@@ -42,16 +45,16 @@ struct CliRequest {
     bool verbose = false;
 
     CliCommand command = CliCommand::Help;
-    std::string node;   // get, save, entry: the node's name as the tree spells it
+    std::string node;   // get, save, logo, entry: the node's name as the tree spells it
     std::string file;   // save, ringtone: the file written or read; backup: the folder
-    std::string out;    // ringtone save
+    std::string out;    // ringtone save, logo save
     std::string value;  // ringtone send, entry: the location; netmonitor: the page; alarm set:
                         // the time
     std::string name;   // entry add, set
     std::string number; // entry add, set
     NetmonitorMode netmonitorMode = NetmonitorMode::Page;
     bool saveOptions = false; // options --save
-    bool confirmed = false;   // selftest --yes, entry delete --yes
+    bool confirmed = false;   // selftest --yes, logo send --yes, entry delete --yes
     bool formatGiven = false;
     bool dryRun = false;  // restore --dry-run
     bool replace = false; // restore --replace

@@ -10,6 +10,7 @@
 #include "cli/TerminalTextPane.h"
 #include "cli/Usage.h"
 #include "features/contacts.h"
+#include "features/logos.h"
 #include "features/netmonitor.h"
 #include "phone/PhoneConnection.h"
 #include "settings/OptionsPersistence.h"
@@ -145,6 +146,23 @@ private:
         case CliCommand::Restore:
             RestoreFolder();
             return false;
+        case CliCommand::LogoShow:
+            if (!OpenLogo())
+                return false;
+            m_printed = LogoPicture(LogoOfNode(m_view.Data(), r.node));
+            return true;
+        case CliCommand::LogoSend:
+            if (OpenLogo()) {
+                m_prompts.ConfirmQuestions();
+                m_view.RunCommand(NodeCommand::SendToPhone, r.node);
+            }
+            return false;
+        case CliCommand::LogoSave:
+            if (OpenLogo()) {
+                m_prompts.AnswerSaveFile(r.out);
+                m_view.RunCommand(NodeCommand::SaveToFile, r.node);
+            }
+            return false;
         case CliCommand::Help:
         case CliCommand::Version:
             return false;
@@ -199,6 +217,24 @@ private:
                                  : " (not on a terminal: confirm with entry delete --yes)"));
             m_exitStatus = kExitFailed;
         }
+    }
+
+    // Open file... on a logo node; true when the file's logo was taken.
+    bool OpenLogo() {
+        m_prompts.AnswerOpenFile(m_request.file);
+        m_view.RunCommand(NodeCommand::OpenFile, m_request.node);
+        return !Failed();
+    }
+
+    // The logo's pixels, a line per row: "#" for a set pixel, "." for a clear one.
+    static std::string LogoPicture(const CLogo& logo) {
+        std::string text;
+        for (int y = 0; y < logo.m_nHeight; ++y) {
+            for (int x = 0; x < logo.m_nWidth; ++x)
+                text += logo.IsSet(x, y) ? '#' : '.';
+            text += '\n';
+        }
+        return text;
     }
 
     void SaveNode() {

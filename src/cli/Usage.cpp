@@ -25,13 +25,20 @@ Commands:
   save NODE FILE               Get from Phone on NODE, then Save to file... into FILE: CSV, or
                                a vCard 3.0 file (.vcf, on the phonebooks), the library's SMS
                                backup (.smsbackup, on "SMS Messages"), iCalendar (.ics) or
-                               vCalendar (.vcs, on "Calendar") by FILE's extension
+                               vCalendar (.vcs, on "Calendar") or a logo file (.bmp, .nlm,
+                               .xpm, .nsl, .nol on the logos) by FILE's extension
   set-clock                    set the phone's clock from the computer's clock
   alarm set TIME               set the phone's alarm clock to TIME (HH:MM) and read it back
   ringtone show FILE           open an RTTTL file; print the list ("Ringtone Name") and the text
   ringtone send FILE LOCATION  open FILE, then send it to the phone's ringtone LOCATION
   ringtone save FILE OUT       open FILE, then save it into OUT (RTTTL, MIDI, OTT, iMelody or
                                WAV by OUT's name)
+  logo show NODE FILE          open a logo file on "Startup" or "Operator"; print the list
+                               and the picture ("#" a set pixel, "." a clear one)
+  logo send NODE FILE --yes    open FILE, then send it to the phone as its logo (replacing the
+                               phone's), and read it back
+  logo save NODE FILE OUT      open FILE, then save it into OUT (BMP, NLM, XPM, NSL for the
+                               startup logo, NOL for the operator logo, by OUT's name; else CSV)
   netmonitor PAGE|limited|full|off
                                print netmonitor page PAGE, or switch the netmonitor menu
   restore DIR [--dry-run] [--replace]
@@ -48,8 +55,8 @@ Commands:
   selftest --yes               run the phone's self tests (the phone is switched off meanwhile)
   options [--save]             print port, connection and separator; with --save store them
   backup DIR                   read every node over one connection into a new folder inside
-                               DIR (vCards, the SMS backup, calendar.ics, a CSV per node,
-                               summary.txt);
+                               DIR (vCards, the SMS backup, calendar.ics, the logos, a CSV per
+                               node, summary.txt);
                                print the summary
 
 @NODES@A list is printed as a line of column headings, then a line per row, cells separated by TAB;

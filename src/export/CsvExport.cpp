@@ -2,6 +2,7 @@
 #include "export/CsvExport.h"
 
 #include "export/ExportFormats.h"
+#include "features/logos.h"
 #include "features/ringtones.h"
 
 #include <array>
@@ -112,12 +113,19 @@ Rows WapSettingsRows(const CTelvaneViewData& view) {
     });
 }
 
+Rows StartupLogoRows(const CTelvaneViewData& view) {
+    return LogoRows(view.m_StartupLogo);
+}
+Rows OperatorLogoRows(const CTelvaneViewData& view) {
+    return LogoRows(view.m_OperatorLogo);
+}
+
 struct CsvNode {
     std::string_view node;
     Rows (*rows)(const CTelvaneViewData&);
 };
 
-constexpr std::array<CsvNode, 10> kCsvNodes = {{
+constexpr std::array<CsvNode, 12> kCsvNodes = {{
     {"Bookmarks", BookmarkRows},
     {"SIM", PhoneBookRows},
     {"Phone Memory", PhoneBookRows},
@@ -128,6 +136,8 @@ constexpr std::array<CsvNode, 10> kCsvNodes = {{
     {"Calendar", CalendarRows},
     {"Profiles", ProfileRows},
     {"Settings", WapSettingsRows},
+    {"Startup", StartupLogoRows},
+    {"Operator", OperatorLogoRows},
 }};
 
 FileDialogRequest SaveRequest(const char* filter) {
@@ -192,6 +202,11 @@ void SaveToFile(FeatureContext& ctx, const CTelvaneViewData& view, const std::st
     if (!path)
         return;
     std::string error;
+    if (IsLogoNode(node) && IsLogoFileName(node, *path)) {
+        if (!SaveLogoFile(LogoOfNode(view, node), node, *path, error, output))
+            ctx.prompts.MessageBox("Cannot save " + *path + ": " + error);
+        return;
+    }
     const ExportFormat format = ExportFormatFor(node, *path);
     if (format == ExportFormat::Csv ? !WriteLines(*path, lines, output, error)
                                     : !WriteExport(format, view, *path, error, output))

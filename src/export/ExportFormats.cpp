@@ -60,6 +60,13 @@ std::string SaveFilterFor(const std::string& node) {
     std::string filter = "CSV Files (*.csv) |*.csv|";
     for (const FormatFile* other : OtherFormats(node))
         filter += other->filter;
+    if (node == "Startup")
+        filter += "Startup Logo Files (*.nsl) |*.nsl|";
+    if (node == "Operator")
+        filter += "Operator Logo Files (*.nol) |*.nol|";
+    if (node == "Startup" || node == "Operator")
+        filter += "BMP Files (*.bmp) |*.bmp|Nokia Logo Manager Files (*.nlm) |*.nlm|XPM Files "
+                  "(*.xpm) |*.xpm|";
     return filter + "All Files (*.*) |*.*||";
 }
 

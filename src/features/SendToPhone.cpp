@@ -4,6 +4,7 @@
 #include "features/InputNumber.h"
 #include "features/alarm.h"
 #include "features/datetime.h"
+#include "features/logos.h"
 #include "features/netmonitor.h"
 #include "features/phonetests.h"
 #include "features/ringtones.h"
@@ -34,6 +35,13 @@ void SetAlarm(FeatureContext& ctx, CTelvaneViewData& view) {
     SendAlarm(ctx, view.m_arrAlarm);
 }
 
+void SendStartupLogo(FeatureContext& ctx, CTelvaneViewData& view) {
+    SendLogo(ctx, view, std::string(kStartupLogoNode));
+}
+void SendOperatorLogo(FeatureContext& ctx, CTelvaneViewData& view) {
+    SendLogo(ctx, view, std::string(kOperatorLogoNode));
+}
+
 void RequestNetmonitorPage(FeatureContext& ctx, CTelvaneViewData&) {
     RunNetMonitor(ctx);
 }
@@ -46,12 +54,14 @@ struct SendAction {
     void (*run)(FeatureContext&, CTelvaneViewData&);
 };
 
-constexpr std::array<SendAction, 5> kSendActions = {{
+constexpr std::array<SendAction, 7> kSendActions = {{
     {"Date Time", SendClock},
     {"Ringtones", SendLoadedRingtone},
     {"NetMonitor", RequestNetmonitorPage},
     {"Test", RunTests},
     {"Alarm", SetAlarm},
+    {"Startup", SendStartupLogo},
+    {"Operator", SendOperatorLogo},
 }};
 
 } // namespace

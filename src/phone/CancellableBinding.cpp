@@ -89,6 +89,15 @@ GSM_Error CancellableBinding::SetMemory(GSM_MemoryEntry* entry) {
 GSM_Error CancellableBinding::DeleteMemory(GSM_MemoryEntry* entry) {
     return Ask(&PhoneBinding::DeleteMemory, entry);
 }
+GSM_Error CancellableBinding::GetBitmap(GSM_Bitmap* bitmap) {
+    return Ask(&PhoneBinding::GetBitmap, bitmap);
+}
+GSM_Error CancellableBinding::SetBitmap(GSM_Bitmap* bitmap) {
+    return Ask(&PhoneBinding::SetBitmap, bitmap);
+}
+GSM_Error CancellableBinding::GetNetworkInfo(GSM_NetworkInfo* info) {
+    return Ask(&PhoneBinding::GetNetworkInfo, info);
+}
 
 std::string CancellableBinding::ModelCode() {
     return m_binding.ModelCode();
@@ -150,4 +159,7 @@ GSM_Error CancellableBinding::RingtoneFileBytes(const std::string& fileName, GSM
 }
 bool CancellableBinding::DecodeMultiPartSMS(GSM_MultiSMSMessage* sms) {
     return m_binding.DecodeMultiPartSMS(sms);
+}
+std::string CancellableBinding::NetworkName(const std::string& code) {
+    return m_binding.NetworkName(code);
 }

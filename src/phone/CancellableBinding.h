@@ -45,6 +45,9 @@ public:
     GSM_Error GetWAPSettings(GSM_MultiWAPSettings* settings) override;
     GSM_Error SetMemory(GSM_MemoryEntry* entry) override;
     GSM_Error DeleteMemory(GSM_MemoryEntry* entry) override;
+    GSM_Error GetBitmap(GSM_Bitmap* bitmap) override;
+    GSM_Error SetBitmap(GSM_Bitmap* bitmap) override;
+    GSM_Error GetNetworkInfo(GSM_NetworkInfo* info) override;
 
     std::string ModelCode() override;
     std::string FirmwareVersion() override;
@@ -69,6 +72,7 @@ public:
     GSM_Error RingtoneFileBytes(const std::string& fileName, GSM_Ringtone* ringtone,
                                 std::string& bytes) override;
     bool DecodeMultiPartSMS(GSM_MultiSMSMessage* sms) override;
+    std::string NetworkName(const std::string& code) override;
 
 private:
     // Calls the wrapped binding's request unless the operation was cancelled.

@@ -253,6 +253,15 @@ GSM_Error GammuBinding::SetMemory(GSM_MemoryEntry* entry) {
 GSM_Error GammuBinding::DeleteMemory(GSM_MemoryEntry* entry) {
     return GSM_DeleteMemory(m_state, entry);
 }
+GSM_Error GammuBinding::GetBitmap(GSM_Bitmap* bitmap) {
+    return GSM_GetBitmap(m_state, bitmap);
+}
+GSM_Error GammuBinding::SetBitmap(GSM_Bitmap* bitmap) {
+    return GSM_SetBitmap(m_state, bitmap);
+}
+GSM_Error GammuBinding::GetNetworkInfo(GSM_NetworkInfo* info) {
+    return GSM_GetNetworkInfo(m_state, info);
+}
 
 std::string GammuBinding::ModelCode() {
     char value[GSM_MAX_MODEL_LENGTH + 1] = {};

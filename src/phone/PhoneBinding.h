@@ -77,6 +77,9 @@ public:
     // Phonebook writes: the entry at its location replaced, or the location emptied.
     virtual GSM_Error SetMemory(GSM_MemoryEntry* entry) = 0;
     virtual GSM_Error DeleteMemory(GSM_MemoryEntry* entry) = 0;
+    virtual GSM_Error GetBitmap(GSM_Bitmap* bitmap) = 0;
+    virtual GSM_Error SetBitmap(GSM_Bitmap* bitmap) = 0;
+    virtual GSM_Error GetNetworkInfo(GSM_NetworkInfo* info) = 0;
 
     // Fields of the phone state set by connect.
     virtual std::string ModelCode() = 0;
@@ -107,6 +110,8 @@ public:
     virtual GSM_Error RingtoneFileBytes(const std::string& fileName, GSM_Ringtone* ringtone,
                                         std::string& bytes);
     virtual bool DecodeMultiPartSMS(GSM_MultiSMSMessage* sms);
+    // The network's name the library's table gives for code ("244 05"); empty when unknown.
+    virtual std::string NetworkName(const std::string& code);
 };
 
 class TestModeLink;
@@ -151,6 +156,9 @@ public:
     GSM_Error GetWAPSettings(GSM_MultiWAPSettings* settings) override;
     GSM_Error SetMemory(GSM_MemoryEntry* entry) override;
     GSM_Error DeleteMemory(GSM_MemoryEntry* entry) override;
+    GSM_Error GetBitmap(GSM_Bitmap* bitmap) override;
+    GSM_Error SetBitmap(GSM_Bitmap* bitmap) override;
+    GSM_Error GetNetworkInfo(GSM_NetworkInfo* info) override;
 
     std::string ModelCode() override;
     std::string FirmwareVersion() override;

@@ -1,6 +1,7 @@
 // The records that hold what was read from the phone, as display-ready 8-bit texts.
 #pragma once
 
+#include <cstddef>
 #include <gammu.h>
 #include <memory>
 #include <string>
@@ -116,4 +117,24 @@ struct CInformation {
     std::string m_strManufactured;
     std::string m_strProductCode;
     std::string m_strSIMIMSI;
+};
+
+// A mono logo as the phone or a logo file holds it, and the texts its node shows.
+struct CLogo {
+    std::string m_strType; // "Startup logo", "Operator logo"; empty: no logo
+    int m_nWidth = 0;
+    int m_nHeight = 0;
+    // Row after row, one byte a pixel: 1 black, 0 clear.
+    std::vector<unsigned char> m_pixels;
+    std::string m_strNetworkCode; // operator logos: "244 05"
+    std::string m_strNetworkName;
+    std::string m_strText;   // the startup node's welcome note
+    std::string m_strFile;   // the file it was opened from; empty when read from the phone
+    bool m_bHasText = false; // a welcome note was read (it may be empty)
+
+    bool HasPicture() const { return m_nWidth > 0 && m_nHeight > 0; }
+    bool IsSet(int x, int y) const {
+        return x >= 0 && y >= 0 && x < m_nWidth && y < m_nHeight &&
+               m_pixels[static_cast<std::size_t>(y) * m_nWidth + x] != 0;
+    }
 };

@@ -17,4 +17,6 @@ struct CTelvaneViewData {
     std::string m_strRingtone;
     RecordArray<CAlarm> m_arrAlarm;
     RecordArray<CCalendarNote> m_arrCalendar;
+    CLogo m_StartupLogo;  // "Logos > Startup", with the welcome note
+    CLogo m_OperatorLogo; // "Logos > Operator"
 };

@@ -1,6 +1,8 @@
 // Column sets per node, and the rows built from the record arrays, the information and the texts.
 #include "views/ColumnSets.h"
 
+#include "features/logos.h"
+
 #include <algorithm>
 #include <array>
 #include <span>
@@ -40,6 +42,8 @@ constexpr std::string_view kRingtoneColumns[] = {"Ringtone Name"};
 constexpr std::string_view kAlarmColumns[] = {"Location", "Time", "Repeating", "Text"};
 constexpr std::string_view kCalendarColumns[] = {"Location", "Type",  "Start", "Alarm",
                                                  "Text",     "Phone", "Repeat"};
+constexpr std::string_view kStartupLogoColumns[] = {"Type", "Size", "Text"};
+constexpr std::string_view kOperatorLogoColumns[] = {"Type", "Size", "Network", "Network Name"};
 
 struct ColumnSet {
     std::string_view node;
@@ -65,6 +69,8 @@ constexpr std::array kColumnSets = {
     ColumnSet{"Alarm", ListSource::Alarm, kAlarmColumns},
     ColumnSet{"Ringtones", ListSource::Ringtone, kRingtoneColumns},
     ColumnSet{"Calendar", ListSource::Calendar, kCalendarColumns},
+    ColumnSet{"Startup", ListSource::StartupLogo, kStartupLogoColumns},
+    ColumnSet{"Operator", ListSource::OperatorLogo, kOperatorLogoColumns},
 };
 
 // The texts after the location, in column order; a set with fewer columns uses the first ones.
@@ -166,6 +172,13 @@ void AddInformationRows(IListControl& list, const CInformation& information) {
 std::string RingtoneName(const std::string& ringtone) {
     return ringtone.substr(0, ringtone.find(':'));
 }
+// Last row first, each inserted at the top.
+void AddLogoRows(IListControl& list, const CLogo& logo) {
+    const auto rows = LogoRows(logo);
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+        for (std::size_t i = 0; i < row->size(); ++i)
+            list.SetItemText(0, static_cast<int>(i), (*row)[i]);
+}
 } // namespace
 
 std::optional<ListSource> FindListSource(std::string_view node) {
@@ -225,6 +238,11 @@ void FillList(IListControl& list, const CTelvaneViewData& data, std::string_view
         break;
     case ListSource::Calendar:
         AddRecordRows(list, data.m_arrCalendar, kCalendarCells, columns);
+        break;
+    case ListSource::StartupLogo:
+    case ListSource::OperatorLogo:
+        AddLogoRows(list, set->source == ListSource::StartupLogo ? data.m_StartupLogo
+                                                                 : data.m_OperatorLogo);
         break;
     }
 }

@@ -21,6 +21,8 @@ enum class ListSource {
     Ringtone, // one column only while a ringtone text is loaded
     Alarm,
     Calendar,
+    StartupLogo,
+    OperatorLogo,
 };
 
 // The first entry of the table that the node name matches exactly; none for a name without a

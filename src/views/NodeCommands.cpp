@@ -17,6 +17,8 @@ constexpr std::array kTable = {
     NodeCommandRow{"Calendar", true, false, false, true},
     NodeCommandRow{"Settings", true, false, false, true},
     NodeCommandRow{"Bookmarks", true, false, false, true},
+    NodeCommandRow{"Startup", true, true, true, true},
+    NodeCommandRow{"Operator", true, true, true, true},
     NodeCommandRow{"Ringtones", false, true, true, true},
     NodeCommandRow{"SMSC Settings", true, false, false, true},
     NodeCommandRow{"SMS Messages", true, false, false, true},

@@ -6,6 +6,7 @@
 #include "features/calendar.h"
 #include "features/datetime.h"
 #include "features/information.h"
+#include "features/logos.h"
 #include "features/phonebook.h"
 #include "features/profiles.h"
 #include "features/sms.h"
@@ -39,6 +40,12 @@ void ReadNodeFromPhone(FeatureContext& ctx, CTelvaneViewData& data, const std::s
         break;
     case ListSource::DateTime:
         data.m_strDateTimeText = ReadDateTime(ctx);
+        break;
+    case ListSource::StartupLogo:
+        ReadStartupLogo(ctx, data.m_StartupLogo);
+        break;
+    case ListSource::OperatorLogo:
+        ReadOperatorLogo(ctx, data.m_OperatorLogo);
         break;
     case ListSource::WapSettings:
         data.m_arrWapSettings.clear();

@@ -3,6 +3,7 @@
 
 #include "export/CsvExport.h"
 #include "features/SendToPhone.h"
+#include "features/logos.h"
 #include "features/ringtones.h"
 #include "views/ColumnSets.h"
 #include "views/NodeReads.h"
@@ -36,6 +37,11 @@ void TelvaneViewCore::OpenRingtoneFile(const std::string& node) {
         ShowNode("Ringtones", false);
 }
 
+void TelvaneViewCore::OpenLogoFile(const std::string& node) {
+    if (::OpenLogoFile(m_ctx, m_data, node))
+        ShowNode(node, false);
+}
+
 void TelvaneViewCore::SaveToFile(const std::string& node) {
     ::SaveToFile(m_ctx, m_data, node);
 }
@@ -51,7 +57,10 @@ bool TelvaneViewCore::RunCommand(NodeCommand command, const std::string& node) {
         SendToPhone(node);
         break;
     case NodeCommand::OpenFile:
-        OpenRingtoneFile(node);
+        if (IsLogoNode(node))
+            OpenLogoFile(node);
+        else
+            OpenRingtoneFile(node);
         break;
     case NodeCommand::SaveToFile:
         SaveToFile(node);

@@ -23,6 +23,8 @@ public:
     void SendToPhone(const std::string& node);
     // Opens a ringtone file on "Ringtones" and shows the ringtone's name.
     void OpenRingtoneFile(const std::string& node);
+    // Opens a logo file on "Startup" or "Operator" and shows its logo.
+    void OpenLogoFile(const std::string& node);
     void SaveToFile(const std::string& node);
 
     // Runs command on node when the node enables it; false (and nothing done) otherwise.

@@ -3,6 +3,7 @@
 #include "backup/BackupFolder.h"
 #include "backup/BackupSummary.h"
 #include "backup/PhoneBackup.h"
+#include "phone/LogoFiles.h"
 #include "support/DummyPhone.h"
 #include "support/FeatureHarness.h"
 #include "support/FullDisk.h"
@@ -17,6 +18,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <set>
 #include <sys/stat.h>
 
@@ -146,6 +148,20 @@ public:
                 profile->Location == 1 ? PROFILE_CALLALERT_RINGING : PROFILE_CALLALERT_OFF;
             return ERR_NONE;
         };
+        // A startup logo with its two corners set and a welcome note; no operator logo.
+        getBitmap = [](GSM_Bitmap* bitmap) {
+            if (bitmap->Type == GSM_WelcomeNote_Text) {
+                SetUnicode(bitmap->Text, "Welcome");
+                return ERR_NONE;
+            }
+            if (bitmap->Type != GSM_StartupLogo)
+                return ERR_NOTSUPPORTED;
+            bitmap->BitmapWidth = 84;
+            bitmap->BitmapHeight = 48;
+            GSM_SetPointBitmap(bitmap, 0, 0);
+            GSM_SetPointBitmap(bitmap, 83, 47);
+            return ERR_NONE;
+        };
     }
 
     // The library's date texts depend on the locale; these show the fields.
@@ -227,7 +243,8 @@ const std::set<std::string> kAllFiles = {
     "sim.csv",          "own.vcf",          "own.csv",           "dialed.csv",
     "received.csv",     "missing.csv",      "smsc-settings.csv", "messages.smsbackup",
     "sms-messages.csv", "date-time.csv",    "summary.txt",       "calendar.ics",
-    "calendar.csv",     "alarm.csv",        "profiles.csv"};
+    "calendar.csv",     "alarm.csv",        "profiles.csv",      "startup.nsl",
+    "startup.bmp",      "startup.csv"};
 
 } // namespace
 
@@ -245,19 +262,21 @@ TEST_F(BackupFixture, EveryNodeIsReadOnceOverOneConnectionIntoANewFolder) {
     for (const std::string& m : h.status.messages)
         messages.push_back(m);
     EXPECT_THAT(messages,
-                ElementsAre("Backing up Information (1 of 15)...",
-                            "Backing up Phone Memory (2 of 15)...", "Backing up SIM (3 of 15)...",
-                            "Backing up Own (4 of 15)...", "Backing up Dialed (5 of 15)...",
-                            "Backing up Received (6 of 15)...", "Backing up Missing (7 of 15)...",
-                            "Backing up Calendar (8 of 15)...", "Backing up Settings (9 of 15)...",
-                            "Backing up Bookmarks (10 of 15)...",
-                            "Backing up SMSC Settings (11 of 15)...",
-                            "Backing up SMS Messages (12 of 15)...",
-                            "Backing up Alarm (13 of 15)...", "Backing up Date Time (14 of 15)...",
-                            "Backing up Profiles (15 of 15)...", "Ready"));
+                ElementsAre("Backing up Information (1 of 17)...",
+                            "Backing up Phone Memory (2 of 17)...", "Backing up SIM (3 of 17)...",
+                            "Backing up Own (4 of 17)...", "Backing up Dialed (5 of 17)...",
+                            "Backing up Received (6 of 17)...", "Backing up Missing (7 of 17)...",
+                            "Backing up Calendar (8 of 17)...", "Backing up Settings (9 of 17)...",
+                            "Backing up Bookmarks (10 of 17)...",
+                            "Backing up Startup (11 of 17)...",
+                            "Backing up Operator (12 of 17)...",
+                            "Backing up SMSC Settings (13 of 17)...",
+                            "Backing up SMS Messages (14 of 17)...",
+                            "Backing up Alarm (15 of 17)...", "Backing up Date Time (16 of 17)...",
+                            "Backing up Profiles (17 of 17)...", "Ready"));
     // Each node's own progress: SIM's bound is its 10 locations, and it stops after location 3.
     const auto sim =
-        std::find(h.status.events.begin(), h.status.events.end(), "M Backing up SIM (3 of 15)...");
+        std::find(h.status.events.begin(), h.status.events.end(), "M Backing up SIM (3 of 17)...");
     ASSERT_NE(sim, h.status.events.end());
     EXPECT_THAT(std::vector<std::string>(sim + 1, sim + 6),
                 ElementsAre("P 0 100", "P 10 -1", "P 20 -1", "P 30 -1", "P -1 -1"));
@@ -292,6 +311,10 @@ TEST_F(BackupFixture, EveryNodeIsReadOnceOverOneConnectionIntoANewFolder) {
                                   "Bookmarks: not supported: " +
                                   Text(ERR_NOTSUPPORTED) +
                                   "\n"
+                                  "Startup: 2\n"
+                                  "Operator: not supported: " +
+                                  Text(ERR_NOTSUPPORTED) +
+                                  "\n"
                                   "SMSC Settings: 1\n"
                                   "SMS Messages: 1\n"
                                   "Alarm: 1\n"
@@ -320,6 +343,23 @@ TEST_F(BackupFixture, EveryNodeIsReadOnceOverOneConnectionIntoANewFolder) {
     EXPECT_EQ(File("alarm.csv"), "1,07:05,Yes,\r\n");
     EXPECT_EQ(File("profiles.csv"), "1,General (active),Ringing,,,,,,,,,\r\n"
                                     "2,Silent (default name),Off,,,,,,,,,\r\n");
+    EXPECT_EQ(File("startup.csv"), "Startup logo,84 x 48,\r\nWelcome note,,Welcome\r\n");
+    // The logo files hold the phone's pixels: the library's reader finds the two corners.
+    for (const char* name : {"startup.nsl", "startup.bmp"}) {
+        SCOPED_TRACE(name);
+        auto bitmaps = std::make_unique<GSM_MultiBitmap>();
+        ASSERT_EQ(ReadLogoBytes(File(name), *bitmaps), ERR_NONE);
+        GSM_Bitmap& logo = bitmaps->Bitmap[0];
+        ASSERT_EQ(logo.BitmapWidth, 84u);
+        ASSERT_EQ(logo.BitmapHeight, 48u);
+        int set = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 84; ++x)
+                set += GSM_IsPointBitmap(&logo, x, y) ? 1 : 0;
+        EXPECT_EQ(set, 2);
+        EXPECT_TRUE(GSM_IsPointBitmap(&logo, 0, 0));
+        EXPECT_TRUE(GSM_IsPointBitmap(&logo, 83, 47));
+    }
 
     // The view holds what the backup read.
     EXPECT_EQ(h.view.m_arrSMS.size(), 1u);
@@ -372,6 +412,7 @@ TEST_F(BackupFixture, APhoneThatStopsAnsweringEndsTheBackupAtThatNode) {
                             "SIM: 1, then failed: " + Text(ERR_TIMEOUT), "Own: not read",
                             "Dialed: not read", "Received: not read", "Missing: not read",
                             "Calendar: not read", "Settings: not read", "Bookmarks: not read",
+                            "Startup: not read", "Operator: not read",
                             "SMSC Settings: not read", "SMS Messages: not read", "Alarm: not read",
                             "Date Time: not read", "Profiles: not read"));
     EXPECT_EQ(h.phone.CountCalls("InitConnection"), 1);
@@ -439,9 +480,9 @@ TEST_F(BackupFixture, ACancelDuringANodeEndsTheBackupAfterTheLibraryCallInProgre
                 ElementsAre("Information: 4", "Phone Memory: 1", "SIM: 1, then failed: Cancelled",
                             "Own: not read", "Dialed: not read", "Received: not read",
                             "Missing: not read", "Calendar: not read", "Settings: not read",
-                            "Bookmarks: not read", "SMSC Settings: not read",
-                            "SMS Messages: not read", "Alarm: not read", "Date Time: not read",
-                            "Profiles: not read"));
+                            "Bookmarks: not read", "Startup: not read", "Operator: not read",
+                            "SMSC Settings: not read", "SMS Messages: not read", "Alarm: not read",
+                            "Date Time: not read", "Profiles: not read"));
     EXPECT_EQ(File("sim.csv"), "1,Alice,+447700900101\r\n") << "what was read is written";
     EXPECT_FALSE(Files().count("own.csv"));
     EXPECT_THAT(File("summary.txt"), ::testing::EndsWith("Stopped at SIM: Cancelled\n"));

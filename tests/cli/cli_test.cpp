@@ -60,12 +60,12 @@ TEST_F(CliFixture, UsageErrorsExitWithTwoAndTouchNoPhone) {
         {{"get", "Clock"},
          "get cannot act on \"Clock\"; it acts on \"Information\", \"Phone Memory\", \"SIM\", "
          "\"Own\", \"Dialed\", \"Received\", \"Missing\", \"Calendar\", \"Settings\", "
-         "\"Bookmarks\", \"SMSC Settings\", \"SMS Messages\", \"Alarm\", \"Date Time\", "
-         "\"Profiles\""},
+         "\"Bookmarks\", \"Startup\", \"Operator\", \"SMSC Settings\", \"SMS Messages\", "
+         "\"Alarm\", \"Date Time\", \"Profiles\""},
         {{"save", "Dialed", "f.csv"},
          "save cannot act on \"Dialed\"; it acts on \"Phone Memory\", \"SIM\", \"Own\", "
-         "\"Calendar\", \"Settings\", \"Bookmarks\", \"SMSC Settings\", \"SMS Messages\", "
-         "\"Alarm\", \"Profiles\"\n"},
+         "\"Calendar\", \"Settings\", \"Bookmarks\", \"Startup\", \"Operator\", \"SMSC Settings\", "
+         "\"SMS Messages\", \"Alarm\", \"Profiles\"\n"},
         {{"save", "Ringtones", "f.csv"}, "save cannot act on \"Ringtones\""},
         {{"ringtone"}, "ringtone needs show, send or save"},
         {{"ringtone", "play", "x"}, "unknown ringtone command \"play\""},
@@ -86,7 +86,14 @@ TEST_F(CliFixture, UsageErrorsExitWithTwoAndTouchNoPhone) {
         {{"backup"}, "backup takes 1 argument, not 0"},
         {{"backup", "here", "there"}, "backup takes 1 argument, not 2"},
         {{"get", "SIM", "--save"}, "--save belongs to the options command"},
-        {{"--yes", "get", "SIM"}, "--yes belongs to the selftest and entry delete commands"},
+        {{"--yes", "get", "SIM"},
+         "--yes belongs to the selftest, logo send and entry delete commands"},
+        {{"logo"}, "logo needs show, send or save"},
+        {{"logo", "print", "Startup", "x.nsl"}, "unknown logo command \"print\""},
+        {{"logo", "show", "Ringtones", "x.nsl"},
+         "logo cannot act on \"Ringtones\"; it acts on \"Startup\", \"Operator\""},
+        {{"logo", "send", "Operator", "x.nol"}, "confirm with logo send --yes"},
+        {{"logo", "save", "Startup", "x.nsl"}, "logo save takes 3 arguments, not 2"},
         {{"--port"}, "--port needs a value"},
         {{"get", "SIM", "-p"}, "-p needs a value"},
         {{"-x", "get", "SIM"}, "unknown option \"-x\""},
@@ -329,6 +336,54 @@ TEST_F(CliFixture, RingtoneSaveWritesByTheOutputName) {
     EXPECT_FALSE(std::filesystem::exists(dir.File("tune.txt")));
 }
 
+// A 72 x 14 operator logo of 244 05 whose top left pixel alone is set.
+std::string OperatorLogoFile() {
+    std::string bytes("NOL\0\x01\0\xF4\0\x05\0\x48\0\x0E\0\x01\0\x01\0\0\0", 20);
+    return bytes + "1" + std::string(72 * 14 - 1, '0');
+}
+
+TEST_F(CliFixture, LogoShowPrintsTheListAndThePicture) {
+    const std::string file = dir.File("op.nol");
+    WriteFileBytes(file, OperatorLogoFile());
+    EXPECT_EQ(Run({"logo", "show", "operator", file}), kExitOk);
+    std::string picture = "#" + std::string(71, '.') + "\n";
+    for (int row = 1; row < 14; ++row)
+        picture += std::string(72, '.') + "\n";
+    EXPECT_EQ(out, "Type\tSize\tNetwork\tNetwork Name\nOperator logo\t72 x 14\t244 05\tElisa\n" +
+                       picture);
+    EXPECT_THAT(binding.calls, IsEmpty());
+
+    EXPECT_EQ(Run({"logo", "show", "Startup", file}), kExitFailed);
+    EXPECT_EQ(err,
+              "Cannot open " + file + ": The file holds an operator logo, not a startup logo.\n\n");
+    EXPECT_THAT(out, IsEmpty());
+}
+
+TEST_F(CliFixture, LogoSendWritesAndReadsBackAndLogoSaveWritesByTheOutputName) {
+    const std::string file = dir.File("op.nol");
+    WriteFileBytes(file, OperatorLogoFile());
+    GSM_Bitmap stored{};
+    binding.setBitmap = [&](GSM_Bitmap* bitmap) {
+        stored = *bitmap;
+        return ERR_NONE;
+    };
+    binding.getBitmap = [&](GSM_Bitmap* bitmap) {
+        *bitmap = stored;
+        return ERR_NONE;
+    };
+    EXPECT_EQ(Run({"logo", "send", "Operator", file, "--yes"}), kExitOk) << err;
+    EXPECT_STREQ(stored.NetworkCode, "244 05");
+    EXPECT_TRUE(GSM_IsPointBitmap(&stored, 0, 0));
+    EXPECT_FALSE(GSM_IsPointBitmap(&stored, 1, 0));
+    EXPECT_EQ(binding.CountCalls("GetBitmap"), 1) << "read back";
+
+    EXPECT_EQ(Run({"logo", "save", "Operator", file, dir.File("op.nlm")}), kExitOk) << err;
+    EXPECT_THAT(ReadFileBytes(dir.File("op.nlm")),
+                StartsWith(std::string("NLM \x01\0\0\x48\x0E", 9)));
+    EXPECT_EQ(Run({"logo", "save", "Operator", file, dir.File("op.csv")}), kExitOk) << err;
+    EXPECT_EQ(ReadFileBytes(dir.File("op.csv")), "Operator logo,72 x 14,244 05,Elisa\r\n");
+}
+
 TEST_F(CliFixture, BackupOfAPhoneThatCannotBeReachedPrintsTheSummaryAndExitsWithTwo) {
     binding.initResult = ERR_TIMEOUT;
     TempDir into;
@@ -364,6 +419,9 @@ TEST_F(CliFixture, HelpAndManPageNameEveryCommandAndNode) {
         {"ringtone show FILE", ".BI \"ringtone show\" \" FILE\""},
         {"ringtone send FILE LOCATION", ".BI \"ringtone send\" \" FILE LOCATION\""},
         {"ringtone save FILE OUT", ".BI \"ringtone save\" \" FILE OUT\""},
+        {"logo show NODE FILE", ".BI \"logo show\" \" NODE FILE\""},
+        {"logo send NODE FILE --yes", ".BI \"logo send\" \" NODE FILE\" \" \\-\\-yes\""},
+        {"logo save NODE FILE OUT", ".BI \"logo save\" \" NODE FILE OUT\""},
         {"netmonitor PAGE|limited|full|off",
          ".BR netmonitor \" \\fIPAGE\\fR|\" limited | full | off"},
         {"selftest --yes", ".B selftest \\-\\-yes"},

@@ -10,7 +10,7 @@ struct ExpectedNodeCommands {
     bool get, send, open, save;
 };
 
-inline constexpr std::array<ExpectedNodeCommands, 18> kExpectedNodeCommands{{
+inline constexpr std::array<ExpectedNodeCommands, 20> kExpectedNodeCommands{{
     {"Information", true, false, false, false},
     {"Phone Memory", true, false, false, true},
     {"SIM", true, false, false, true},
@@ -19,6 +19,8 @@ inline constexpr std::array<ExpectedNodeCommands, 18> kExpectedNodeCommands{{
     {"Received", true, false, false, false},
     {"Missing", true, false, false, false},
     {"Bookmarks", true, false, false, true},
+    {"Startup", true, true, true, true},
+    {"Operator", true, true, true, true},
     {"SMSC Settings", true, false, false, true},
     {"SMS Messages", true, false, false, true},
     {"Date Time", true, true, false, false},

@@ -53,6 +53,9 @@ TELVANE_SCRIPTED(GetProfile, getProfile, GSM_Profile)
 TELVANE_SCRIPTED(GetWAPSettings, getWAPSettings, GSM_MultiWAPSettings)
 TELVANE_SCRIPTED(SetMemory, setMemory, GSM_MemoryEntry)
 TELVANE_SCRIPTED(DeleteMemory, deleteMemory, GSM_MemoryEntry)
+TELVANE_SCRIPTED(GetBitmap, getBitmap, GSM_Bitmap)
+TELVANE_SCRIPTED(SetBitmap, setBitmap, GSM_Bitmap)
+TELVANE_SCRIPTED(GetNetworkInfo, getNetworkInfo, GSM_NetworkInfo)
 #undef TELVANE_SCRIPTED
 
 GSM_Error ScriptedBinding::GetIMEI(char* v) {

@@ -31,6 +31,8 @@ public:
     std::function<GSM_Error(GSM_Profile*)> getProfile;
     std::function<GSM_Error(GSM_CalendarEntry*, bool)> getNextCalendar;
     std::function<GSM_Error(GSM_MultiWAPSettings*)> getWAPSettings;
+    std::function<GSM_Error(GSM_Bitmap*)> getBitmap, setBitmap;
+    std::function<GSM_Error(GSM_NetworkInfo*)> getNetworkInfo;
     std::function<GSM_Error(GSM_Ringtone*, int*)> setRingtone;
     std::function<GSM_Error(std::uint8_t)> enableTestCommands;
     std::function<GSM_Error(int, char*)> netmonitorPage;
@@ -82,6 +84,9 @@ public:
     GSM_Error GetWAPSettings(GSM_MultiWAPSettings* settings) override;
     GSM_Error SetMemory(GSM_MemoryEntry* entry) override;
     GSM_Error DeleteMemory(GSM_MemoryEntry* entry) override;
+    GSM_Error GetBitmap(GSM_Bitmap* bitmap) override;
+    GSM_Error SetBitmap(GSM_Bitmap* bitmap) override;
+    GSM_Error GetNetworkInfo(GSM_NetworkInfo* info) override;
 
     std::string ModelCode() override { return modelCode; }
     std::string FirmwareVersion() override { return firmwareVersion; }

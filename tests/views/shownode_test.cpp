@@ -134,9 +134,11 @@ TEST(NodeCommandsTest, EnablingFollowsTheTablePerNode) {
 TEST(NodeCommandsTest, NodesAreListedInTreeOrderWithTheCommandIds) {
     EXPECT_THAT(NodesForCommand(NodeCommand::SaveToFile),
                 ElementsAre("Phone Memory", "SIM", "Own", "Calendar", "Settings", "Bookmarks",
-                            "Ringtones", "SMSC Settings", "SMS Messages", "Alarm", "Profiles"));
+                            "Startup", "Operator", "Ringtones", "SMSC Settings", "SMS Messages",
+                            "Alarm", "Profiles"));
     EXPECT_THAT(NodesForCommand(NodeCommand::SendToPhone),
-                ElementsAre("Ringtones", "Alarm", "Date Time", "NetMonitor", "Test"));
+                ElementsAre("Startup", "Operator", "Ringtones", "Alarm", "Date Time", "NetMonitor",
+                            "Test"));
     EXPECT_EQ(static_cast<int>(NodeCommand::GetFromPhone), 32772);
     EXPECT_EQ(static_cast<int>(NodeCommand::SaveToFile), 32775);
     EXPECT_EQ(CommandName(NodeCommand::OpenFile), "Open file...");

@@ -4,6 +4,7 @@
 #include "app/views/ContextMenuRequest.h"
 #include "app/views/TelvaneEdit.h"
 #include "app/views/TelvaneView.h"
+#include "features/logos.h"
 #include "views/NodeCommands.h"
 
 #include <QContextMenuEvent>
@@ -76,7 +77,10 @@ void CLeftView::OnFeatureCommand(int command) {
         view->SendToPhone(node);
         break;
     case NodeCommand::OpenFile:
-        view->OpenRingtoneFile(node);
+        if (IsLogoNode(node))
+            view->OpenLogoFile(node);
+        else
+            view->OpenRingtoneFile(node);
         break;
     case NodeCommand::SaveToFile:
         view->SaveToFile(node);

@@ -2,7 +2,9 @@
 #include "app/views/TelvaneView.h"
 
 #include "app/views/ContextMenuRequest.h"
+#include "app/views/LogoPicture.h"
 #include "app/views/PhoneWorker.h"
+#include "features/logos.h"
 
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -13,12 +15,17 @@
 
 CTelvaneView::CTelvaneView(CTelvaneDoc& doc, const FeatureContext& ctx, CPhoneWorker& worker,
                            QWidget* parent)
-    : QWidget(parent), m_doc(doc), m_wndList(new CListCtrlEx(this)), m_core(ctx, *this),
-      m_pWorker(&worker) {
+    : QWidget(parent), m_doc(doc), m_wndList(new CListCtrlEx(this)), m_wndLogo(new QLabel(this)),
+      m_core(ctx, *this), m_pWorker(&worker) {
     setObjectName(QStringLiteral("ListView"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_wndList);
+    m_wndLogo->setObjectName(QStringLiteral("LogoPicture"));
+    m_wndLogo->setAlignment(Qt::AlignCenter);
+    m_wndLogo->setFrameShape(QFrame::StyledPanel);
+    m_wndLogo->hide();
+    layout->addWidget(m_wndLogo);
     m_wndList->setObjectName(QStringLiteral("List"));
     m_wndList->SetFullRowSelect(true);
     m_wndList->DeleteAllItems();
@@ -41,19 +48,29 @@ void CTelvaneView::ShowNode(const std::string& node, bool readFirst) {
     }
     if (readFirst) {
         m_core.ClearList();
+        ShowLogoPicture(std::string());
         m_nodeAfterOperation = node;
         RunPhoneOperation([this, node] { m_core.ReadNode(node); });
         return;
     }
     m_core.ShowNode(node, false);
     FitColumns();
+    ShowLogoPicture(node);
 }
 void CTelvaneView::SendToPhone(const std::string& node) {
+    // A logo sent is shown as the phone holds it, read back, once the operation has ended.
+    if (IsLogoNode(node) && !(m_pWorker && m_pWorker->IsRunning()))
+        m_nodeAfterOperation = node;
     RunPhoneOperation([this, node] { m_core.SendToPhone(node); });
 }
 void CTelvaneView::OpenRingtoneFile(const std::string& node) {
     m_core.OpenRingtoneFile(node);
     FitColumns();
+}
+void CTelvaneView::OpenLogoFile(const std::string& node) {
+    m_core.OpenLogoFile(node);
+    FitColumns();
+    ShowLogoPicture(node);
 }
 void CTelvaneView::SaveToFile(const std::string& node) {
     RunPhoneOperation([this, node] { m_core.SaveToFile(node); });
@@ -66,6 +83,18 @@ void CTelvaneView::RunPhoneOperation(const std::function<void()>& work) {
         if (const auto node = std::exchange(m_nodeAfterOperation, std::nullopt))
             ShowNode(*node, false);
     });
+}
+
+void CTelvaneView::ShowLogoPicture(const std::string& node) {
+    const QImage image =
+        IsLogoNode(node) ? LogoImage(LogoOfNode(m_core.Data(), node), kLogoPictureScale) : QImage();
+    if (image.isNull()) {
+        m_wndLogo->clear();
+        m_wndLogo->hide();
+        return;
+    }
+    m_wndLogo->setPixmap(QPixmap::fromImage(image));
+    m_wndLogo->show();
 }
 
 void CTelvaneView::FitColumns() {

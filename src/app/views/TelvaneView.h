@@ -7,6 +7,7 @@
 #include "views/TelvaneDoc.h"
 #include "views/TelvaneViewCore.h"
 
+#include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QWidget>
@@ -33,12 +34,16 @@ public:
     void ShowNode(const std::string& node, bool readFirst);
     void SendToPhone(const std::string& node);
     void OpenRingtoneFile(const std::string& node);
+    // Opens a logo file on "Startup" or "Operator" and shows it.
+    void OpenLogoFile(const std::string& node);
     void SaveToFile(const std::string& node);
     // Runs work on the phone worker and returns when it has ended; as it ends the list shows the
     // node selected meanwhile, if any.
     void RunPhoneOperation(const std::function<void()>& work);
 
     CListCtrlEx* List() const { return m_wndList; }
+    // The enlarged logo below the list; hidden on a node without a logo to show.
+    QLabel* LogoPicture() const { return m_wndLogo; }
     TelvaneViewCore& Core() { return m_core; }
     FeatureContext& Context() { return m_core.Context(); }
 
@@ -57,9 +62,11 @@ private:
     void DeleteAllItems() override;
     int ColumnCount() const override;
     void FitColumns();
+    void ShowLogoPicture(const std::string& node);
 
     CTelvaneDoc& m_doc;
     CListCtrlEx* m_wndList;
+    QLabel* m_wndLogo;
     ColumnFit m_fit; // the cells given to m_wndList since its rows were last deleted
     TelvaneViewCore m_core;
     QPointer<CPhoneWorker> m_pWorker;

@@ -157,7 +157,9 @@ const std::string kAtBackupLines =
     "Information: 3\nPhone Memory: 8\nSIM: 9\nOwn: 1\nDialed: 3\nReceived: 2\nMissing: 3\n"
     "Calendar: not supported: Function not supported by phone.\n"
     "Settings: not supported: Function not supported by phone.\n"
-    "Bookmarks: not supported: Function not supported by phone.\nSMSC Settings: 1\n"
+    "Bookmarks: not supported: Function not supported by phone.\n"
+    "Startup: not supported: Function not supported by phone.\n"
+    "Operator: not supported: Function not supported by phone.\nSMSC Settings: 1\n"
     "SMS Messages: 12\nAlarm: not supported: Function not supported by phone.\nDate Time: 1\n"
     "Profiles: not supported: Function not supported by phone.\n";
 

@@ -4,16 +4,25 @@
 // the text pane and the files written.
 #include "DemoPhoneShown.h"
 #include "WindowGestures.h"
+#include "app/MainFrame.h"
+#include "app/views/LogoPicture.h"
+#include "app/views/TelvaneView.h"
 #include "features/PhoneTestNames.h"
 #include "phone/PhoneBinding.h"
+#include "features/logos.h"
+#include "phone/LastPhoneResult.h"
+#include "phone/LogoFiles.h"
 #include "platform/SettingsStore.h"
 #include "support/ExpectedNodeCommands.h"
+#include "support/FeatureHarness.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QProgressBar>
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <set>
 
 namespace {
@@ -21,6 +30,18 @@ namespace {
 using user::InputDialog;
 using user::OkBox;
 using user::Press;
+
+constexpr const char* kNoLogos = "telvane-phonesim answers no logo requests yet";
+
+// Whether the simulated phone answers the startup logo's request (a read on a link of its own).
+bool AnswersLogos(const RecordedPhone& phone) {
+    FeatureHarness<GammuBinding> h;
+    EXPECT_TRUE(h.options.SetPort(phone.Device()));
+    EXPECT_TRUE(h.options.SetConnection(phone.Connection()));
+    CLogo logo;
+    ReadStartupLogo(h.ctx, logo);
+    return g_lastPhoneResult != ERR_TIMEOUT;
+}
 
 std::string TestResults() {
     // The demo phone's self-test results: index 6 failed, index 20 was not run.
@@ -249,6 +270,10 @@ TEST(WindowGestures, EveryEnabledPairOfTheEnablingTableIsCovered) {
                                                                     {"Profiles", "get"},
                                                                     {"Profiles", "save"}})
         covered.insert(pair);
+    // WindowOnItsOwnPhone below: logo files opened and saved; logos read and sent.
+    for (const char* node : {"Startup", "Operator"})
+        for (const char* name : {"get", "send", "open", "save"})
+            covered.insert({node, name});
     for (const ExpectedNodeCommands& row : kExpectedNodeCommands) {
         const std::string node(row.node);
         const std::pair<bool, const char*> enabled[] = {
@@ -334,6 +359,171 @@ TEST_F(WindowOnItsOwnPhone, ARingtoneOpenedIsSentToTheTypedLocationAndSavedBackU
         }));
 }
 
+// Logo files: a startup logo with its two far corners set, an operator logo of 244 05 whose
+// first row is set.
+std::string StartupLogoFile() {
+    std::string data(504, '\0');
+    data[0] = '\x01';
+    data[503] = '\x80';
+    return std::string("FORM\x01\xFE"
+                       "NSLD\x01\xF8",
+                       12) +
+           data;
+}
+std::string OperatorLogoFile() {
+    return std::string("NOL\0\x01\0\xF4\0\x05\0\x48\0\x0E\0\x01\0\x01\0\0\0", 20) +
+           std::string(72, '1') + std::string(72 * 13, '0');
+}
+
+const QStringList kLogoOpenFilters{
+    QStringLiteral("Logo Files (*.bmp *.nlm *.nol *.nsl *.ngg *.wbmp *.xpm)"),
+    QStringLiteral("All Files (*.*)")};
+QStringList LogoSaveFilters(const char* own) {
+    return {QStringLiteral("CSV Files (*.csv)"), QString::fromLatin1(own),
+            QStringLiteral("BMP Files (*.bmp)"), QStringLiteral("Nokia Logo Manager Files (*.nlm)"),
+            QStringLiteral("XPM Files (*.xpm)"), QStringLiteral("All Files (*.*)")};
+}
+
+// The shown picture's colour at the middle of the logo's pixel (x, y); "" when none is shown.
+std::string PictureAt(CMainFrame* frame, int x, int y) {
+    QLabel* picture = frame->ListView()->LogoPicture();
+    if (picture->isHidden())
+        return "";
+    const QImage image = picture->pixmap().toImage();
+    const QRgb rgb = image.pixel(x * kLogoPictureScale + 1, y * kLogoPictureScale + 1);
+    return rgb == qRgb(0, 0, 0) ? "black" : rgb == qRgb(255, 255, 255) ? "white" : "other";
+}
+
+TEST_F(WindowOnItsOwnPhone, ALogoFileOpenedIsShownEnlargedAndSavedAsTheLibraryWritesIt) {
+    const std::string startup = files.File("logo.nsl");
+    WriteFileBytes(startup, StartupLogoFile());
+    user.ClickNode("Startup");
+    phone.Mark();
+    EXPECT_TRUE(user::Perform(
+        [&] { user.Give(MenuEntry("&File", "&Open...\tCtrl+O")); },
+        {user::FileDialog("Open File", kLogoOpenFilters, startup)},
+        [&] {
+            return user::AllOf(
+                {ListDiffers(user.List(),
+                             {{"Type", "Size", "Text"}, {"Startup logo", "84 x 48", ""}}),
+                 user::Differs("the picture's corner", PictureAt(window.frame, 83, 47),
+                               std::string("black")),
+                 user::Differs("the picture's next pixel", PictureAt(window.frame, 82, 47),
+                               std::string("white"))});
+        }));
+    const std::string bmp = files.File("saved.bmp");
+    EXPECT_TRUE(user::Perform(
+        [&] { user.Give(kSaveByMenu); },
+        {user::FileDialog("Save File As", LogoSaveFilters("Startup Logo Files (*.nsl)"), bmp)},
+        [&] { return std::filesystem::exists(bmp) ? "" : "no saved file"; }));
+    auto read = std::make_unique<GSM_MultiBitmap>();
+    ASSERT_EQ(ReadLogoBytes(ReadFileBytes(bmp), *read), ERR_NONE);
+    EXPECT_TRUE(GSM_IsPointBitmap(&read->Bitmap[0], 0, 0));
+    EXPECT_TRUE(GSM_IsPointBitmap(&read->Bitmap[0], 83, 47));
+    EXPECT_FALSE(GSM_IsPointBitmap(&read->Bitmap[0], 1, 0));
+
+    // The operator logo by the tree's menu; a GIF is refused and the logo shown stays.
+    const std::string op = files.File("logo.nol");
+    WriteFileBytes(op, OperatorLogoFile());
+    user.ClickNode("Operator");
+    const ListLines opList = {{"Type", "Size", "Network", "Network Name"},
+                              {"Operator logo", "72 x 14", "244 05", "Elisa"}};
+    EXPECT_TRUE(user::Perform([&] { user.Give(TreeMenuEntry("&Open file...")); },
+                              {user::FileDialog("Open File", kLogoOpenFilters, op)},
+                              [&] { return ListDiffers(user.List(), opList); }));
+    const std::string gif = files.File("x.gif");
+    WriteFileBytes(gif, std::string("GIF89a\x10\0\x10\0", 10));
+    EXPECT_TRUE(user::Perform([&] { user.Give(MenuEntry("&File", "&Open...\tCtrl+O")); },
+                              {user::FileDialog("Open File", kLogoOpenFilters, gif),
+                               OkBox("Cannot open " + gif + ": A GIF picture is no mono logo.")},
+                              user::kNothingMore));
+    EXPECT_EQ(ListDiffers(user.List(), opList), "");
+    EXPECT_EQ(PictureAt(window.frame, 71, 0), "black");
+    const std::string nol = files.File("saved.nol");
+    EXPECT_TRUE(user::Perform(
+        [&] { user.Give(kSaveByTreeMenu); },
+        {user::FileDialog("Save File As", LogoSaveFilters("Operator Logo Files (*.nol)"), nol)},
+        [&] { return std::filesystem::exists(nol) ? "" : "no saved file"; }));
+    ASSERT_EQ(ReadLogoBytes(ReadFileBytes(nol), *read), ERR_NONE);
+    EXPECT_STREQ(read->Bitmap[0].NetworkCode, "244 05");
+    EXPECT_TRUE(GSM_IsPointBitmap(&read->Bitmap[0], 71, 0));
+    EXPECT_FALSE(GSM_IsPointBitmap(&read->Bitmap[0], 0, 1));
+    EXPECT_EQ(RecordDiffers(phone.Events(), {}), "") << "files only: nothing asked of the phone";
+}
+
+// What the list of a logo node read from the phone begins with: the headings and the logo's row
+// up to its size.
+std::string LogoListDiffers(const ListLines& list, const ListLines& begins) {
+    if (list.size() < begins.size())
+        return "the list has " + std::to_string(list.size()) + " lines";
+    for (std::size_t i = 0; i < begins.size(); ++i)
+        for (std::size_t j = 0; j < begins[i].size(); ++j)
+            if (j >= list[i].size() || list[i][j] != begins[i][j])
+                return "line " + std::to_string(i) + " cell " + std::to_string(j) + " differs";
+    return "";
+}
+
+TEST_F(WindowOnItsOwnPhone, LogosAreReadFromThePhoneAndALogoSentIsReadBack) {
+    if (!AnswersLogos(phone))
+        GTEST_SKIP() << kNoLogos;
+    user.ClickNode("Startup");
+    EXPECT_TRUE(
+        user::Perform([&] { user.Give(kGetByButton); }, {},
+                      [&] {
+                          return user::AllOf(
+                              {LogoListDiffers(user.List(), {{"Type", "Size", "Text"},
+                                                             {"Startup logo", "84 x 48"}}),
+                               PictureAt(window.frame, 0, 0).empty() ? "no picture" : "",
+                               user::Differs("the message", user.Message(), std::string("Ready"))});
+                      }));
+
+    const std::string startup = files.File("logo.nsl");
+    WriteFileBytes(startup, StartupLogoFile());
+    EXPECT_TRUE(user::Perform([&] { user.Give(KeyPress("Ctrl+O")); },
+                              {user::FileDialog("Open File", kLogoOpenFilters, startup)},
+                              user::kNothingMore));
+    EXPECT_TRUE(user::Perform(
+        [&] { user.Give(ToolButton("Send to Phone")); },
+        {user::MessageBox("The phone's startup logo is replaced by the one of " + startup +
+                              ". Send it to the phone?",
+                          QMessageBox::Yes | QMessageBox::No, QMessageBox::Question,
+                          Press(QMessageBox::Yes))},
+        [&] { return user::Differs("the message", user.Message(), std::string("Ready")); }));
+    // Read afresh, the phone holds the file's pixels.
+    EXPECT_TRUE(user::Perform(
+        [&] { user.Give(kGetByMenu); }, {},
+        [&] {
+            return user::AllOf(
+                {user::Differs("the corner", PictureAt(window.frame, 83, 47), std::string("black")),
+                 user::Differs("the next pixel", PictureAt(window.frame, 82, 47),
+                               std::string("white")),
+                 user::Differs("the message", user.Message(), std::string("Ready"))});
+        }));
+
+    user.ClickNode("Operator");
+    const std::string op = files.File("logo.nol");
+    WriteFileBytes(op, OperatorLogoFile());
+    EXPECT_TRUE(user::Perform([&] { user.Give(KeyPress("Ctrl+O")); },
+                              {user::FileDialog("Open File", kLogoOpenFilters, op)},
+                              user::kNothingMore));
+    EXPECT_TRUE(user::Perform(
+        [&] { user.Give(kSendByTreeMenu); },
+        {user::MessageBox(
+            "The phone's operator logo is replaced by the one of " + op + ". Send it to the phone?",
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::Question, Press(QMessageBox::Yes))},
+        [&] { return user::Differs("the message", user.Message(), std::string("Ready")); }));
+    EXPECT_TRUE(user::Perform(
+        [&] { user.Give(kGetByTreeMenu); }, {},
+        [&] {
+            return user::AllOf(
+                {ListDiffers(user.List(), {{"Type", "Size", "Network", "Network Name"},
+                                           {"Operator logo", "72 x 14", "244 05", "Elisa"}}),
+                 user::Differs("the first row", PictureAt(window.frame, 71, 0),
+                               std::string("black")),
+                 user::Differs("the message", user.Message(), std::string("Ready"))});
+        }));
+}
+
 // The settings file with the options block: separator, a zero, then the two zero-filled texts.
 std::string SettingsFileWith(const std::string& port, const std::string& connection) {
     std::string block = ",";
@@ -378,11 +568,12 @@ TEST_F(WindowOnItsOwnPhone, OptionsSendTheNextReadToTheChosenPortAndSaveOptionsS
 }
 
 // The demo phone's nodes as a backup over a Nokia bus reads them.
-// The calendar, WAP settings, alarm and profiles lines follow the demo phone's description.
+// The calendar, WAP settings, alarm, logos and profiles lines follow the demo phone's
+// description.
 const std::string kDemoBackupLines = "Information: 8\nPhone Memory: 8\nSIM: 9\nOwn: 1\nDialed: 3\n"
                                      "Received: 2\nMissing: 3\nCalendar: \nSettings: \n"
-                                     "Bookmarks: 4\nSMSC Settings: 3\nSMS Messages: 12\n"
-                                     "Alarm: \nDate Time: 1\nProfiles: \n";
+                                     "Bookmarks: 4\nStartup: *\nOperator: *\nSMSC Settings: 3\n"
+                                     "SMS Messages: 12\nAlarm: \nDate Time: 1\nProfiles: \n";
 
 // Whether the simulated phone answers the calendar: a backup over a Nokia bus stops at the first
 // node the phone does not answer.
@@ -403,6 +594,8 @@ bool AnswersTheCalendar(const RecordedPhone& phone) {
 TEST_F(WindowOnItsOwnPhone, BackUpPhoneReadsEveryNodeOnOneConnectionIntoTheChosenFolder) {
     if (!AnswersTheCalendar(phone))
         GTEST_SKIP() << "telvane-phonesim does not answer the calendar yet";
+    if (!AnswersLogos(phone))
+        GTEST_SKIP() << kNoLogos;
     const std::string parent = files.Path();
     user.ClickNode("SMS Messages");
     phone.Mark();
@@ -412,7 +605,7 @@ TEST_F(WindowOnItsOwnPhone, BackUpPhoneReadsEveryNodeOnOneConnectionIntoTheChose
     EXPECT_EQ(std::count(events.begin(), events.end(), "05: 00 01 00 13 01 00 1E"), 1)
         << "one connection: libgammu asks for the profile feature once when it connects";
     ASSERT_EQ(folders.size(), 1u);
-    EXPECT_TRUE(ReadFileBytes(folders[0] + "/summary.txt").ends_with("\n\n" + kDemoBackupLines));
+    EXPECT_TRUE(Matches(ReadFileBytes(folders[0] + "/summary.txt"), "*\n\n" + kDemoBackupLines));
     EXPECT_EQ(ReadFileBytes(folders[0] + "/sms-messages.csv"), kSmsFile);
 
     // Every list the backup read is there without asking the phone again.
@@ -590,6 +783,7 @@ TEST_F(WindowOnASilentPhone, EscapeStopsABackupAfterTheCallInProgressAndItsSumma
                                 "SIM: not read\nOwn: not read\nDialed: not read\n"
                                 "Received: not read\nMissing: not read\nCalendar: not read\n"
                                 "Settings: not read\nBookmarks: not read\n"
+                                "Startup: not read\nOperator: not read\n"
                                 "SMSC Settings: not read\nSMS Messages: not read\n"
                                 "Alarm: not read\nDate Time: not read\nProfiles: not read\n"
                                 "Stopped at Information: Cancelled\n";
