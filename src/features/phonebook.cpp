@@ -1,4 +1,4 @@
-// Reading the phonebook memories and the call registers, location by location.
+// Reading the phonebook memories and the call registers.
 #include "features/phonebook.h"
 
 #include "features/LocationReads.h"
@@ -16,24 +16,29 @@ namespace {
 
 // Whether the memory's size is asked before reading.
 enum class StatusQuery {
-    None,     // call registers: a fixed number of locations
+    None,     // a fixed number of locations
     Optional, // asked; a phone that gives no status gets the fixed number
     Required, // asked; a refusal ends the read
 };
+
+// A phonebook memory is walked by the driver where it offers that (AT reads ranges); a call
+// register is read location by location, and "invalid location" past its last entry ends it.
+enum class MemoryKind { Phonebook, CallRegister };
 
 struct MemorySelection {
     std::string_view node;
     GSM_MemoryType memory;
     StatusQuery status;
+    MemoryKind kind;
 };
 
 constexpr std::array kMemories{
-    MemorySelection{"Phone Memory", MEM_ME, StatusQuery::Optional},
-    MemorySelection{"SIM", MEM_SM, StatusQuery::Required},
-    MemorySelection{"Own", MEM_ON, StatusQuery::Required},
-    MemorySelection{"Dialed", MEM_DC, StatusQuery::None},
-    MemorySelection{"Received", MEM_RC, StatusQuery::None},
-    MemorySelection{"Missing", MEM_MC, StatusQuery::None},
+    MemorySelection{"Phone Memory", MEM_ME, StatusQuery::Optional, MemoryKind::Phonebook},
+    MemorySelection{"SIM", MEM_SM, StatusQuery::Required, MemoryKind::Phonebook},
+    MemorySelection{"Own", MEM_ON, StatusQuery::Required, MemoryKind::Phonebook},
+    MemorySelection{"Dialed", MEM_DC, StatusQuery::Optional, MemoryKind::CallRegister},
+    MemorySelection{"Received", MEM_RC, StatusQuery::Optional, MemoryKind::CallRegister},
+    MemorySelection{"Missing", MEM_MC, StatusQuery::Optional, MemoryKind::CallRegister},
 };
 
 constexpr int kFixedLocations = 100;
@@ -118,35 +123,80 @@ std::unique_ptr<CPhoneBook> MakeRecord(PhoneBinding& phone, const GSM_MemoryEntr
     return record;
 }
 
-} // namespace
+// Empties the entry for the next request of `memory` at `location`.
+void ResetEntry(GSM_MemoryEntry& entry, GSM_MemoryType memory, int location) {
+    GSM_FreeMemoryEntry(&entry);
+    std::memset(&entry, 0, sizeof entry);
+    entry.MemoryType = memory;
+    entry.Location = location;
+}
 
-void ReadPhonebook(FeatureContext& ctx, const std::string& node, RecordArray<CPhoneBook>& records) {
-    const MemorySelection* selection = FindMemory(node);
-    if (!selection) {
-        ctx.prompts.MessageBox("Phonebook error: Unknown memory type.", MessageButtons::Ok,
-                               MessageIcon::None);
-        return;
+bool Offered(GSM_Error result) {
+    return result != ERR_NOTSUPPORTED && result != ERR_NOTIMPLEMENTED;
+}
+
+enum class WalkOutcome { Ended, NotOffered };
+
+// The driver's walk: each request gives the next entry after the last one found, the driver
+// stepping over empty locations itself; ERR_EMPTY past the last. Ends the operation, unless the
+// driver offers no walk.
+WalkOutcome WalkMemory(FeatureContext& ctx, const MemorySelection& selection,
+                       const ReadBounds& bounds, const std::string& node,
+                       RecordArray<CPhoneBook>& records) {
+    auto entry = std::make_unique<GSM_MemoryEntry>();
+    int found = 0;
+    int last = 0; // the location of the last entry found
+    const auto complete = [&] { return bounds.used && found >= *bounds.used; };
+    while (!complete()) {
+        const LocationAnswer answer = AskUntilAnswered([&] {
+            ResetEntry(*entry, selection.memory, last);
+            return ctx.phone().GetNextMemory(entry.get(), last == 0);
+        });
+        if (last == 0 && !Offered(answer.result))
+            return WalkOutcome::NotOffered;
+        if (answer.result == ERR_EMPTY) {
+            g_lastPhoneResult = answer.result;
+            break; // past the last entry
+        }
+        if (!AcceptResult(ctx, answer.result))
+            return WalkOutcome::Ended;
+        if (entry->Location <= last) {
+            // A driver that does not move on would be asked forever.
+            GSM_FreeMemoryEntry(entry.get());
+            AcceptResult(ctx, ERR_UNKNOWNRESPONSE);
+            return WalkOutcome::Ended;
+        }
+        last = entry->Location;
+        ++found;
+        if (entry->EntriesNum > 0)
+            records.push_back(MakeRecord(ctx.phone(), *entry, last, node));
+        GSM_FreeMemoryEntry(entry.get());
+        ReportProgress(ctx, std::min(last, bounds.highest), bounds.highest);
+        if (answer.resent && !complete()) {
+            EndListAtLateAnswer(ctx, last);
+            return WalkOutcome::Ended;
+        }
     }
-    if (!BeginLocationRead(ctx))
-        return;
-    ctx.status.SetMessageText("Reading...", 0);
+    EndPhoneOperation(ctx);
+    return WalkOutcome::Ended;
+}
 
-    ReadBounds bounds;
-    if (!FindBounds(ctx, *selection, bounds))
-        return;
-
+// Location by location from 1 to the bound; ends the operation.
+void ReadLocations(FeatureContext& ctx, const MemorySelection& selection, const ReadBounds& bounds,
+                   const std::string& node, RecordArray<CPhoneBook>& records) {
     auto entry = std::make_unique<GSM_MemoryEntry>();
     int found = 0;
     for (int location = 1; location <= bounds.highest; ++location) {
         if (bounds.used && found >= *bounds.used)
             break;
         const LocationAnswer answer = AskUntilAnswered([&] {
-            GSM_FreeMemoryEntry(entry.get());
-            std::memset(entry.get(), 0, sizeof *entry);
-            entry->MemoryType = selection->memory;
-            entry->Location = location;
+            ResetEntry(*entry, selection.memory, location);
             return ctx.phone().GetMemory(entry.get());
         });
+        if (answer.result == ERR_INVALIDLOCATION && selection.kind == MemoryKind::CallRegister) {
+            g_lastPhoneResult = answer.result;
+            break; // past the register's last location
+        }
         if (answer.result == ERR_EMPTY) {
             g_lastPhoneResult = answer.result;
         } else {
@@ -165,4 +215,27 @@ void ReadPhonebook(FeatureContext& ctx, const std::string& node, RecordArray<CPh
         }
     }
     EndPhoneOperation(ctx);
+}
+
+} // namespace
+
+void ReadPhonebook(FeatureContext& ctx, const std::string& node, RecordArray<CPhoneBook>& records) {
+    const MemorySelection* selection = FindMemory(node);
+    if (!selection) {
+        ctx.prompts.MessageBox("Phonebook error: Unknown memory type.", MessageButtons::Ok,
+                               MessageIcon::None);
+        return;
+    }
+    if (!BeginLocationRead(ctx))
+        return;
+    ctx.status.SetMessageText("Reading...", 0);
+
+    ReadBounds bounds;
+    if (!FindBounds(ctx, *selection, bounds))
+        return;
+
+    if (selection->kind == MemoryKind::Phonebook &&
+        WalkMemory(ctx, *selection, bounds, node, records) == WalkOutcome::Ended)
+        return;
+    ReadLocations(ctx, *selection, bounds, node, records);
 }

@@ -68,6 +68,18 @@ GSM_Error CancellableBinding::GetPPM(char* value) {
 GSM_Error CancellableBinding::GetSIMIMSI(char* value) {
     return Ask(&PhoneBinding::GetSIMIMSI, value);
 }
+GSM_Error CancellableBinding::GetNextMemory(GSM_MemoryEntry* entry, bool start) {
+    return Ask(&PhoneBinding::GetNextMemory, entry, start);
+}
+GSM_Error CancellableBinding::GetSignalQuality(GSM_SignalQuality* signal) {
+    return Ask(&PhoneBinding::GetSignalQuality, signal);
+}
+GSM_Error CancellableBinding::GetBatteryCharge(GSM_BatteryCharge* battery) {
+    return Ask(&PhoneBinding::GetBatteryCharge, battery);
+}
+GSM_Error CancellableBinding::GetNetworkInfo(GSM_NetworkInfo* network) {
+    return Ask(&PhoneBinding::GetNetworkInfo, network);
+}
 
 std::string CancellableBinding::ModelCode() {
     return m_binding.ModelCode();
@@ -129,4 +141,7 @@ GSM_Error CancellableBinding::RingtoneFileBytes(const std::string& fileName, GSM
 }
 bool CancellableBinding::DecodeMultiPartSMS(GSM_MultiSMSMessage* sms) {
     return m_binding.DecodeMultiPartSMS(sms);
+}
+std::string CancellableBinding::NetworkName(const std::string& code) {
+    return m_binding.NetworkName(code);
 }

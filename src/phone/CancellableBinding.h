@@ -38,6 +38,10 @@ public:
     GSM_Error GetHardware(char* value) override;
     GSM_Error GetPPM(char* value) override;
     GSM_Error GetSIMIMSI(char* value) override;
+    GSM_Error GetNextMemory(GSM_MemoryEntry* entry, bool start) override;
+    GSM_Error GetSignalQuality(GSM_SignalQuality* signal) override;
+    GSM_Error GetBatteryCharge(GSM_BatteryCharge* battery) override;
+    GSM_Error GetNetworkInfo(GSM_NetworkInfo* network) override;
 
     std::string ModelCode() override;
     std::string FirmwareVersion() override;
@@ -62,6 +66,7 @@ public:
     GSM_Error RingtoneFileBytes(const std::string& fileName, GSM_Ringtone* ringtone,
                                 std::string& bytes) override;
     bool DecodeMultiPartSMS(GSM_MultiSMSMessage* sms) override;
+    std::string NetworkName(const std::string& code) override;
 
 private:
     // Calls the wrapped binding's request unless the operation was cancelled.

@@ -65,3 +65,10 @@ bool PhoneBinding::DecodeMultiPartSMS(GSM_MultiSMSMessage* sms) {
     GSM_FreeMultiPartSMSInfo(&info);
     return special;
 }
+
+std::string PhoneBinding::NetworkName(const std::string& code) {
+    const unsigned char* name = GSM_GetNetworkName(code.c_str());
+    const std::string text = name ? DecodeUnicode(name) : std::string();
+    // The library's text for a code its table lacks.
+    return text == "unknown" ? std::string() : text;
+}

@@ -69,6 +69,12 @@ public:
     virtual GSM_Error GetHardware(char* value) = 0;
     virtual GSM_Error GetPPM(char* value) = 0;
     virtual GSM_Error GetSIMIMSI(char* value) = 0;
+    // The driver's own walk through a memory: from its first entry (start) or the entry after
+    // entry->Location; ERR_EMPTY past the last one.
+    virtual GSM_Error GetNextMemory(GSM_MemoryEntry* entry, bool start) = 0;
+    virtual GSM_Error GetSignalQuality(GSM_SignalQuality* signal) = 0;
+    virtual GSM_Error GetBatteryCharge(GSM_BatteryCharge* battery) = 0;
+    virtual GSM_Error GetNetworkInfo(GSM_NetworkInfo* network) = 0;
 
     // Fields of the phone state set by connect.
     virtual std::string ModelCode() = 0;
@@ -99,6 +105,8 @@ public:
     virtual GSM_Error RingtoneFileBytes(const std::string& fileName, GSM_Ringtone* ringtone,
                                         std::string& bytes);
     virtual bool DecodeMultiPartSMS(GSM_MultiSMSMessage* sms);
+    // The library's name for a network code ("234 15"); empty for a code its table lacks.
+    virtual std::string NetworkName(const std::string& code);
 };
 
 class TestModeLink;
@@ -136,6 +144,10 @@ public:
     GSM_Error GetHardware(char* value) override;
     GSM_Error GetPPM(char* value) override;
     GSM_Error GetSIMIMSI(char* value) override;
+    GSM_Error GetNextMemory(GSM_MemoryEntry* entry, bool start) override;
+    GSM_Error GetSignalQuality(GSM_SignalQuality* signal) override;
+    GSM_Error GetBatteryCharge(GSM_BatteryCharge* battery) override;
+    GSM_Error GetNetworkInfo(GSM_NetworkInfo* network) override;
 
     std::string ModelCode() override;
     std::string FirmwareVersion() override;
@@ -154,6 +166,7 @@ public:
 
 private:
     GSM_Error TakeOverDevice();
+    GSM_Error CheckedEntry(GSM_Error error, GSM_MemoryEntry& entry);
 
     GSM_StateMachine* m_state = nullptr;
     PhoneConfig m_config;

@@ -95,4 +95,7 @@ struct CInformation {
     std::string m_strManufactured;
     std::string m_strProductCode;
     std::string m_strSIMIMSI;
+    std::string m_strSignal;
+    std::string m_strBattery;
+    std::string m_strNetwork;
 };

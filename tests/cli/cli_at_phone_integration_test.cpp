@@ -46,11 +46,14 @@ struct Reading {
     int code;
 };
 
-// What the demo phone gives over AT. Call registers end with the library's text at location 11:
-// the phone holds 10 and the reader asks for 100. WAP bookmarks have no AT command.
+// What the demo phone gives over AT. Call registers end at their used count. WAP bookmarks have
+// no AT command.
 const Reading kReadings[] = {
     {"at", "Information",
-     "Parameter\tValue\nModel\tNokia3330 (NHM-6)\nFirmware\t04.50\nIMEI\t350612204175382\n", "", 0},
+     "Parameter\tValue\nModel\tNokia3330 (NHM-6)\nFirmware\t04.50\nIMEI\t350612204175382\n"
+     "Signal strength\t-67 dBm (69 percent)\nBattery\t100 percent (powered from battery)\n"
+     "Network\tVodafone UK (234 15)\n",
+     "", 0},
     {"at19200", "Own", "Number\tLocation\tName\tPhone\n1\tOwn\tMy number\t+447700900999\n", "", 0},
     {"at115200", "SIM",
      "Number\tLocation\tName\tPhone\n"
@@ -80,7 +83,7 @@ const Reading kReadings[] = {
      "1\tMissing\t\t01632960123\tMon May  6 09:05:55 2024\n"
      "2\tMissing\tDentist\t01632960733\tThu May  2 10:30:00 2024\n"
      "3\tMissing\tEmma Fox\t+447700900505\tTue Apr 30 21:17:48 2024\n",
-     "Invalid location. Maybe too high?\n\n", 1},
+     "", 0},
     {"at", "SMSC Settings",
      "Item\tSet Name\tNumber\tDefault Number\tFormat\tValidity\n"
      "1\t1\t+447958879879\t\tText\tMaximum time\n",

@@ -47,6 +47,9 @@ TELVANE_SCRIPTED(GetMemoryStatus, getMemoryStatus, GSM_MemoryStatus)
 TELVANE_SCRIPTED(GetSMSC, getSMSC, GSM_SMSC)
 TELVANE_SCRIPTED(GetSMSFolders, getSMSFolders, GSM_SMSFolders)
 TELVANE_SCRIPTED(GetWAPBookmark, getWAPBookmark, GSM_WAPBookmark)
+TELVANE_SCRIPTED(GetSignalQuality, getSignalQuality, GSM_SignalQuality)
+TELVANE_SCRIPTED(GetBatteryCharge, getBatteryCharge, GSM_BatteryCharge)
+TELVANE_SCRIPTED(GetNetworkInfo, getNetworkInfo, GSM_NetworkInfo)
 #undef TELVANE_SCRIPTED
 
 GSM_Error ScriptedBinding::GetIMEI(char* v) {
@@ -77,6 +80,11 @@ GSM_Error ScriptedBinding::GetSIMIMSI(char* v) {
 GSM_Error ScriptedBinding::GetNextSMS(GSM_MultiSMSMessage* sms, bool start) {
     calls.push_back("GetNextSMS");
     return getNextSMS ? getNextSMS(sms, start) : ERR_NOTSUPPORTED;
+}
+
+GSM_Error ScriptedBinding::GetNextMemory(GSM_MemoryEntry* entry, bool start) {
+    calls.push_back("GetNextMemory");
+    return getNextMemory ? getNextMemory(entry, start) : ERR_NOTSUPPORTED;
 }
 
 GSM_Error ScriptedBinding::SetRingtone(GSM_Ringtone* ringtone, int* length) {

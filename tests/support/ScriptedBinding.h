@@ -33,6 +33,10 @@ public:
                             const std::vector<RawReplyRow>&, void*)>
         sendFrameAndWait;
     std::function<GSM_Error(const std::vector<std::uint8_t>&, std::uint8_t)> writeFrame;
+    std::function<GSM_Error(GSM_MemoryEntry*, bool)> getNextMemory;
+    std::function<GSM_Error(GSM_SignalQuality*)> getSignalQuality;
+    std::function<GSM_Error(GSM_BatteryCharge*)> getBatteryCharge;
+    std::function<GSM_Error(GSM_NetworkInfo*)> getNetworkInfo;
     // Optional override of the computer's clock.
     std::function<void(GSM_DateTime*)> currentDateTime;
 
@@ -70,6 +74,10 @@ public:
     GSM_Error GetHardware(char* value) override;
     GSM_Error GetPPM(char* value) override;
     GSM_Error GetSIMIMSI(char* value) override;
+    GSM_Error GetNextMemory(GSM_MemoryEntry* entry, bool start) override;
+    GSM_Error GetSignalQuality(GSM_SignalQuality* signal) override;
+    GSM_Error GetBatteryCharge(GSM_BatteryCharge* battery) override;
+    GSM_Error GetNetworkInfo(GSM_NetworkInfo* network) override;
 
     std::string ModelCode() override { return modelCode; }
     std::string FirmwareVersion() override { return firmwareVersion; }

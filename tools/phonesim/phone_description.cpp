@@ -323,6 +323,7 @@ NetworkRegistration parseNetwork(const json& j) {
     if (j.contains("cell")) {
         n.cell = parseHexField<2>(j.at("cell").get<std::string>());
     }
+    n.name = valueOr<std::string>(j, "name", "");
     return n;
 }
 
@@ -454,6 +455,11 @@ PhoneDescription parsePhoneDescription(const std::string& jsonText) {
         d.atAnswers = parseAtAnswers(valueOr<json>(j, "atAnswers", json::object()));
         if (j.contains("faults")) {
             d.faults = parseFaults(j.at("faults"));
+        }
+        d.imsi = valueOr<std::string>(id, "imsi", "");
+        d.replyDelayMs = valueOr<int>(j, "replyDelayMs", 0);
+        if (d.replyDelayMs < 0) {
+            throw invalid("replyDelayMs must not be negative");
         }
         return d;
     } catch (const json::exception& e) {

@@ -100,6 +100,7 @@ struct NetworkRegistration {
     std::array<std::uint8_t, 3> code{0x00, 0xF1, 0x10}; // "001 01", swapped BCD
     std::array<std::uint8_t, 2> lac{0x00, 0x01};
     std::array<std::uint8_t, 2> cell{0x00, 0x01};
+    std::string name; // the operator's name as the AT phone's +COPS gives it; empty: none
 };
 
 struct WapBookmark {
@@ -181,6 +182,8 @@ struct PhoneDescription {
     // lines, then the result code.
     std::map<std::string, std::vector<std::string>> atAnswers;
     Faults faults;
+    std::string imsi;     // the AT phone's +CIMI; empty: not supported
+    int replyDelayMs = 0; // the AT phone waits this long before each reply
 };
 
 // The character sets the AT phone can serve texts in.
