@@ -244,7 +244,7 @@ for layout in "1000 1000 full" "200 1000 sparse"; do
     DEV="$(start_phonesim "$WORK/at-$name.json" at --reply-delay 30)"
     RC="$(gammurc "$DEV" at)"
     check_rows "$used" --port "$DEV" --connection at get SIM
-    compare "phonebook, $used in $(thousands "$size") SIM locations, AT 30 ms" \
+    compare "phonebook, $(thousands "$used") in $(thousands "$size") SIM locations, AT 30 ms" \
         "telvane-cli --port $DEV --connection at get SIM" "gammu -c $RC getallmemory SM"
 done
 
