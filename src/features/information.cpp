@@ -75,6 +75,19 @@ std::string ModelText(PhoneBinding& phone, const std::string& manufacturer) {
     return manufacturer + ModelTableName(phone) + " (" + phone.ModelCode() + ")";
 }
 
+// Emptied before the call: a value the driver does not fill reads as not reported.
+void Clear(GSM_SignalQuality& signal) {
+    std::memset(&signal, 0, sizeof signal);
+    signal.SignalStrength = signal.SignalPercent = signal.BitErrorRate = -1;
+}
+void Clear(GSM_BatteryCharge& battery) {
+    std::memset(&battery, 0, sizeof battery);
+    battery.BatteryPercent = -1;
+}
+void Clear(GSM_NetworkInfo& network) {
+    std::memset(&network, 0, sizeof network);
+}
+
 // The phone's state after its identification: what a phone that does not report an item
 // answers (a phone waiting for its PIN reports no network) leaves that row out.
 template <typename Record>
@@ -82,7 +95,7 @@ ItemOutcome ReadState(FeatureContext& ctx, GSM_Error (PhoneBinding::*read)(Recor
                       std::string (*text)(PhoneBinding&, const Record&), SkippedResults skipped,
                       std::string& value) {
     Record record;
-    std::memset(&record, 0, sizeof record);
+    Clear(record);
     const GSM_Error result = (ctx.phone().*read)(&record);
     if (skipped.Contains(result)) {
         g_lastPhoneResult = result;
@@ -147,7 +160,10 @@ std::string NetworkText(PhoneBinding& phone, const GSM_NetworkInfo& network) {
         return {};
     const std::string code(network.NetworkCode,
                            strnlen(network.NetworkCode, sizeof network.NetworkCode));
-    std::string name = phone.DecodeUnicode(network.NetworkName);
+    // The name fills its field, without a terminator, when it is as long as the field.
+    std::array<unsigned char, sizeof network.NetworkName + 2> name16{};
+    std::memcpy(name16.data(), network.NetworkName, sizeof network.NetworkName);
+    std::string name = phone.DecodeUnicode(name16.data());
     if (name.empty() && !code.empty())
         name = phone.NetworkName(code);
     std::string text = name.empty() ? code : code.empty() ? name : name + " (" + code + ")";

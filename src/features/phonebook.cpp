@@ -14,9 +14,8 @@
 
 namespace {
 
-// Whether the memory's size is asked before reading.
+// How a refused memory status is taken.
 enum class StatusQuery {
-    None,     // a fixed number of locations
     Optional, // asked; a phone that gives no status gets the fixed number
     Required, // asked; a refusal ends the read
 };
@@ -69,10 +68,8 @@ struct ReadBounds {
     std::optional<int> used;
 };
 
-// Asks the memory's status where the memory wants it; false when the read has to end.
+// Asks the memory's status; false when the read has to end.
 bool FindBounds(FeatureContext& ctx, const MemorySelection& selection, ReadBounds& bounds) {
-    if (selection.status == StatusQuery::None)
-        return true;
     GSM_MemoryStatus status;
     // A status reply differs from an entry's, so one that comes late cannot fill a row.
     const GSM_Error result = AskUntilAnswered([&] {
