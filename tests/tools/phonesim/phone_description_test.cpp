@@ -40,6 +40,7 @@ TEST(PhoneDescription, RejectsBadFilesNamingTheProblem) {
         {R"({"identity": {"model": "NHM-5"}, "atCharsets": []})", "at least one character set"},
         {R"({"identity": {"model": "NHM-5"}, "atAnswers": {"AT+CGMM": []}})",
          "the answer to \"AT+CGMM\" needs at least its result code"},
+        {R"({"identity": {"model": "NHM-5"}, "replyDelayMs": -30})", "replyDelayMs"},
         {R"({"identity": )", "parse"},
     };
     for (const auto& c : cases) {
@@ -66,6 +67,16 @@ TEST(PhoneDescription, DefaultsAndClockNotSet) {
     EXPECT_EQ(d.sms.messages[0].state, phonesim::SmsState::Sent);
     EXPECT_FALSE(d.faults.silent);
     EXPECT_LT(d.faults.stopAfterRequests, 0);
+    EXPECT_EQ(d.imsi, "") << "the AT phone's +CIMI says not supported";
+    EXPECT_EQ(d.network.name, "");
+    EXPECT_EQ(d.replyDelayMs, 0);
+
+    const auto modem = parsePhoneDescription(R"({
+        "identity": {"model": "M", "imsi": "234159876543210"}, "replyDelayMs": 30,
+        "network": {"code": "234 15", "name": "Vodafone UK"}})");
+    EXPECT_EQ(modem.imsi, "234159876543210");
+    EXPECT_EQ(modem.network.name, "Vodafone UK");
+    EXPECT_EQ(modem.replyDelayMs, 30);
 }
 
 TEST(PhoneDescription, RequestMatchesTypeAndPayloadAfterTheHeader) {
