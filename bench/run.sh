@@ -159,9 +159,26 @@ phonesim_description() {
     } >"$1"
 }
 # start_phonesim DESCRIPTION PROTOCOL: serves the phone on a pseudo-terminal; prints its path.
+# An AT phone whose SIM of $3 locations holds $2 entries, one every $3/$2 locations (the last at
+# the last location).
+at_description() {
+    local step=$(($3 / $2))
+    {
+        printf '{"identity": {"manufacturer": "WAVECOM MODEM", "model": "MULTIBAND  900E  1800",\n'
+        printf '              "imei": "354043045217760"},\n'
+        printf ' "memories": {"SM": {"size": %d, "entries": [' "$3"
+        for i in $(seq "$step" "$step" "$3"); do
+            printf '%s{"location": %d, "name": "Contact %d", "number": "+4477009%05d"}' \
+                "$([ "$i" -gt "$step" ] && echo ,)" "$i" "$i" "$i"
+        done
+        printf ']}}}\n'
+    } >"$1"
+}
+# start_phonesim DESCRIPTION PROTOCOL [OPTION...]: further options go to telvane-phonesim.
 start_phonesim() {
     local out="$WORK/sim-$RANDOM.out"
-    "$BIN/telvane-phonesim" --phone "$1" --protocol "$2" --ignore-stdin </dev/null >"$out" 2>&1 &
+    "$BIN/telvane-phonesim" --phone "$1" --protocol "$2" "${@:3}" --ignore-stdin </dev/null \
+        >"$out" 2>&1 &
     PIDS+=($!)
     for _ in $(seq 50); do [ -s "$out" ] && break; sleep 0.1; done
     head -n1 "$out"
@@ -219,6 +236,17 @@ check_rows "$entries" --port "$DEV" --connection at get SIM
 check_logs
 compare "phonebook, $entries SIM entries, phonesim AT modem" \
     "telvane-cli --port $DEV --connection at get SIM" "gammu -c $RC getallmemory SM"
+
+# The AT phone as a real modem answers, 30 ms after each command: a full SIM and a sparse one.
+for layout in "1000 1000 full" "200 1000 sparse"; do
+    read -r used size name <<<"$layout"
+    at_description "$WORK/at-$name.json" "$used" "$size"
+    DEV="$(start_phonesim "$WORK/at-$name.json" at --reply-delay 30)"
+    RC="$(gammurc "$DEV" at)"
+    check_rows "$used" --port "$DEV" --connection at get SIM
+    compare "phonebook, $(thousands "$used") in $(thousands "$size") SIM locations, AT 30 ms" \
+        "telvane-cli --port $DEV --connection at get SIM" "gammu -c $RC getallmemory SM"
+done
 
 # --- Back Up Phone on the demo phone over FBUS: the eleven nodes over one connection, against
 # gammu's backup in its vCard format (the two phonebooks, phone memory and SIM, over one

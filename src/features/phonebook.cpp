@@ -1,4 +1,4 @@
-// Reading the phonebook memories and the call registers, location by location.
+// Reading the phonebook memories and the call registers.
 #include "features/phonebook.h"
 
 #include "features/LocationReads.h"
@@ -14,26 +14,30 @@
 
 namespace {
 
-// Whether the memory's size is asked before reading.
+// How a refused memory status is taken.
 enum class StatusQuery {
-    None,     // call registers: a fixed number of locations
     Optional, // asked; a phone that gives no status gets the fixed number
     Required, // asked; a refusal ends the read
 };
+
+// A phonebook memory is walked by the driver where it offers that (AT reads ranges); a call
+// register is read location by location, and "invalid location" past its last entry ends it.
+enum class MemoryKind { Phonebook, CallRegister };
 
 struct MemorySelection {
     std::string_view node;
     GSM_MemoryType memory;
     StatusQuery status;
+    MemoryKind kind;
 };
 
 constexpr std::array kMemories{
-    MemorySelection{"Phone Memory", MEM_ME, StatusQuery::Optional},
-    MemorySelection{"SIM", MEM_SM, StatusQuery::Required},
-    MemorySelection{"Own", MEM_ON, StatusQuery::Required},
-    MemorySelection{"Dialed", MEM_DC, StatusQuery::None},
-    MemorySelection{"Received", MEM_RC, StatusQuery::None},
-    MemorySelection{"Missing", MEM_MC, StatusQuery::None},
+    MemorySelection{"Phone Memory", MEM_ME, StatusQuery::Optional, MemoryKind::Phonebook},
+    MemorySelection{"SIM", MEM_SM, StatusQuery::Required, MemoryKind::Phonebook},
+    MemorySelection{"Own", MEM_ON, StatusQuery::Required, MemoryKind::Phonebook},
+    MemorySelection{"Dialed", MEM_DC, StatusQuery::Optional, MemoryKind::CallRegister},
+    MemorySelection{"Received", MEM_RC, StatusQuery::Optional, MemoryKind::CallRegister},
+    MemorySelection{"Missing", MEM_MC, StatusQuery::Optional, MemoryKind::CallRegister},
 };
 
 constexpr int kFixedLocations = 100;
@@ -64,10 +68,8 @@ struct ReadBounds {
     std::optional<int> used;
 };
 
-// Asks the memory's status where the memory wants it; false when the read has to end.
+// Asks the memory's status; false when the read has to end.
 bool FindBounds(FeatureContext& ctx, const MemorySelection& selection, ReadBounds& bounds) {
-    if (selection.status == StatusQuery::None)
-        return true;
     GSM_MemoryStatus status;
     // A status reply differs from an entry's, so one that comes late cannot fill a row.
     const GSM_Error result = AskUntilAnswered([&] {
@@ -87,6 +89,100 @@ bool FindBounds(FeatureContext& ctx, const MemorySelection& selection, ReadBound
     bounds.used = std::max(status.MemoryUsed, 0);
     bounds.highest = std::max(status.MemoryUsed + status.MemoryFree, *bounds.used);
     return true;
+}
+
+// Empties the entry for the next request of `memory` at `location`.
+void ResetEntry(GSM_MemoryEntry& entry, GSM_MemoryType memory, int location) {
+    GSM_FreeMemoryEntry(&entry);
+    std::memset(&entry, 0, sizeof entry);
+    entry.MemoryType = memory;
+    entry.Location = location;
+}
+
+bool Offered(GSM_Error result) {
+    return result != ERR_NOTSUPPORTED && result != ERR_NOTIMPLEMENTED;
+}
+
+enum class WalkOutcome { Ended, NotOffered };
+
+// The driver's walk: each request gives the next entry after the last one found, the driver
+// stepping over empty locations itself; ERR_EMPTY past the last. Ends the operation, unless the
+// driver offers no walk.
+WalkOutcome WalkMemory(FeatureContext& ctx, const MemorySelection& selection,
+                       const ReadBounds& bounds, const std::string& node,
+                       RecordArray<CPhoneBook>& records) {
+    auto entry = std::make_unique<GSM_MemoryEntry>();
+    int found = 0;
+    int last = 0; // the location of the last entry found
+    const auto complete = [&] { return bounds.used && found >= *bounds.used; };
+    while (!complete()) {
+        const LocationAnswer answer = AskUntilAnswered([&] {
+            ResetEntry(*entry, selection.memory, last);
+            return ctx.phone().GetNextMemory(entry.get(), last == 0);
+        });
+        if (last == 0 && !Offered(answer.result))
+            return WalkOutcome::NotOffered;
+        if (answer.result == ERR_EMPTY) {
+            g_lastPhoneResult = answer.result;
+            break; // past the last entry
+        }
+        if (!AcceptResult(ctx, answer.result))
+            return WalkOutcome::Ended;
+        if (entry->Location <= last) {
+            // A driver that does not move on would be asked forever.
+            GSM_FreeMemoryEntry(entry.get());
+            AcceptResult(ctx, ERR_UNKNOWNRESPONSE);
+            return WalkOutcome::Ended;
+        }
+        last = entry->Location;
+        ++found;
+        if (entry->EntriesNum > 0)
+            records.push_back(MakePhonebookRecord(ctx.phone(), *entry, last, node));
+        GSM_FreeMemoryEntry(entry.get());
+        ReportProgress(ctx, std::min(last, bounds.highest), bounds.highest);
+        if (answer.resent && !complete()) {
+            EndListAtLateAnswer(ctx, last);
+            return WalkOutcome::Ended;
+        }
+    }
+    EndPhoneOperation(ctx);
+    return WalkOutcome::Ended;
+}
+
+// Location by location from 1 to the bound; ends the operation.
+void ReadLocations(FeatureContext& ctx, const MemorySelection& selection, const ReadBounds& bounds,
+                   const std::string& node, RecordArray<CPhoneBook>& records) {
+    auto entry = std::make_unique<GSM_MemoryEntry>();
+    int found = 0;
+    for (int location = 1; location <= bounds.highest; ++location) {
+        if (bounds.used && found >= *bounds.used)
+            break;
+        const LocationAnswer answer = AskUntilAnswered([&] {
+            ResetEntry(*entry, selection.memory, location);
+            return ctx.phone().GetMemory(entry.get());
+        });
+        if (answer.result == ERR_INVALIDLOCATION && selection.kind == MemoryKind::CallRegister) {
+            g_lastPhoneResult = answer.result;
+            break; // past the register's last location
+        }
+        if (answer.result == ERR_EMPTY) {
+            g_lastPhoneResult = answer.result;
+        } else {
+            if (!AcceptResult(ctx, answer.result))
+                return;
+            ++found;
+            if (entry->EntriesNum > 0)
+                records.push_back(MakePhonebookRecord(ctx.phone(), *entry, location, node));
+            GSM_FreeMemoryEntry(entry.get());
+        }
+        ReportProgress(ctx, location, bounds.highest);
+        const bool more = location < bounds.highest && !(bounds.used && found >= *bounds.used);
+        if (answer.resent && more) {
+            EndListAtLateAnswer(ctx, location);
+            return;
+        }
+    }
+    EndPhoneOperation(ctx);
 }
 
 } // namespace
@@ -135,34 +231,8 @@ void ReadPhonebook(FeatureContext& ctx, const std::string& node, RecordArray<CPh
     if (!FindBounds(ctx, *selection, bounds))
         return;
 
-    auto entry = std::make_unique<GSM_MemoryEntry>();
-    int found = 0;
-    for (int location = 1; location <= bounds.highest; ++location) {
-        if (bounds.used && found >= *bounds.used)
-            break;
-        const LocationAnswer answer = AskUntilAnswered([&] {
-            GSM_FreeMemoryEntry(entry.get());
-            std::memset(entry.get(), 0, sizeof *entry);
-            entry->MemoryType = selection->memory;
-            entry->Location = location;
-            return ctx.phone().GetMemory(entry.get());
-        });
-        if (answer.result == ERR_EMPTY) {
-            g_lastPhoneResult = answer.result;
-        } else {
-            if (!AcceptResult(ctx, answer.result))
-                return;
-            ++found;
-            if (entry->EntriesNum > 0)
-                records.push_back(MakePhonebookRecord(ctx.phone(), *entry, location, node));
-            GSM_FreeMemoryEntry(entry.get());
-        }
-        ReportProgress(ctx, location, bounds.highest);
-        const bool more = location < bounds.highest && !(bounds.used && found >= *bounds.used);
-        if (answer.resent && more) {
-            EndListAtLateAnswer(ctx, location);
-            return;
-        }
-    }
-    EndPhoneOperation(ctx);
+    if (selection->kind == MemoryKind::Phonebook &&
+        WalkMemory(ctx, *selection, bounds, node, records) == WalkOutcome::Ended)
+        return;
+    ReadLocations(ctx, *selection, bounds, node, records);
 }

@@ -98,6 +98,15 @@ GSM_Error CancellableBinding::SetBitmap(GSM_Bitmap* bitmap) {
 GSM_Error CancellableBinding::GetNetworkInfo(GSM_NetworkInfo* info) {
     return Ask(&PhoneBinding::GetNetworkInfo, info);
 }
+GSM_Error CancellableBinding::GetNextMemory(GSM_MemoryEntry* entry, bool start) {
+    return Ask(&PhoneBinding::GetNextMemory, entry, start);
+}
+GSM_Error CancellableBinding::GetSignalQuality(GSM_SignalQuality* signal) {
+    return Ask(&PhoneBinding::GetSignalQuality, signal);
+}
+GSM_Error CancellableBinding::GetBatteryCharge(GSM_BatteryCharge* battery) {
+    return Ask(&PhoneBinding::GetBatteryCharge, battery);
+}
 
 std::string CancellableBinding::ModelCode() {
     return m_binding.ModelCode();

@@ -48,6 +48,9 @@ public:
     GSM_Error GetBitmap(GSM_Bitmap* bitmap) override;
     GSM_Error SetBitmap(GSM_Bitmap* bitmap) override;
     GSM_Error GetNetworkInfo(GSM_NetworkInfo* info) override;
+    GSM_Error GetNextMemory(GSM_MemoryEntry* entry, bool start) override;
+    GSM_Error GetSignalQuality(GSM_SignalQuality* signal) override;
+    GSM_Error GetBatteryCharge(GSM_BatteryCharge* battery) override;
 
     std::string ModelCode() override;
     std::string FirmwareVersion() override;

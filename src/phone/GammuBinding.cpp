@@ -182,13 +182,7 @@ GSM_Error GammuBinding::GetDateTime(GSM_DateTime* dateTime) {
     return GSM_GetDateTime(m_state, dateTime);
 }
 GSM_Error GammuBinding::GetMemory(GSM_MemoryEntry* entry) {
-    const GSM_Error error = GSM_GetMemory(m_state, entry);
-    if (error != ERR_NONE || !HoldsAnImpossibleNumber(*entry))
-        return error;
-    if (!IsAtConnection(m_state))
-        return ERR_CORRUPTED;
-    DropImpossibleNumbers(*entry);
-    return ERR_NONE;
+    return CheckedEntry(GSM_GetMemory(m_state, entry), *entry);
 }
 GSM_Error GammuBinding::GetMemoryStatus(GSM_MemoryStatus* status) {
     return GSM_GetMemoryStatus(m_state, status);
@@ -261,6 +255,25 @@ GSM_Error GammuBinding::SetBitmap(GSM_Bitmap* bitmap) {
 }
 GSM_Error GammuBinding::GetNetworkInfo(GSM_NetworkInfo* info) {
     return GSM_GetNetworkInfo(m_state, info);
+}
+GSM_Error GammuBinding::GetNextMemory(GSM_MemoryEntry* entry, bool start) {
+    return CheckedEntry(GSM_GetNextMemory(m_state, entry, start), *entry);
+}
+GSM_Error GammuBinding::GetSignalQuality(GSM_SignalQuality* signal) {
+    return GSM_GetSignalQuality(m_state, signal);
+}
+GSM_Error GammuBinding::GetBatteryCharge(GSM_BatteryCharge* battery) {
+    return GSM_GetBatteryCharge(m_state, battery);
+}
+
+// An entry read whole: what the phone cannot hold is refused (Nokia) or dropped (AT).
+GSM_Error GammuBinding::CheckedEntry(GSM_Error error, GSM_MemoryEntry& entry) {
+    if (error != ERR_NONE || !HoldsAnImpossibleNumber(entry))
+        return error;
+    if (!IsAtConnection(m_state))
+        return ERR_CORRUPTED;
+    DropImpossibleNumbers(entry);
+    return ERR_NONE;
 }
 
 std::string GammuBinding::ModelCode() {

@@ -72,3 +72,4 @@ std::string PhoneBinding::NetworkName(const std::string& code) {
     const std::string text = name ? DecodeUnicode(name) : std::string();
     return text == "unknown" ? std::string() : text;
 }
+

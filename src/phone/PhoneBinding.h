@@ -80,6 +80,11 @@ public:
     virtual GSM_Error GetBitmap(GSM_Bitmap* bitmap) = 0;
     virtual GSM_Error SetBitmap(GSM_Bitmap* bitmap) = 0;
     virtual GSM_Error GetNetworkInfo(GSM_NetworkInfo* info) = 0;
+    // The driver's own walk through a memory: from its first entry (start) or the entry after
+    // entry->Location; ERR_EMPTY past the last one.
+    virtual GSM_Error GetNextMemory(GSM_MemoryEntry* entry, bool start) = 0;
+    virtual GSM_Error GetSignalQuality(GSM_SignalQuality* signal) = 0;
+    virtual GSM_Error GetBatteryCharge(GSM_BatteryCharge* battery) = 0;
 
     // Fields of the phone state set by connect.
     virtual std::string ModelCode() = 0;
@@ -112,6 +117,7 @@ public:
     virtual bool DecodeMultiPartSMS(GSM_MultiSMSMessage* sms);
     // The network's name the library's table gives for code ("244 05"); empty when unknown.
     virtual std::string NetworkName(const std::string& code);
+    // The library's name for a network code ("234 15"); empty for a code its table lacks.
 };
 
 class TestModeLink;
@@ -159,6 +165,9 @@ public:
     GSM_Error GetBitmap(GSM_Bitmap* bitmap) override;
     GSM_Error SetBitmap(GSM_Bitmap* bitmap) override;
     GSM_Error GetNetworkInfo(GSM_NetworkInfo* info) override;
+    GSM_Error GetNextMemory(GSM_MemoryEntry* entry, bool start) override;
+    GSM_Error GetSignalQuality(GSM_SignalQuality* signal) override;
+    GSM_Error GetBatteryCharge(GSM_BatteryCharge* battery) override;
 
     std::string ModelCode() override;
     std::string FirmwareVersion() override;
@@ -177,6 +186,7 @@ public:
 
 private:
     GSM_Error TakeOverDevice();
+    GSM_Error CheckedEntry(GSM_Error error, GSM_MemoryEntry& entry);
 
     GSM_StateMachine* m_state = nullptr;
     PhoneConfig m_config;

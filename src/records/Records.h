@@ -117,6 +117,9 @@ struct CInformation {
     std::string m_strManufactured;
     std::string m_strProductCode;
     std::string m_strSIMIMSI;
+    std::string m_strSignal;
+    std::string m_strBattery;
+    std::string m_strNetwork;
 };
 
 // A mono logo as the phone or a logo file holds it, and the texts its node shows.

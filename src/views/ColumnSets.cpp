@@ -131,6 +131,9 @@ constexpr std::array kInformationRows = {
     InformationRow{"Manufactured", &CInformation::m_strManufactured},
     InformationRow{"Product code", &CInformation::m_strProductCode},
     InformationRow{"SIM IMSI", &CInformation::m_strSIMIMSI},
+    InformationRow{"Signal strength", &CInformation::m_strSignal},
+    InformationRow{"Battery", &CInformation::m_strBattery},
+    InformationRow{"Network", &CInformation::m_strNetwork},
 };
 
 const ColumnSet* FindColumnSet(std::string_view node) {

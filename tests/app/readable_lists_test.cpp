@@ -26,7 +26,11 @@ const char* const kInformation = "Parameter\tValue\n"
                                  "Original IMEI\t666666666666666\n"
                                  "Manufactured\tApril\n"
                                  "Product code\tDUMMY-001\n"
-                                 "SIM IMSI\t994299429942994\n";
+                                 "SIM IMSI\t994299429942994\n"
+                                 "Signal strength\t42 dBm (42 percent)\n"
+                                 "Battery\t100 percent (battery connected, but not powered "
+                                 "from battery)\n"
+                                 "Network\tGammuT3l (999 99)\n";
 
 struct ReadableWindow : ::testing::Test {
     InTempDir cwd;

@@ -427,21 +427,21 @@ TEST_F(BackupFixture, APhoneThatStopsAnsweringEndsTheBackupAtThatNode) {
 
 TEST_F(BackupFixture, AMemoryReadToItsLastLocationIsWhole) {
     const BackupResult result = Run();
-    // The phone memory (without a status) and the registers hold 10 locations; the reader asks
-    // for 100, and location 11 answers "invalid location".
-    EXPECT_EQ(h.phone.CountCalls("GetMemory"), 11 + 3 + 1 + 3 * 11);
+    // The phone memory (without a status) holds 10 locations; the reader asks for 100, and
+    // location 11 answers "invalid location". The registers are read up to their used count.
+    EXPECT_EQ(h.phone.CountCalls("GetMemory"), 11 + 3 + 1 + 1);
     EXPECT_EQ(NodeLines(result)[1], "Phone Memory: 1");
     EXPECT_EQ(NodeLines(result)[4], "Dialed: 1");
     EXPECT_EQ(result.nodes[1].outcome, NodeOutcome::Read);
     EXPECT_EQ(result.nodes[6].outcome, NodeOutcome::Read);
     // An error of another kind there is a failure.
     h.phone.memoryFault = [](GSM_MemoryType memory, int location) -> std::optional<GSM_Error> {
-        if (memory == MEM_DC && location == 11)
+        if (memory == MEM_ME && location == 11)
             return ERR_UNKNOWN;
         return std::nullopt;
     };
     const BackupResult second = Run();
-    EXPECT_EQ(NodeLines(second)[4], "Dialed: 1, then failed: " + Text(ERR_UNKNOWN));
+    EXPECT_EQ(NodeLines(second)[1], "Phone Memory: 1, then failed: " + Text(ERR_UNKNOWN));
 }
 
 TEST_F(BackupFixture, AStopRequestEndsTheBackupBetweenTwoNodes) {

@@ -46,11 +46,14 @@ struct Reading {
     int code;
 };
 
-// What the demo phone gives over AT. Call registers end with the library's text at location 11:
-// the phone holds 10 and the reader asks for 100. WAP bookmarks have no AT command.
+// What the demo phone gives over AT. Call registers end at their used count. WAP bookmarks have
+// no AT command.
 const Reading kReadings[] = {
     {"at", "Information",
-     "Parameter\tValue\nModel\tNokia3330 (NHM-6)\nFirmware\t04.50\nIMEI\t350612204175382\n", "", 0},
+     "Parameter\tValue\nModel\tNokia3330 (NHM-6)\nFirmware\t04.50\nIMEI\t350612204175382\n"
+     "Signal strength\t-67 dBm (69 percent)\nBattery\t100 percent (powered from battery)\n"
+     "Network\tVodafone UK (234 15)\n",
+     "", 0},
     {"at19200", "Own", "Number\tLocation\tName\tPhone\n1\tOwn\tMy number\t+447700900999\n", "", 0},
     {"at115200", "SIM",
      "Number\tLocation\tName\tPhone\n"
@@ -80,7 +83,7 @@ const Reading kReadings[] = {
      "1\tMissing\t\t01632960123\tMon May  6 09:05:55 2024\n"
      "2\tMissing\tDentist\t01632960733\tThu May  2 10:30:00 2024\n"
      "3\tMissing\tEmma Fox\t+447700900505\tTue Apr 30 21:17:48 2024\n",
-     "Invalid location. Maybe too high?\n\n", 1},
+     "", 0},
     {"at", "SMSC Settings",
      "Item\tSet Name\tNumber\tDefault Number\tFormat\tValidity\n"
      "1\t1\t+447958879879\t\tText\tMaximum time\n",
@@ -171,4 +174,105 @@ TEST(CliOnAtPhone, SetsTheClockFromTheComputersClock) {
     char year[8];
     std::strftime(year, sizeof year, "%Y", &local);
     EXPECT_THAT(read.out, HasSubstr(year)) << "the phone keeps the time it was given";
+}
+
+namespace {
+
+// A phone description variant served on its own simulator, read with one connection type.
+struct VariantPhone {
+    VariantPhone(const std::string& base, const nlohmann::json& patch, const std::string& protocol)
+        : sim{{.phoneFile = phonesim_test::writePhoneVariant(dir.path(), base, patch),
+               .protocol = protocol,
+               .recordFile = dir.path() / "record"}} {}
+
+    CliResult Run(const std::string& connection, std::vector<std::string> args) {
+        args.insert(args.begin(), {"--port", sim.slavePath(), "--connection", connection});
+        return RunBinary(args, config, work);
+    }
+    std::vector<std::string> Commands(const std::string& start) const {
+        std::vector<std::string> out;
+        for (const auto& r : sim.records())
+            if (r.at("event") == "at-command" &&
+                r.at("command").get<std::string>().rfind(start, 0) == 0)
+                out.push_back(r.at("command"));
+        return out;
+    }
+
+    phonesim_test::TempDir dir;
+    phonesim_test::PhonesimProcess sim;
+    TempDir config;
+    TempDir work;
+};
+
+} // namespace
+
+TEST(CliOnAtPhone, ASparseMemoryIsReadInRangesWithTheSameRows) {
+    const nlohmann::json entries = nlohmann::json::array({
+        {{"location", 3}, {"name", "Gate"}, {"number", "+447700900141"}},
+        {{"location", 4}, {"name", "Desk"}, {"number", "03069990123"}},
+        {{"location", 31}, {"name", "Yard"}, {"number", "+447700900147"}},
+        {{"location", 60}, {"name", "Last"}, {"number", "+447700900160"}},
+    });
+    VariantPhone phone("modem.json", {{"memories", {{"SM", {{"size", 60}, {"entries", entries}}}}}},
+                       "at");
+    const CliResult result = phone.Run("at", {"get", "SIM"});
+    EXPECT_EQ(result.out, "Number\tLocation\tName\tPhone\n"
+                          "3\tSIM\tGate\t+447700900141\n"
+                          "4\tSIM\tDesk\t03069990123\n"
+                          "31\tSIM\tYard\t+447700900147\n"
+                          "60\tSIM\tLast\t+447700900160\n");
+    EXPECT_THAT(result.err, IsEmpty());
+    EXPECT_EQ(result.code, 0);
+
+    std::vector<std::string> reads;
+    for (const std::string& command : phone.Commands("AT+CPBR="))
+        if (command != "AT+CPBR=?")
+            reads.push_back(command);
+    EXPECT_THAT(reads, ::testing::Contains(HasSubstr(","))) << "ranges of locations";
+    EXPECT_LT(reads.size(), 20u) << "not one command per location";
+    EXPECT_THAT(reads.back(), ::testing::EndsWith(",60")) << "the range that holds the last";
+}
+
+TEST(CliInformation, TheStateRowsFollowTheIdentificationOnBothProtocols) {
+    struct Row {
+        const char* base;
+        const char* protocol;
+        nlohmann::json patch;
+        const char* tail; // the list from the IMEI on
+    };
+    const Row rows[] = {
+        {"modem.json", "at", nlohmann::json::object(),
+         "IMEI\t354043045217760\nSIM IMSI\t234159876543210\n"
+         "Signal strength\t-67 dBm (69 percent)\n"
+         "Battery\t100 percent (battery connected, but not powered from battery)\n"
+         "Network\tVodafone UK (234 15)\n"},
+        {"modem.json",
+         "at",
+         {{"identity", {{"imsi", nullptr}}},
+          {"status", {{"signal", 0}, {"battery", 1}, {"charging", false}}},
+          {"network", {{"state", "roaming"}, {"code", "262 01"}, {"name", nullptr}}}},
+         "IMEI\t354043045217760\nSignal strength\t-113 dBm (0 percent)\n"
+         "Battery\t25 percent (powered from battery)\nNetwork\tTelekom (262 01), roaming\n"},
+        {"modem.json",
+         "at",
+         {{"network", {{"state", "searching"}}}},
+         "Battery\t100 percent (battery connected, but not powered from battery)\n"},
+        {"demo.json", "fbus", nlohmann::json::object(),
+         "Product code\t0504365\nSignal strength\t75 percent\n"
+         "Battery\t100 percent (powered from battery)\nNetwork\tVodafone UK (234 15)\n"},
+        {"demo.json",
+         "fbus",
+         {{"network", {{"state", "none"}}}},
+         "Product code\t0504365\nSignal strength\t75 percent\n"
+         "Battery\t100 percent (powered from battery)\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.base) + " over " + row.protocol + " " + row.patch.dump());
+        VariantPhone phone(row.base, row.patch, row.protocol);
+        const CliResult result = phone.Run(row.protocol, {"get", "Information"});
+        EXPECT_THAT(result.out, ::testing::StartsWith("Parameter\tValue\nModel\t"));
+        EXPECT_THAT(result.out, ::testing::EndsWith(row.tail));
+        EXPECT_THAT(result.err, IsEmpty());
+        EXPECT_EQ(result.code, 0);
+    }
 }

@@ -194,8 +194,9 @@ TEST(CliBackup, TheDemoPhoneOverFbusOnOneConnection) {
     const BackupRun run = demo.Backup();
     EXPECT_EQ(run.cli.code, 0) << run.cli.out << run.cli.err;
     EXPECT_THAT(run.cli.err, IsEmpty());
-    // Identification rows over the Nokia bus: all but the SIM IMSI, which it lacks.
-    EXPECT_THAT(run.cli.out, ::testing::EndsWith("\n\n" + NodeLines(phone, "8", {}, *logos)));
+    // Identification rows over the Nokia bus: all but the SIM IMSI, which it lacks; then
+    // signal, battery and network.
+    EXPECT_THAT(run.cli.out, ::testing::EndsWith("\n\n" + NodeLines(phone, "11", {}, *logos)));
     EXPECT_EQ(FileIn(run.folder, "summary.txt"), run.cli.out);
     EXPECT_THAT(fs::path(run.folder).filename().string(),
                 ::testing::MatchesRegex("Nokia 3330 [0-9]{4}-[0-9]{2}-[0-9]{2} "
@@ -284,8 +285,8 @@ TEST(CliBackup, TheModemOverAtWithWhatItDoesNotSupport) {
     EXPECT_EQ(run.cli.code, 0) << "what the phone does not support is no failure";
     EXPECT_THAT(run.cli.err, IsEmpty());
     const std::string refused = "Function not supported by phone.";
-    // Over AT: the model, the firmware and the IMEI.
-    EXPECT_THAT(run.cli.out, ::testing::EndsWith("\n\n" + NodeLines(phone, "3",
+    // Over AT: the model, the firmware, the IMEI, the IMSI, signal, battery and network.
+    EXPECT_THAT(run.cli.out, ::testing::EndsWith("\n\n" + NodeLines(phone, "7",
                                                                     {{"Phone Memory", refused},
                                                                      {"Dialed", refused},
                                                                      {"Received", refused},
@@ -324,7 +325,7 @@ TEST(CliBackup, ACablePulledMidwayLeavesWholeFilesAndTheNextBackupWorks) {
     EXPECT_EQ(summary, cut.cli.out);
     std::smatch read;
     ASSERT_TRUE(std::regex_search(summary, read,
-                                  std::regex("\nInformation: 8\nPhone Memory: ([1-7]), then "
+                                  std::regex("\nInformation: 11\nPhone Memory: ([1-7]), then "
                                              "failed: ([^\n]+)\nSIM: not read\n")))
         << summary;
     EXPECT_THAT(summary, ::testing::EndsWith("\nStopped at Phone Memory: " + read[2].str() + "\n"));

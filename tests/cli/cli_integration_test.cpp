@@ -46,7 +46,10 @@ const GetCase kGetCases[] = {
                     "Original IMEI\t666666666666666\n"
                     "Manufactured\tApril\n"
                     "Product code\tDUMMY-001\n"
-                    "SIM IMSI\t994299429942994\n"},
+                    "SIM IMSI\t994299429942994\n"
+                    "Signal strength\t42 dBm (42 percent)\n"
+                    "Battery\t100 percent (battery connected, but not powered from battery)\n"
+                    "Network\tGammuT3l (999 99)\n"},
     {"Phone Memory", "Number\tLocation\tName\tPhone\n"
                      "1\tPhone Memory\tAnn\t5550101\n"
                      "3\tPhone Memory\tDoe, John\t5550103\n"},

@@ -95,6 +95,21 @@ TEST_F(CancelFixture, ALocationReadKeepsTheAnswerInProgressAndAsksNoFurtherLocat
     EXPECT_EQ(g_lastPhoneResult, ERR_ABORTED);
 }
 
+TEST_F(CancelFixture, AWalkingDriverKeepsTheEntryInProgressAndIsAskedNothingMore) {
+    SimWithCancelAt(0, ERR_NONE);
+    h.phone.getNextMemory = [this](GSM_MemoryEntry* entry, bool start) {
+        entry->Location = start ? 1 : entry->Location + 1;
+        if (entry->Location == 2)
+            Cancel();
+        AddTextEntry(entry, PBK_Number_General, std::to_string(entry->Location));
+        return ERR_NONE;
+    };
+    EXPECT_THAT(ReadSim(), ElementsAre(1, 2));
+    ExpectEndedAsCancelled();
+    EXPECT_EQ(h.phone.CountCalls("GetNextMemory"), 2);
+    EXPECT_EQ(h.phone.CountCalls("GetMemory"), 0);
+}
+
 TEST_F(CancelFixture, ALocationThatTimedOutIsNotAskedAgainAndNoErrorOrLateAnswerIsShown) {
     SimWithCancelAt(3, ERR_TIMEOUT);
     EXPECT_THAT(ReadSim(), ElementsAre(1, 2));

@@ -54,7 +54,8 @@ TEST(ReadInformation, ANokiaPhoneFillsEveryFieldButTheSimImsi) {
     EXPECT_THAT(h.phone.calls,
                 ElementsAre("Configure", "InitConnection", "GetManufacturer", "GetPPM",
                             "GetHardware", "GetIMEI", "GetOriginalIMEI", "GetManufactureMonth",
-                            "GetProductCode", "GetSIMIMSI", "TerminateConnection"));
+                            "GetProductCode", "GetSIMIMSI", "GetSignalQuality", "GetBatteryCharge",
+                            "GetNetworkInfo", "TerminateConnection"));
 }
 
 TEST(ReadInformation, ModelTextJoinsManufacturerTableNameAndCode) {
@@ -205,3 +206,162 @@ TEST(ReadInformation, AFailureKeepsWhatWasReadBeforeIt) {
 }
 
 } // namespace
+
+namespace {
+
+// Signal, battery and network as the phone states them.
+void PhoneState(ReaderBinding& phone) {
+    phone.getSignalQuality = [](GSM_SignalQuality* signal) {
+        signal->SignalStrength = -71;
+        signal->SignalPercent = 63;
+        signal->BitErrorRate = -1;
+        return ERR_NONE;
+    };
+    phone.getBatteryCharge = [](GSM_BatteryCharge* battery) {
+        battery->BatteryPercent = 50;
+        battery->ChargeState = GSM_BatteryCharging;
+        return ERR_NONE;
+    };
+    phone.getNetworkInfo = [](GSM_NetworkInfo* network) {
+        std::strcpy(network->NetworkCode, "234 15");
+        network->State = GSM_HomeNetwork;
+        return ERR_NONE;
+    };
+}
+
+} // namespace
+
+TEST(ReadInformation, SignalBatteryAndNetworkFollowTheIdentification) {
+    ScriptedHarness h;
+    NokiaPhone(h.phone);
+    PhoneState(h.phone);
+    CInformation info;
+    ReadInformation(h.ctx, info);
+    EXPECT_EQ(info.m_strSignal, "-71 dBm (63 percent)");
+    EXPECT_EQ(info.m_strBattery, "50 percent (battery connected and is being charged)");
+    EXPECT_EQ(info.m_strNetwork, "Vodafone UK (234 15)") << "the library's name for the code";
+    EXPECT_EQ(info.m_strProductCode, "0501234");
+    EXPECT_EQ(h.status.events, ReadyEvents({}));
+}
+
+TEST(ReadInformation, TheStateItemsSkipOrStopOnTheirOwnSetOfAnswers) {
+    using StateRefusal = std::function<void(ReaderBinding&, GSM_Error)>;
+    struct Row {
+        const char* name;
+        StateRefusal refuse;
+        GSM_Error result;
+        bool stops;
+    };
+    const StateRefusal signal = [](ReaderBinding& p, GSM_Error e) {
+        p.getSignalQuality = [e](GSM_SignalQuality*) { return e; };
+    };
+    const StateRefusal battery = [](ReaderBinding& p, GSM_Error e) {
+        p.getBatteryCharge = [e](GSM_BatteryCharge*) { return e; };
+    };
+    const StateRefusal network = [](ReaderBinding& p, GSM_Error e) {
+        p.getNetworkInfo = [e](GSM_NetworkInfo*) { return e; };
+    };
+    const Row rows[] = {
+        {"GetSignalQuality", signal, ERR_NOTSUPPORTED, false},
+        {"GetSignalQuality", signal, ERR_NOTIMPLEMENTED, false},
+        {"GetSignalQuality", signal, ERR_SECURITYERROR, false},
+        {"GetSignalQuality", signal, ERR_UNKNOWN, true},
+        {"GetBatteryCharge", battery, ERR_NOTSUPPORTED, false},
+        {"GetBatteryCharge", battery, ERR_TIMEOUT, true},
+        {"GetNetworkInfo", network, ERR_NOTSUPPORTED, false},
+        {"GetNetworkInfo", network, ERR_SECURITYERROR, false},
+        // A modem's plain ERROR to one of the network commands.
+        {"GetNetworkInfo", network, ERR_UNKNOWN, false},
+        {"GetNetworkInfo", network, ERR_TIMEOUT, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.name) + " answering " + std::to_string(row.result));
+        ScriptedHarness h;
+        NokiaPhone(h.phone);
+        PhoneState(h.phone);
+        row.refuse(h.phone, row.result);
+        CInformation info;
+        info.m_strSignal = info.m_strBattery = info.m_strNetwork = "earlier";
+        ReadInformation(h.ctx, info);
+        EXPECT_EQ(info.m_strProductCode, "0501234");
+        EXPECT_EQ(h.phone.CountCalls(row.name), 1);
+        if (row.stops) {
+            EXPECT_THAT(h.BoxTexts(), ElementsAre(h.BoxFor(row.result)));
+            EXPECT_EQ(h.status.events, FailedEvents({}));
+            EXPECT_EQ(h.phone.calls[h.phone.calls.size() - 2], row.name);
+        } else {
+            EXPECT_THAT(h.BoxTexts(), IsEmpty());
+            EXPECT_EQ(h.status.events, ReadyEvents({}));
+            EXPECT_EQ(h.phone.CountCalls("GetNetworkInfo"), 1);
+            // The item not given keeps the earlier read's value, as every other row does.
+            const int kept = (info.m_strSignal == "earlier") + (info.m_strBattery == "earlier") +
+                             (info.m_strNetwork == "earlier");
+            EXPECT_EQ(kept, 1);
+        }
+    }
+}
+
+TEST(InformationTexts, SignalAndBatteryShowWhatThePhoneReports) {
+    struct SignalRow {
+        int strength, percent;
+        const char* text;
+    };
+    for (const SignalRow& row :
+         {SignalRow{-71, 63, "-71 dBm (63 percent)"}, SignalRow{-1, 75, "75 percent"},
+          SignalRow{-113, -1, "-113 dBm"}, SignalRow{-1, -1, ""}}) {
+        SCOPED_TRACE(row.text);
+        GSM_SignalQuality signal{};
+        signal.SignalStrength = row.strength;
+        signal.SignalPercent = row.percent;
+        EXPECT_EQ(SignalText(signal), row.text);
+    }
+    struct BatteryRow {
+        int percent;
+        GSM_ChargeState state;
+        const char* text;
+    };
+    for (const BatteryRow& row : {
+             BatteryRow{100, GSM_BatteryPowered, "100 percent (powered from battery)"},
+             BatteryRow{80, GSM_BatteryConnected,
+                        "80 percent (battery connected, but not powered from battery)"},
+             BatteryRow{100, GSM_BatteryFull,
+                        "100 percent (battery connected and is fully charged)"},
+             BatteryRow{-1, GSM_BatteryNotConnected, "battery not connected"},
+             BatteryRow{0, GSM_PowerFault, "0 percent (detected power failure)"},
+             BatteryRow{25, static_cast<GSM_ChargeState>(0), "25 percent"},
+             BatteryRow{-1, static_cast<GSM_ChargeState>(0), ""},
+         }) {
+        SCOPED_TRACE(row.text);
+        GSM_BatteryCharge battery{};
+        battery.BatteryPercent = row.percent;
+        battery.ChargeState = row.state;
+        EXPECT_EQ(BatteryText(battery), row.text);
+    }
+}
+
+TEST(InformationTexts, NetworkShowsTheNameAndTheCode) {
+    struct Row {
+        const char* code;
+        const char* phoneName; // as the phone gives it; "" none
+        GSM_NetworkInfo_State state;
+        const char* text;
+    };
+    const Row rows[] = {
+        {"234 15", "Vodafone", GSM_HomeNetwork, "Vodafone (234 15)"},
+        {"234 15", "", GSM_HomeNetwork, "Vodafone UK (234 15)"},
+        {"262 01", "", GSM_RoamingNetwork, "Telekom (262 01), roaming"},
+        {"999 01", "", GSM_HomeNetwork, "999 01"}, // a code the library's table lacks
+        {"", "Private", GSM_HomeNetwork, "Private"},
+        {"234 15", "Vodafone", GSM_NoNetwork, ""},
+        {"234 15", "", GSM_RequestingNetwork, ""},
+    };
+    ScriptedBinding phone;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        GSM_NetworkInfo network{};
+        std::strcpy(network.NetworkCode, row.code);
+        SetUnicode(network.NetworkName, row.phoneName);
+        network.State = row.state;
+        EXPECT_EQ(NetworkText(phone, network), row.text);
+    }
+}

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <gmock/gmock.h>
 #include <map>
+#include <optional>
 #include <set>
 
 using ::testing::ElementsAre;
@@ -59,6 +60,21 @@ struct PhonebookTest : ::testing::Test {
             return ERR_NONE;
         };
     }
+    // The same memory walked by the driver: each request gives the entry after entry->Location
+    // (the first on start), ERR_EMPTY past the last.
+    std::vector<std::string> walkRequests; // "start" or "after <n>"
+    void PhoneWalks(std::set<int> locations) {
+        h.phone.getNextMemory = [this, locations](GSM_MemoryEntry* entry, bool start) {
+            walkRequests.push_back(start ? "start" : "after " + std::to_string(entry->Location));
+            const auto next = locations.upper_bound(start ? 0 : entry->Location);
+            if (next == locations.end())
+                return ERR_EMPTY;
+            entry->Location = *next;
+            AddTextEntry(entry, PBK_Text_Name, "Name" + std::to_string(*next));
+            AddTextEntry(entry, PBK_Number_General, std::to_string(*next));
+            return ERR_NONE;
+        };
+    }
     std::vector<int> Locations() const {
         std::vector<int> out;
         for (const auto& r : records)
@@ -81,8 +97,8 @@ TEST_F(PhonebookTest, NodeNamesSelectTheirMemoryAndWhetherItsStatusIsAsked) {
         bool asksStatus;
     };
     const Row rows[] = {
-        {"Phone Memory", MEM_ME, true}, {"SIM", MEM_SM, true},       {"Own", MEM_ON, true},
-        {"Dialed", MEM_DC, false},      {"Received", MEM_RC, false}, {"Missing", MEM_MC, false},
+        {"Phone Memory", MEM_ME, true}, {"SIM", MEM_SM, true},      {"Own", MEM_ON, true},
+        {"Dialed", MEM_DC, true},       {"Received", MEM_RC, true}, {"Missing", MEM_MC, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.node);
@@ -181,7 +197,8 @@ TEST_F(PhonebookTest, ACallRegisterReadsAllHundredLocationsInOrder) {
         EXPECT_EQ(r->m_strName, "Name" + std::to_string(r->m_nLocation));
         EXPECT_EQ(r->m_strNumber, std::to_string(r->m_nLocation));
     }
-    EXPECT_EQ(h.phone.CountCalls("GetMemoryStatus"), 0);
+    EXPECT_EQ(h.phone.CountCalls("GetMemoryStatus"), 1) << "asked, and not given";
+    EXPECT_EQ(h.phone.CountCalls("GetNextMemory"), 0) << "registers are read by location";
 }
 
 TEST_F(PhonebookTest, PhoneMemoryUsesTheReportedStatusOrElseAHundredLocations) {
@@ -280,20 +297,158 @@ TEST_F(PhonebookTest, ARefusedMemoryStatusEndsWithQueryFailed) {
 }
 
 TEST_F(PhonebookTest, AReadErrorKeepsTheEntriesReadBefore) {
-    // A memory smaller than 100 locations answers "invalid location" past its end.
+    // A phone memory without a status, smaller than 100 locations, answers "invalid location"
+    // past its end.
     h.phone.getMemory = [](GSM_MemoryEntry* entry) {
         if (entry->Location > 3)
             return ERR_INVALIDLOCATION;
         AddTextEntry(entry, PBK_Text_Name, "n");
         return entry->Location == 2 ? ERR_EMPTY : ERR_NONE;
     };
-    ReadPhonebook(h.ctx, "Missing", records);
+    ReadPhonebook(h.ctx, "Phone Memory", records);
     EXPECT_THAT(Locations(), ElementsAre(1, 3));
     EXPECT_EQ(h.status.events, FailedEvents({"M Reading...", "P 1 -1", "P 2 -1", "P 3 -1"}));
     EXPECT_THAT(h.BoxTexts(), ElementsAre(h.BoxFor(ERR_INVALIDLOCATION)));
     EXPECT_EQ(h.phone.CountCalls("GetMemory"), 4);
     EXPECT_EQ(h.phone.CountCalls("TerminateConnection"), 1);
     EXPECT_EQ(g_lastPhoneResult, ERR_INVALIDLOCATION);
+}
+
+TEST_F(PhonebookTest, ACallRegisterEndsQuietlyAtItsLastLocation) {
+    struct Row {
+        const char* node;
+        std::optional<std::pair<int, int>> status; // used, free; none: not given
+        int size;                                  // past it: "invalid location"
+        std::set<int> held;
+        std::vector<int> asked;
+    };
+    const Row rows[] = {
+        // The size the phone reports bounds the read; it ends at the used count.
+        {"Dialed", std::pair{3, 7}, 10, {1, 2, 6}, {1, 2, 3, 4, 5, 6}},
+        {"Received", std::pair{0, 10}, 10, {}, {}},
+        // Without a size, "invalid location" past the last entry read ends the list.
+        {"Missing", std::nullopt, 4, {1, 3}, {1, 2, 3, 4, 5}},
+        {"Missing", std::nullopt, 0, {}, {1}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.node) + " of " + std::to_string(row.size));
+        ScriptedHarness harness;
+        if (row.status)
+            harness.phone.getMemoryStatus = [&row](GSM_MemoryStatus* status) {
+                status->MemoryUsed = row.status->first;
+                status->MemoryFree = row.status->second;
+                return ERR_NONE;
+            };
+        std::vector<int> asked;
+        harness.phone.getMemory = [&](GSM_MemoryEntry* entry) {
+            asked.push_back(entry->Location);
+            if (entry->Location > row.size)
+                return ERR_INVALIDLOCATION;
+            if (!row.held.count(entry->Location))
+                return ERR_EMPTY;
+            AddTextEntry(entry, PBK_Number_General, std::to_string(entry->Location));
+            return ERR_NONE;
+        };
+        RecordArray<CPhoneBook> out;
+        ReadPhonebook(harness.ctx, row.node, out);
+        std::vector<int> listed;
+        for (const auto& r : out)
+            listed.push_back(r->m_nLocation);
+        EXPECT_THAT(listed, ElementsAreArray(std::vector<int>(row.held.begin(), row.held.end())));
+        EXPECT_EQ(asked, row.asked);
+        EXPECT_THAT(harness.BoxTexts(), IsEmpty());
+        EXPECT_EQ(harness.status.LastMessage(), "Ready");
+        EXPECT_EQ(harness.phone.CountCalls("TerminateConnection"), 1);
+    }
+}
+
+TEST_F(PhonebookTest, ADriverThatWalksTheMemoryGivesTheSameRowsAndProgress) {
+    StatusReports(3, 7);
+    PhoneWalks({2, 5, 9});
+    ReadPhonebook(h.ctx, "SIM", records);
+    EXPECT_THAT(Locations(), ElementsAre(2, 5, 9));
+    for (const auto& r : records) {
+        EXPECT_EQ(r->m_strMemory, "SIM");
+        EXPECT_EQ(r->m_strName, "Name" + std::to_string(r->m_nLocation));
+        EXPECT_EQ(r->m_strNumber, std::to_string(r->m_nLocation));
+    }
+    EXPECT_THAT(walkRequests, ElementsAre("start", "after 2", "after 5"))
+        << "nothing asked once the used count is found";
+    EXPECT_EQ(h.phone.CountCalls("GetMemory"), 0);
+    EXPECT_EQ(h.status.events, ReadyEvents({"M Reading...", "P 20 -1", "P 50 -1", "P 90 -1"}));
+    EXPECT_THAT(h.BoxTexts(), IsEmpty());
+}
+
+TEST_F(PhonebookTest, AWalkWithoutAStatusGoesOnUntilTheDriverHasNoMore) {
+    // "Phone Memory" without a status: progress against 100 locations, held past them.
+    h.phone.getMemoryStatus = [](GSM_MemoryStatus*) { return ERR_NOTSUPPORTED; };
+    PhoneWalks({7, 150});
+    ReadPhonebook(h.ctx, "Phone Memory", records);
+    EXPECT_THAT(Locations(), ElementsAre(7, 150));
+    EXPECT_THAT(walkRequests, ElementsAre("start", "after 7", "after 150"));
+    EXPECT_EQ(h.status.events, ReadyEvents({"M Reading...", "P 7 -1", "P 100 -1"}));
+}
+
+TEST_F(PhonebookTest, ADriverWithoutAWalkIsReadLocationByLocation) {
+    for (const GSM_Error refusal : {ERR_NOTSUPPORTED, ERR_NOTIMPLEMENTED}) {
+        SCOPED_TRACE(refusal);
+        ScriptedHarness harness;
+        harness.phone.getMemoryStatus = [](GSM_MemoryStatus* status) {
+            status->MemoryUsed = 2;
+            status->MemoryFree = 3;
+            return ERR_NONE;
+        };
+        harness.phone.getNextMemory = [refusal](GSM_MemoryEntry*, bool) { return refusal; };
+        std::vector<int> asked;
+        harness.phone.getMemory = [&asked](GSM_MemoryEntry* entry) {
+            asked.push_back(entry->Location);
+            if (entry->Location != 1 && entry->Location != 4)
+                return ERR_EMPTY;
+            AddTextEntry(entry, PBK_Number_General, "1");
+            return ERR_NONE;
+        };
+        RecordArray<CPhoneBook> out;
+        ReadPhonebook(harness.ctx, "Own", out);
+        ASSERT_EQ(out.size(), 2u);
+        EXPECT_EQ(out[1]->m_nLocation, 4);
+        EXPECT_THAT(asked, ElementsAre(1, 2, 3, 4));
+        EXPECT_EQ(harness.phone.CountCalls("GetNextMemory"), 1);
+        EXPECT_THAT(harness.BoxTexts(), IsEmpty());
+        EXPECT_EQ(harness.status.events,
+                  ReadyEvents({"M Reading...", "P 20 -1", "P 40 -1", "P 60 -1", "P 80 -1"}));
+    }
+}
+
+TEST_F(PhonebookTest, AWalkThatFailsKeepsTheEntriesFoundBefore) {
+    struct Row {
+        const char* what;
+        GSM_Error second; // the answer after location 3
+        int secondLocation;
+        GSM_Error shown;
+    };
+    const Row rows[] = {
+        {"an error", ERR_UNKNOWN, 8, ERR_UNKNOWN},
+        {"not supported once walking", ERR_NOTSUPPORTED, 8, ERR_NOTSUPPORTED},
+        {"a driver that does not move on", ERR_NONE, 3, ERR_UNKNOWNRESPONSE},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ScriptedHarness harness;
+        harness.phone.getNextMemory = [&row](GSM_MemoryEntry* entry, bool start) {
+            entry->Location = start ? 3 : row.secondLocation;
+            AddTextEntry(entry, PBK_Number_General, "5");
+            return start ? ERR_NONE : row.second;
+        };
+        RecordArray<CPhoneBook> out;
+        ReadPhonebook(harness.ctx, "Phone Memory", out);
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0]->m_nLocation, 3);
+        EXPECT_THAT(harness.BoxTexts(), ElementsAre(harness.BoxFor(row.shown)));
+        EXPECT_EQ(harness.status.events, FailedEvents({"M Reading...", "P 3 -1"}));
+        EXPECT_EQ(harness.phone.CountCalls("GetNextMemory"), 2);
+        EXPECT_EQ(harness.phone.CountCalls("GetMemory"), 0);
+        EXPECT_FALSE(harness.phone.IsConnected());
+    }
 }
 
 } // namespace

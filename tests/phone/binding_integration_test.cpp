@@ -112,6 +112,12 @@ TEST_F(RealLink, DummyPhoneAnswersEveryReadTheFeaturesUse) {
     EXPECT_TRUE(foundName);
     entry.Location = 2;
     EXPECT_EQ(phone.GetMemory(&entry), ERR_EMPTY);
+    // The driver's walk gives the same entry, then nothing more.
+    GSM_MemoryEntry next{};
+    next.MemoryType = MEM_SM;
+    ASSERT_EQ(phone.GetNextMemory(&next, true), ERR_NONE);
+    EXPECT_EQ(next.Location, 1);
+    EXPECT_EQ(phone.GetNextMemory(&next, false), ERR_EMPTY);
 
     GSM_SMSFolders folders{};
     ASSERT_EQ(phone.GetSMSFolders(&folders), ERR_NONE);
@@ -152,6 +158,18 @@ TEST_F(RealLink, DummyPhoneAnswersEveryReadTheFeaturesUse) {
     }
     EXPECT_FALSE(phone.FirmwareVersion().empty());
     EXPECT_FALSE(phone.ModelCode().empty());
+
+    GSM_SignalQuality signal{};
+    ASSERT_EQ(phone.GetSignalQuality(&signal), ERR_NONE);
+    EXPECT_EQ(signal.SignalPercent, 42);
+    GSM_BatteryCharge battery{};
+    ASSERT_EQ(phone.GetBatteryCharge(&battery), ERR_NONE);
+    EXPECT_EQ(battery.BatteryPercent, 100);
+    GSM_NetworkInfo network{};
+    ASSERT_EQ(phone.GetNetworkInfo(&network), ERR_NONE);
+    EXPECT_STREQ(network.NetworkCode, "999 99");
+    EXPECT_EQ(phone.NetworkName("999 99"), "GammuTel");
+    EXPECT_EQ(phone.NetworkName("999 01"), "") << "a code the library's table lacks";
 
     EXPECT_TRUE(link.DisconnectPhone());
     EXPECT_FALSE(phone.IsConnected());

@@ -256,6 +256,9 @@ TEST_F(ConnectionFixture, AfterACancelEveryRequestIsRefusedUnaskedWhileClosingSt
     GSM_Ringtone ringtone{};
     int length = 0;
     const std::vector<std::uint8_t> frame{0x00, 0x01};
+    GSM_SignalQuality signal{};
+    GSM_BatteryCharge battery{};
+    GSM_NetworkInfo network{};
     // Every request to the phone the binding offers.
     const std::vector<std::function<GSM_Error()>> requests = {
         [&] { return binding.InitConnection(3); },
@@ -280,6 +283,10 @@ TEST_F(ConnectionFixture, AfterACancelEveryRequestIsRefusedUnaskedWhileClosingSt
         [&] { return binding.NetmonitorPage(1, text); },
         [&] { return binding.SendFrameAndWait(frame, 0x40, 4, 1, {}, nullptr); },
         [&] { return binding.WriteFrame(frame, 0x40); },
+        [&] { return binding.GetNextMemory(&entry, true); },
+        [&] { return binding.GetSignalQuality(&signal); },
+        [&] { return binding.GetBatteryCharge(&battery); },
+        [&] { return binding.GetNetworkInfo(&network); },
     };
     const auto refused = [&] {
         int count = 0;

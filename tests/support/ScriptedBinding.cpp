@@ -56,6 +56,8 @@ TELVANE_SCRIPTED(DeleteMemory, deleteMemory, GSM_MemoryEntry)
 TELVANE_SCRIPTED(GetBitmap, getBitmap, GSM_Bitmap)
 TELVANE_SCRIPTED(SetBitmap, setBitmap, GSM_Bitmap)
 TELVANE_SCRIPTED(GetNetworkInfo, getNetworkInfo, GSM_NetworkInfo)
+TELVANE_SCRIPTED(GetSignalQuality, getSignalQuality, GSM_SignalQuality)
+TELVANE_SCRIPTED(GetBatteryCharge, getBatteryCharge, GSM_BatteryCharge)
 #undef TELVANE_SCRIPTED
 
 GSM_Error ScriptedBinding::GetIMEI(char* v) {
@@ -90,6 +92,11 @@ GSM_Error ScriptedBinding::GetNextSMS(GSM_MultiSMSMessage* sms, bool start) {
 GSM_Error ScriptedBinding::GetNextCalendar(GSM_CalendarEntry* note, bool start) {
     calls.push_back("GetNextCalendar");
     return getNextCalendar ? getNextCalendar(note, start) : ERR_NOTSUPPORTED;
+}
+
+GSM_Error ScriptedBinding::GetNextMemory(GSM_MemoryEntry* entry, bool start) {
+    calls.push_back("GetNextMemory");
+    return getNextMemory ? getNextMemory(entry, start) : ERR_NOTSUPPORTED;
 }
 
 GSM_Error ScriptedBinding::SetRingtone(GSM_Ringtone* ringtone, int* length) {

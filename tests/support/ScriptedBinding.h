@@ -40,6 +40,9 @@ public:
                             const std::vector<RawReplyRow>&, void*)>
         sendFrameAndWait;
     std::function<GSM_Error(const std::vector<std::uint8_t>&, std::uint8_t)> writeFrame;
+    std::function<GSM_Error(GSM_MemoryEntry*, bool)> getNextMemory;
+    std::function<GSM_Error(GSM_SignalQuality*)> getSignalQuality;
+    std::function<GSM_Error(GSM_BatteryCharge*)> getBatteryCharge;
     // Optional override of the computer's clock.
     std::function<void(GSM_DateTime*)> currentDateTime;
 
@@ -87,6 +90,9 @@ public:
     GSM_Error GetBitmap(GSM_Bitmap* bitmap) override;
     GSM_Error SetBitmap(GSM_Bitmap* bitmap) override;
     GSM_Error GetNetworkInfo(GSM_NetworkInfo* info) override;
+    GSM_Error GetNextMemory(GSM_MemoryEntry* entry, bool start) override;
+    GSM_Error GetSignalQuality(GSM_SignalQuality* signal) override;
+    GSM_Error GetBatteryCharge(GSM_BatteryCharge* battery) override;
 
     std::string ModelCode() override { return modelCode; }
     std::string FirmwareVersion() override { return firmwareVersion; }

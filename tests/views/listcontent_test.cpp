@@ -172,13 +172,15 @@ TEST_F(ViewFixture, InformationShowsOneRowPerNonEmptyFieldInLabelOrder) {
     EXPECT_THAT(list.rows, ElementsAre(Row{"Model", "3310"}, Row{"Firmware", "V 06.39"}));
 
     auto& info = data().m_Information;
-    info = {"m", "f", "fd", "h", "i", "oi", "mf", "pc", "ss"};
+    info = {"m", "f", "fd", "h", "i", "oi", "mf", "pc", "ss", "sg", "b", "n"};
     info.m_strHardware.clear();
+    info.m_strBattery.clear();
     view.ShowNode("Information", false);
     EXPECT_THAT(list.rows,
                 ElementsAre(Row{"Model", "m"}, Row{"Firmware", "f"}, Row{"Firmware date", "fd"},
                             Row{"IMEI", "i"}, Row{"Original IMEI", "oi"}, Row{"Manufactured", "mf"},
-                            Row{"Product code", "pc"}, Row{"SIM IMSI", "ss"}));
+                            Row{"Product code", "pc"}, Row{"SIM IMSI", "ss"},
+                            Row{"Signal strength", "sg"}, Row{"Network", "n"}));
 }
 
 TEST_F(ViewFixture, DateTimeShowsOneRowEvenBeforeAnyRead) {

@@ -234,6 +234,13 @@ const std::vector<AtPhone::TableRow>& AtPhone::table() {
         {"+CSCA", &AtPhone::serviceCentre},
         {"+CCLK", &AtPhone::clock},
         {"+CALA", &AtPhone::alarmClock},
+        {"+CIMI", &AtPhone::subscriberIdentity},
+        {"+CSQ", &AtPhone::signalQuality},
+        {"+CBC", &AtPhone::batteryCharge},
+        {"+CREG", &AtPhone::registration},
+        {"+CGREG", &AtPhone::packetRegistration},
+        {"+CGATT", &AtPhone::packetAttach},
+        {"+COPS", &AtPhone::operatorSelection},
     };
     return rows;
 }
@@ -365,6 +372,9 @@ AtResponse AtPhone::reset(const AtCommand& c) {
     m_errorReports = 0;
     m_charset = m_initialCharset;
     m_phonebookMemory = "SM";
+    m_registrationReports = 0;
+    m_packetRegistrationReports = 0;
+    m_operatorFormat = 0;
     return ok();
 }
 
@@ -832,6 +842,170 @@ AtResponse AtPhone::alarmClock(const AtCommand& c) {
         char text[8];
         std::snprintf(text, sizeof text, "%02d:%02d", hour, minute);
         m_record.write("alarm-set", {{"time", text}});
+        return ok();
+    }
+    case AtCommand::Form::Execute:
+        return error();
+    }
+    return error();
+}
+
+namespace {
+
+// The description's registration state as 27.007's <stat>: 1 home, 5 roaming, 2 searching,
+// 0 none.
+int registrationStatus(const NetworkRegistration& network) {
+    switch (network.state) {
+    case 0x01:
+        return 1;
+    case 0x02:
+        return 5;
+    case 0x03:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+bool registered(const NetworkRegistration& network) {
+    const int status = registrationStatus(network);
+    return status == 1 || status == 5;
+}
+
+// "23415": the MCC and MNC digits of the PLMN bytes (MCC2 MCC1, MNC3 MCC3, MNC2 MNC1).
+std::string networkDigits(const NetworkRegistration& network) {
+    const auto& c = network.code;
+    const int digits[] = {c[0] & 0x0F, c[0] >> 4, c[1] & 0x0F, c[2] & 0x0F, c[2] >> 4, c[1] >> 4};
+    std::string out;
+    for (const int d : digits) {
+        if (d <= 9) {
+            out.push_back(static_cast<char>('0' + d));
+        }
+    }
+    return out;
+}
+
+std::string hexField(const std::array<std::uint8_t, 2>& bytes) {
+    return quote(hex({bytes[0], bytes[1]}));
+}
+
+} // namespace
+
+AtResponse AtPhone::subscriberIdentity(const AtCommand& c) {
+    if (c.form == AtCommand::Form::Test) {
+        return ok();
+    }
+    if (c.form != AtCommand::Form::Execute) {
+        return error();
+    }
+    return m_description.imsi.empty() ? cmeError(kCmeNotSupported) : ok({m_description.imsi});
+}
+
+// <rssi> 0 (-113 dBm or less) to 31 (-51 dBm or more) from the signal bars, <ber> not known.
+AtResponse AtPhone::signalQuality(const AtCommand& c) {
+    if (c.form == AtCommand::Form::Test) {
+        return ok({"+CSQ: (0-31,99),(0-7,99)"});
+    }
+    if (c.form != AtCommand::Form::Execute) {
+        return error();
+    }
+    const int rssi = m_description.status.signalBars * 31 / 4;
+    return ok({"+CSQ: " + std::to_string(rssi) + ",99"});
+}
+
+// <bcs> 0 powered by the battery, 1 on a charger with the battery connected; <bcl> per cent.
+AtResponse AtPhone::batteryCharge(const AtCommand& c) {
+    if (c.form == AtCommand::Form::Test) {
+        return ok({"+CBC: (0-3),(0-100)"});
+    }
+    if (c.form != AtCommand::Form::Execute) {
+        return error();
+    }
+    const PhoneStatus& status = m_description.status;
+    return ok({"+CBC: " + std::string(status.charging ? "1" : "0") + "," +
+               std::to_string(status.batteryBars * 25)});
+}
+
+// +CREG and +CGREG: n 0 no unsolicited codes, 1 with <stat>, 2 with location too; the phone
+// never sends the unsolicited codes themselves.
+AtResponse AtPhone::registrationReport(const AtCommand& c, const std::string& name,
+                                       int& mode) const {
+    switch (c.form) {
+    case AtCommand::Form::Test:
+        return ok({name + ": (0-2)"});
+    case AtCommand::Form::Read: {
+        const NetworkRegistration& network = m_description.network;
+        std::string line =
+            name + ": " + std::to_string(mode) + "," + std::to_string(registrationStatus(network));
+        if (mode == 2 && registered(network)) {
+            line += "," + hexField(network.lac) + "," + hexField(network.cell);
+        }
+        return ok({line});
+    }
+    case AtCommand::Form::Set: {
+        const int wanted = number(c.arguments);
+        if (wanted < 0 || wanted > 2) {
+            return cmeError(kCmeNotSupported);
+        }
+        mode = wanted;
+        return ok();
+    }
+    case AtCommand::Form::Execute:
+        return error();
+    }
+    return error();
+}
+
+AtResponse AtPhone::registration(const AtCommand& c) {
+    return registrationReport(c, "+CREG", m_registrationReports);
+}
+
+AtResponse AtPhone::packetRegistration(const AtCommand& c) {
+    return registrationReport(c, "+CGREG", m_packetRegistrationReports);
+}
+
+// Attached to the packet service while registered; the state is the description's.
+AtResponse AtPhone::packetAttach(const AtCommand& c) {
+    switch (c.form) {
+    case AtCommand::Form::Test:
+        return ok({"+CGATT: (0,1)"});
+    case AtCommand::Form::Read:
+        return ok({"+CGATT: " + std::string(registered(m_description.network) ? "1" : "0")});
+    case AtCommand::Form::Set:
+        return c.arguments == "0" || c.arguments == "1" ? ok() : cmeError(kCmeNotSupported);
+    case AtCommand::Form::Execute:
+        return error();
+    }
+    return error();
+}
+
+// +COPS: automatic selection only; =3,<format> chooses how the operator is written.
+AtResponse AtPhone::operatorSelection(const AtCommand& c) {
+    const NetworkRegistration& network = m_description.network;
+    switch (c.form) {
+    case AtCommand::Form::Test: {
+        const std::string name = quote(network.name);
+        return ok({"+COPS: (" + std::string(registered(network) ? "2" : "1") + "," + name + "," +
+                   name + "," + quote(networkDigits(network)) + "),,(0,3),(0-2)"});
+    }
+    case AtCommand::Form::Read: {
+        const std::string oper = m_operatorFormat == 2 ? networkDigits(network) : network.name;
+        if (!registered(network) || oper.empty()) {
+            return ok({"+COPS: 0"});
+        }
+        return ok({"+COPS: 0," + std::to_string(m_operatorFormat) + "," + quote(oper)});
+    }
+    case AtCommand::Form::Set: {
+        const std::vector<std::string> args = splitArguments(c.arguments);
+        const int mode = number(args[0]);
+        if (mode == 0 && args.size() == 1) {
+            return ok();
+        }
+        const int format = args.size() == 2 ? number(args[1]) : -1;
+        if (mode != 3 || format < 0 || format > 2) {
+            return cmeError(kCmeNotAllowed);
+        }
+        m_operatorFormat = format;
         return ok();
     }
     case AtCommand::Form::Execute:

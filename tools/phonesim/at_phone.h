@@ -85,6 +85,14 @@ private:
     AtResponse serviceCentre(const AtCommand& c);
     AtResponse clock(const AtCommand& c);
     AtResponse alarmClock(const AtCommand& c);
+    AtResponse subscriberIdentity(const AtCommand& c);
+    AtResponse signalQuality(const AtCommand& c);
+    AtResponse batteryCharge(const AtCommand& c);
+    AtResponse registration(const AtCommand& c);
+    AtResponse packetRegistration(const AtCommand& c);
+    AtResponse packetAttach(const AtCommand& c);
+    AtResponse operatorSelection(const AtCommand& c);
+    AtResponse registrationReport(const AtCommand& c, const std::string& name, int& mode) const;
 
     const Memory* selectedMemory() const;
     const SmsStore* messageStore(const std::string& name) const; // SM, ME; none: nullptr
@@ -102,6 +110,9 @@ private:
     std::string m_charset;
     std::string m_phonebookMemory = "SM";
     std::array<std::string, 3> m_messageStores{"SM", "SM", "SM"}; // read, write, receive
+    int m_registrationReports = 0;                                // +CREG=n
+    int m_packetRegistrationReports = 0;                          // +CGREG=n
+    int m_operatorFormat = 0; // +COPS=3,n: 0 long name, 1 short name, 2 numeric
 };
 
 // Splits a line into an AtCommand; false when it does not start with "AT".

@@ -121,7 +121,9 @@ void AtSession::handleLine(const std::string& line, TimePoint now) {
 void AtSession::send(TimePoint when, const std::string& reply) {
     nk::Bytes wire = m_line.noiseBeforeFrame();
     wire.insert(wire.end(), reply.begin(), reply.end());
-    m_outbox.add(when, std::move(wire));
+    // The phone's own time to answer comes on top of any fault's.
+    m_outbox.add(when + std::chrono::milliseconds(m_phone.description().replyDelayMs),
+                 std::move(wire));
 }
 
 nk::Bytes AtSession::takeDue(TimePoint now) {

@@ -43,11 +43,12 @@ struct Options {
     std::string captureId;        // --capture: the capture in it
     bool rebuildLineEnds = false; // --line-ends wire
     bool watchStdin = true;
+    std::optional<int> replyDelayMs; // --reply-delay: stands in for the description's
 };
 
 void printUsage(std::ostream& out) {
     out << "usage: telvane-phonesim --phone FILE [--protocol fbus|dlr3|mbus|at] [--link PATH]\n"
-           "                        [--record FILE] [--ignore-stdin]\n"
+           "                        [--record FILE] [--ignore-stdin] [--reply-delay MS]\n"
            "                        [--replay CAPTURES --capture ID [--line-ends stored|wire]]\n"
            "Prints the pseudo-terminal's slave path as its first line and serves until it is\n"
            "stopped or its standard input closes (unless --ignore-stdin).\n";
@@ -94,6 +95,15 @@ std::optional<Options> parseArguments(int argc, char** argv) {
                 return std::nullopt;
             }
             options.rebuildLineEnds = *v == "wire";
+        } else if (arg == "--reply-delay" && (v = value())) {
+            const bool digits = !v->empty() && v->size() < 7 &&
+                                v->find_first_not_of("0123456789") == std::string::npos;
+            if (!digits) {
+                std::cerr << "telvane-phonesim: --reply-delay is a number of milliseconds, not "
+                          << *v << '\n';
+                return std::nullopt;
+            }
+            options.replyDelayMs = std::stoi(*v);
         } else if (arg == "--ignore-stdin") {
             options.watchStdin = false;
         } else if (arg == "--help") {
@@ -149,7 +159,11 @@ int serve(const Options& options) {
     std::unique_ptr<AtPhone> atPhone;
     std::unique_ptr<LinkSession> link;
     if (options.at) {
-        atPhone = std::make_unique<AtPhone>(loadPhoneDescription(options.phoneFile), record);
+        PhoneDescription description = loadPhoneDescription(options.phoneFile);
+        if (options.replyDelayMs) {
+            description.replyDelayMs = *options.replyDelayMs;
+        }
+        atPhone = std::make_unique<AtPhone>(std::move(description), record);
         if (!options.replayFile.empty()) {
             for (const CapturedExchange& exchange :
                  loadCapture(options.replayFile, options.captureId).exchanges) {

@@ -317,6 +317,7 @@ NetworkRegistration parseNetwork(const json& j) {
     if (j.contains("cell")) {
         n.cell = parseHexField<2>(j.at("cell").get<std::string>());
     }
+    n.name = valueOr<std::string>(j, "name", "");
     return n;
 }
 
@@ -687,6 +688,11 @@ PhoneDescription parsePhoneDescription(const std::string& jsonText) {
                 d.activeWapSettings > std::max<int>(1, static_cast<int>(d.wapSettings.size()))) {
                 throw invalid("wapSettings active must name one of the sets");
             }
+        }
+        d.imsi = valueOr<std::string>(id, "imsi", "");
+        d.replyDelayMs = valueOr<int>(j, "replyDelayMs", 0);
+        if (d.replyDelayMs < 0) {
+            throw invalid("replyDelayMs must not be negative");
         }
         return d;
     } catch (const json::exception& e) {

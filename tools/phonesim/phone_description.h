@@ -100,6 +100,7 @@ struct NetworkRegistration {
     std::array<std::uint8_t, 3> code{0x00, 0xF1, 0x10}; // "001 01", swapped BCD
     std::array<std::uint8_t, 2> lac{0x00, 0x01};
     std::array<std::uint8_t, 2> cell{0x00, 0x01};
+    std::string name; // the operator's name as the AT phone's +COPS gives it; empty: none
 };
 
 struct WapBookmark {
@@ -258,6 +259,8 @@ struct PhoneDescription {
     std::optional<OperatorLogo> operatorLogo;
     std::vector<WapSettingsSet> wapSettings;
     int activeWapSettings = 1;
+    std::string imsi;     // the AT phone's +CIMI; empty: not supported
+    int replyDelayMs = 0; // the AT phone waits this long before each reply
 };
 
 // The description's pictures ('#' black, any other character white; rows top to bottom) in the

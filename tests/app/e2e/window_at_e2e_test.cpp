@@ -15,7 +15,6 @@ using user::Press;
 constexpr char kAt[] = "at";
 const std::string kNotSupported = "Function not supported by phone.\n";
 const std::string kNeedsANokiaBus = "Can't do it with current phone protocol";
-const std::string kInvalidLocation = "Invalid location. Maybe too high?\n";
 
 // The one SMS centre set the AT commands give.
 const ListLines kAtSmscList = {
@@ -25,14 +24,14 @@ const ListLines kAtSmscList = {
 // The demo phone over AT. A call register ends with the library's error at location 11: the
 // phone holds 10 and the reader asks on; the rows read before it stay.
 std::vector<Gesture> AtReadingGestures() {
+    // A register is read up to the used count its status gives, its last entry at `last`.
     const auto callRegister = [](std::string name, const char* node, Trigger trigger,
-                                 const char* memory, ListLines list) {
+                                 const char* memory, const char* last, ListLines list) {
         return Gesture{.name = std::move(name),
                        .node = node,
                        .trigger = trigger,
-                       .dialogs = {OkBox(kInvalidLocation)},
-                       .requests = {std::string("AT+CPBS=\"") + memory + "\"", "AT+CPBR=10"},
-                       .message = "Query failed",
+                       .requests = {std::string("AT+CPBS=\"") + memory + "\"", "AT+CPBS?",
+                                    std::string("AT+CPBR=") + last},
                        .list = std::move(list)};
     };
     return {
@@ -43,11 +42,14 @@ std::vector<Gesture> AtReadingGestures() {
          .list = {{"Parameter", "Value"},
                   {"Model", "Nokia3330 (NHM-6)"},
                   {"Firmware", "04.50"},
-                  {"IMEI", "350612204175382"}}},
+                  {"IMEI", "350612204175382"},
+                  {"Signal strength", "-67 dBm (69 percent)"},
+                  {"Battery", "100 percent (powered from battery)"},
+                  {"Network", "Vodafone UK (234 15)"}}},
         {.name = "GetPhoneMemory",
          .node = "Phone Memory",
          .trigger = kGetByButton,
-         .requests = {"AT+CPBS=\"ME\"", "AT+CPBR=40"},
+         .requests = {"AT+CPBS=\"ME\"", "AT+CPBR=38,48"},
          .list = kPhoneMemoryList},
         {.name = "GetSim",
          .node = "SIM",
@@ -59,9 +61,9 @@ std::vector<Gesture> AtReadingGestures() {
          .trigger = kGetByMenu,
          .requests = {"AT+CPBS=\"ON\"", "AT+CPBR=1"},
          .list = kOwnList},
-        callRegister("GetDialed", "Dialed", kGetByButton, "DC", kDialedList),
-        callRegister("GetReceived", "Received", kGetByTreeMenu, "RC", kReceivedList),
-        callRegister("GetMissing", "Missing", kGetByMenu, "MC", kMissingList),
+        callRegister("GetDialed", "Dialed", kGetByButton, "DC", "3", kDialedList),
+        callRegister("GetReceived", "Received", kGetByTreeMenu, "RC", "2", kReceivedList),
+        callRegister("GetMissing", "Missing", kGetByMenu, "MC", "3", kMissingList),
         {.name = "GetBookmarksIsRefused",
          .node = "Bookmarks",
          .trigger = kGetByButton,
@@ -150,11 +152,11 @@ TEST_F(WindowOnItsOwnAtPhone, SendToPhoneOnDateTimeSetsThePhoneClockWithItsSecon
         }));
 }
 
-// The demo phone's nodes as a backup over AT reads them: the call registers count what was read
-// before the library's error at location 11; the calendar, WAP settings, bookmarks and profiles
-// have no AT command, and the simulated modem answers no alarm command.
+// The demo phone's nodes as a backup over AT reads them: the call registers up to their used
+// count; the calendar, WAP settings, bookmarks, logos and profiles have no AT command, and the
+// simulated modem answers no alarm command.
 const std::string kAtBackupLines =
-    "Information: 3\nPhone Memory: 8\nSIM: 9\nOwn: 1\nDialed: 3\nReceived: 2\nMissing: 3\n"
+    "Information: 6\nPhone Memory: 8\nSIM: 9\nOwn: 1\nDialed: 3\nReceived: 2\nMissing: 3\n"
     "Calendar: not supported: Function not supported by phone.\n"
     "Settings: not supported: Function not supported by phone.\n"
     "Bookmarks: not supported: Function not supported by phone.\n"

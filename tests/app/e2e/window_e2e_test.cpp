@@ -81,7 +81,10 @@ std::vector<Gesture> ReadingGestures() {
                   {"IMEI", "350612204175382"},
                   {"Original IMEI", "350612204175382"},
                   {"Manufactured", "10/2001"},
-                  {"Product code", "0504365"}}},
+                  {"Product code", "0504365"},
+                  {"Signal strength", "75 percent"},
+                  {"Battery", "100 percent (powered from battery)"},
+                  {"Network", "Vodafone UK (234 15)"}}},
         {.name = "GetPhoneMemory",
          .node = "Phone Memory",
          .trigger = kGetByButton,
@@ -100,17 +103,17 @@ std::vector<Gesture> ReadingGestures() {
         {.name = "GetDialed",
          .node = "Dialed",
          .trigger = kGetByButton,
-         .requests = {"03: 00 01 00 01 07 01 00", "03: 00 01 00 01 07 03 00"},
+         .requests = {"03: 00 01 00 07 07", "03: 00 01 00 01 07 02 00"},
          .list = kDialedList},
         {.name = "GetReceived",
          .node = "Received",
          .trigger = kGetByTreeMenu,
-         .requests = {"03: 00 01 00 01 08 01 00", "03: 00 01 00 01 08 02 00"},
+         .requests = {"03: 00 01 00 07 08", "03: 00 01 00 01 08 01 00"},
          .list = kReceivedList},
         {.name = "GetMissing",
          .node = "Missing",
          .trigger = kGetByMenu,
-         .requests = {"03: 00 01 00 01 09 01 00", "03: 00 01 00 01 09 03 00"},
+         .requests = {"03: 00 01 00 07 09", "03: 00 01 00 01 09 02 00"},
          .list = kMissingList},
         {.name = "GetBookmarks",
          .node = "Bookmarks",
@@ -570,7 +573,7 @@ TEST_F(WindowOnItsOwnPhone, OptionsSendTheNextReadToTheChosenPortAndSaveOptionsS
 // The demo phone's nodes as a backup over a Nokia bus reads them.
 // The calendar, WAP settings, alarm, logos and profiles lines follow the demo phone's
 // description.
-const std::string kDemoBackupLines = "Information: 8\nPhone Memory: 8\nSIM: 9\nOwn: 1\nDialed: 3\n"
+const std::string kDemoBackupLines = "Information: 11\nPhone Memory: 8\nSIM: 9\nOwn: 1\nDialed: 3\n"
                                      "Received: 2\nMissing: 3\nCalendar: \nSettings: \n"
                                      "Bookmarks: 4\nStartup: *\nOperator: *\nSMSC Settings: 3\n"
                                      "SMS Messages: 12\nAlarm: \nDate Time: 1\nProfiles: \n";

@@ -250,3 +250,56 @@ TEST(AtPhoneDescribed, OffersItsCharacterSetsAnswersAndStores) {
     ASSERT_EQ(phone.answer("AT+CPMS=\"SM\"").substr(0, 20), "AT+CPMS=\"SM\"\r\r\n+CPMS");
     EXPECT_TRUE(phone.answer("AT+CMGR=1").starts_with("AT+CMGR=1\r\r\n+CMGR: 1,,"));
 }
+
+namespace {
+
+constexpr const char* kModem = R"({
+  "identity": {"model": "M", "imsi": "234159876543210"},
+  "status": {"signal": 3, "battery": 2, "charging": true},
+  "network": {"state": "roaming", "code": "262 01", "name": "Telekom.de", "lac": "0A1F",
+              "cell": "3E21"}
+})";
+
+} // namespace
+
+TEST(AtPhoneDescribed, AnswersTheSubscriberSignalBatteryAndNetworkAs27007WritesThem) {
+    phonesim::RecordLog record;
+    AtPhone phone{parsePhoneDescription(kModem), record};
+    phone.answer("ATE0");
+    const std::pair<const char*, const char*> exchanges[] = {
+        {"AT+CIMI", "\r\n234159876543210\r\n\r\nOK\r\n"},
+        {"AT+CSQ", "\r\n+CSQ: 23,99\r\n\r\nOK\r\n"},
+        {"AT+CBC", "\r\n+CBC: 1,50\r\n\r\nOK\r\n"},
+        {"AT+CREG?", "\r\n+CREG: 0,5\r\n\r\nOK\r\n"},
+        {"AT+CREG=2", "\r\nOK\r\n"},
+        {"AT+CREG?", "\r\n+CREG: 2,5,\"0A1F\",\"3E21\"\r\n\r\nOK\r\n"},
+        {"AT+CGREG=1", "\r\nOK\r\n"},
+        {"AT+CGREG?", "\r\n+CGREG: 1,5\r\n\r\nOK\r\n"},
+        {"AT+CGATT?", "\r\n+CGATT: 1\r\n\r\nOK\r\n"},
+        {"AT+COPS?", "\r\n+COPS: 0,0,\"Telekom.de\"\r\n\r\nOK\r\n"},
+        {"AT+COPS=3,2", "\r\nOK\r\n"},
+        {"AT+COPS?", "\r\n+COPS: 0,2,\"26201\"\r\n\r\nOK\r\n"},
+        {"AT+COPS=1,2,\"26202\"", "\r\nERROR\r\n"}, // manual selection is not offered
+        {"ATZ", "\r\nOK\r\n"},
+        {"AT+CREG?", "AT+CREG?\r\r\n+CREG: 0,5\r\n\r\nOK\r\n"}, // reset: echo on, n = 0
+    };
+    for (const auto& [command, reply] : exchanges) {
+        SCOPED_TRACE(command);
+        EXPECT_EQ(phone.answer(command), reply);
+    }
+}
+
+TEST(AtPhoneDescribed, APhoneOutOfTheNetworkAndWithoutAnImsiSaysSo) {
+    phonesim::RecordLog record;
+    AtPhone phone{parsePhoneDescription(R"({"identity": {"model": "M"},
+        "network": {"state": "searching", "code": "234 15"}})"),
+                  record};
+    phone.answer("ATE0");
+    phone.answer("AT+CMEE=1");
+    EXPECT_EQ(phone.answer("AT+CIMI"), "\r\n+CME ERROR: 4\r\n");
+    EXPECT_EQ(phone.answer("AT+CREG=2"), "\r\nOK\r\n");
+    EXPECT_EQ(phone.answer("AT+CREG?"), "\r\n+CREG: 2,2\r\n\r\nOK\r\n") << "no location";
+    EXPECT_EQ(phone.answer("AT+CGATT?"), "\r\n+CGATT: 0\r\n\r\nOK\r\n");
+    EXPECT_EQ(phone.answer("AT+COPS?"), "\r\n+COPS: 0\r\n\r\nOK\r\n");
+    EXPECT_EQ(phone.answer("AT+CREG=3"), "\r\n+CME ERROR: 4\r\n");
+}

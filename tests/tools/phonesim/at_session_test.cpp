@@ -47,6 +47,24 @@ TEST(AtSession, TakesCommandLinesInAnyPieces) {
     EXPECT_EQ(line.type("hello\r"), "") << "a line that is no command is ignored";
 }
 
+TEST(AtSession, EveryReplyWaitsThePhonesReplyDelay) {
+    phonesim::RecordLog record;
+    AtPhone phone(
+        phonesim::parsePhoneDescription(R"({"identity": {"model": "M"}, "replyDelayMs": 30})"),
+        record);
+    AtSession session(phone, record);
+    auto now = Clock::now();
+    const auto type = [&](const std::string& bytes, int waitMs) {
+        session.receive({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, now);
+        now += std::chrono::milliseconds(waitMs);
+        const auto out = session.takeDue(now);
+        return std::string(out.begin(), out.end());
+    };
+    EXPECT_EQ(type("AT\r", 29), "");
+    EXPECT_EQ(type("", 1), "AT\r\r\nOK\r\n");
+    EXPECT_EQ(type("ATE0\rAT\r", 30), "ATE0\r\r\nOK\r\n\r\nOK\r\n") << "each from its own command";
+}
+
 TEST(AtSession, StopsAfterTheRequestsOfAConnection) {
     Line line(R"({"stopAfterRequests": 2})");
     EXPECT_NE(line.type("AT\r"), "");

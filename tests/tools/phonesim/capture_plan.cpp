@@ -183,10 +183,9 @@ void Planner::Plan() {
                  ShownDate(Text(m_expect.at("date_time")), false));
         m_plan.rows.push_back(row);
     } else if (m_plan.area == "charset" || m_plan.area == "network") {
-        // The character set reply comes with every connect; no reader asks for the network
-        // registration (libgammu sends AT+CREG? only for its network information).
+        // The character set reply comes with every connect; the network registration
+        // (AT+CREG?) with the network information.
         m_plan.node = "Information";
-        m_plan.reached = m_plan.area == "charset";
         DescriptionIdentity();
     } else {
         m_plan.problem = "no reader is planned for the area \"" + m_plan.area + "\"";
@@ -237,11 +236,11 @@ void Planner::Phonebook(const Command& c) {
         return;
     }
     const bool samsung = c.name == "AT+SPBR";
-    const bool dated = Has(m_expect, "date_time") || Has(m_expect, "date");
-    m_plan.node = samsung ? "Phone Memory" : dated ? "Dialed" : "SIM";
-    const std::string memory = samsung ? "ME" : dated ? "DC" : "SM";
-    // The call registers are read up to location 100 whatever their size.
-    const int size = std::max(location, dated ? 100 : 10);
+    // Over AT the phonebook memories are walked in ranges (AT+CPBR=i,j); a call register is
+    // read location by location, so a read of one location is replayed there.
+    m_plan.node = samsung ? "Phone Memory" : "Dialed";
+    const std::string memory = samsung ? "ME" : "DC";
+    const int size = std::max(location, 10);
     m_plan.phonePatch["memories"][memory] = {
         {"size", size},
         {"entries",

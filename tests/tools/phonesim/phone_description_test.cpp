@@ -63,6 +63,7 @@ TEST(PhoneDescription, RejectsBadFilesNamingTheProblem) {
          "WAP speed"},
         {R"({"identity": {"model": "NHM-6"}, "wapSettings": {"active": 2, "sets": [{}]}})",
          "active must name one of the sets"},
+        {R"({"identity": {"model": "NHM-5"}, "replyDelayMs": -30})", "replyDelayMs"},
         {R"({"identity": )", "parse"},
     };
     for (const auto& c : cases) {
@@ -89,6 +90,16 @@ TEST(PhoneDescription, DefaultsAndClockNotSet) {
     EXPECT_EQ(d.sms.messages[0].state, phonesim::SmsState::Sent);
     EXPECT_FALSE(d.faults.silent);
     EXPECT_LT(d.faults.stopAfterRequests, 0);
+    EXPECT_EQ(d.imsi, "") << "the AT phone's +CIMI says not supported";
+    EXPECT_EQ(d.network.name, "");
+    EXPECT_EQ(d.replyDelayMs, 0);
+
+    const auto modem = parsePhoneDescription(R"({
+        "identity": {"model": "M", "imsi": "234159876543210"}, "replyDelayMs": 30,
+        "network": {"code": "234 15", "name": "Vodafone UK"}})");
+    EXPECT_EQ(modem.imsi, "234159876543210");
+    EXPECT_EQ(modem.network.name, "Vodafone UK");
+    EXPECT_EQ(modem.replyDelayMs, 30);
 }
 
 TEST(PhoneDescription, RequestMatchesTypeAndPayloadAfterTheHeader) {
