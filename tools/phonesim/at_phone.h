@@ -8,6 +8,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,13 @@ private:
     std::string m_charset;
     std::string m_phonebookMemory = "SM";
     std::array<std::string, 3> m_messageStores{"SM", "SM", "SM"}; // read, write, receive
+
+    // The code the SIM waits for (the 08 status codes; 06: none) and the wrong PINs in a row.
+    std::uint8_t m_simWaitsFor = 0x06;
+    int m_wrongPins = 0;
+    std::string m_pin;
+    AtResponse enterCode(const AtCommand& c);
+    std::optional<AtResponse> refusedWithoutSim(const AtCommand& c) const;
 };
 
 // Splits a line into an AtCommand; false when it does not start with "AT".
