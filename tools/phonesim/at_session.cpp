@@ -63,8 +63,8 @@ std::string withUnsolicited(const std::string& line, const std::string& reply,
     return out + codeLines(codes.after);
 }
 
-// Every CR LF pair, and every lone CR or LF that ends a line, as the one byte `end`; the echo's
-// CR stays, it is the command's own.
+// Every CR LF pair as the one byte `end`; the echo's CR stays, it is the command's own, and so
+// do the bare line ends of a captured reply.
 std::string withLineEnds(const std::string& reply, char end) {
     std::string out;
     for (std::size_t i = 0; i < reply.size(); ++i) {
@@ -193,13 +193,16 @@ void AtSession::send(TimePoint when, const std::string& reply) {
         m_outbox.add(when, std::move(wire));
         return;
     }
-    // In pieces, each its own write: a reader sees the reply come in a few bytes at a time.
+    // In pieces, each its own write: a reader sees the reply come in a few bytes at a time. A
+    // reply starts after the last piece of the one before, as a modem writes one at a time.
     const auto piece = static_cast<std::size_t>(m_faults.splitWrites->bytes);
     const auto pause = std::chrono::milliseconds(m_faults.splitWrites->pauseMs);
+    when = std::max(when, m_lastPieceDue);
     for (std::size_t at = 0; at < wire.size(); at += piece) {
         const auto end =
             wire.begin() + static_cast<std::ptrdiff_t>(std::min(wire.size(), at + piece));
         m_outbox.add(when, nk::Bytes(wire.begin() + static_cast<std::ptrdiff_t>(at), end));
+        m_lastPieceDue = when;
         when += pause;
     }
 }

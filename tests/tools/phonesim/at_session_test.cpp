@@ -162,4 +162,9 @@ TEST(AtSession, SplitWritesSendAReplyInPiecesApart) {
     }
     EXPECT_EQ(got, whole);
     EXPECT_EQ(line.type("AT\r"), "AT\r\r\nOK\r\n") << "only the matching commands";
+
+    Line all(R"({"splitWrites": {"bytes": 20, "pauseMs": 10}})");
+    EXPECT_EQ(all.type("AT+CGSN\r"), "AT+CGSN\r\r\n3506122041");
+    EXPECT_EQ(all.type("AT\r"), "") << "the next reply waits for the last piece";
+    EXPECT_EQ(all.type("", std::chrono::milliseconds(10)), "75382\r\n\r\nOK\r\nAT\r\r\nOK\r\n");
 }
