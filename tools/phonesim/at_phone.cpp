@@ -41,8 +41,8 @@ constexpr int kPinAttempts = 3;
 
 // Commands that read or write what the SIM holds: refused while it waits for a code, the
 // phonebook's with +CME ERROR (GSM 07.07 9.2), the SMS commands' with +CMS ERROR (07.05 3.2.5).
-constexpr std::array<std::string_view, 7> kSimPhonebookCommands = {
-    "+CPBS", "+CPBR", "+CPBW", "+CPBF", "+CNUM", "+CIMI", "+CLCK"};
+constexpr std::array<std::string_view, 6> kSimPhonebookCommands = {"+CPBS", "+CPBR", "+CPBW",
+                                                                   "+CPBF", "+CNUM", "+CIMI"};
 constexpr std::array<std::string_view, 9> kSimMessageCommands = {
     "+CPMS", "+CMGL", "+CMGR", "+CMGS", "+CMGW", "+CMGD", "+CMSS", "+CSCA", "+CNMI"};
 
