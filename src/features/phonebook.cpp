@@ -165,8 +165,10 @@ void ReadLocations(FeatureContext& ctx, const MemorySelection& selection, const 
             g_lastPhoneResult = answer.result;
             break; // past the register's last location
         }
-        if (answer.result == ERR_EMPTY) {
-            g_lastPhoneResult = answer.result;
+        // An unsolicited code read with the reply (libgammu 1.42 over AT) leaves the result
+        // of its own handling: an entry without fields is an empty location too.
+        if (answer.result == ERR_EMPTY || (answer.result == ERR_NONE && entry->EntriesNum == 0)) {
+            g_lastPhoneResult = ERR_EMPTY;
         } else {
             if (!AcceptResult(ctx, answer.result))
                 return;

@@ -6,10 +6,15 @@
 #include "support/run_binary.h"
 
 #include <algorithm>
+#include <chrono>
+#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
 
 using nlohmann::json;
 using phonesim_test::CapturePlan;
@@ -32,17 +37,18 @@ const Shown kLibraryReadings[] = {
     {"unnamed-cmgr-text-mode", "sent", ""},
 };
 
-// Captures whose read fails, with the message box's text.
+// Captures whose read fails, with the message box's text; @LOG@ stands for the debug log.
 struct FailedRead {
     const char* id;
     const char* message;
 };
 const FailedRead kFailedReads[] = {
-    // The library takes no reply that does not begin with the echo of its command.
+    // The library takes no reply that does not begin with the echo of its command; the debug
+    // log shows the reply without it.
     {"huawei-e1752-cscs-no-echo",
      "No response in specified timeout. Probably the phone is not connected.\n"
-     "Check the cable, that the phone is on, and that the connection type \"at\" fits the "
-     "phone.\n\n"},
+     "The phone answered AT+CSCS? without echoing the command (see the debug log @LOG@); the "
+     "library takes no reply that does not begin with the echo.\n\n"},
 };
 
 std::string Expected(const CapturePlan& plan, const ExpectedCell& cell) {
@@ -103,7 +109,9 @@ TEST_P(Capture, TelvaneShowsWhatTheDeviceAnswered) {
     const auto failed = std::find_if(std::begin(kFailedReads), std::end(kFailedReads),
                                      [&](const FailedRead& f) { return plan.id == f.id; });
     if (failed != std::end(kFailedReads)) {
-        EXPECT_EQ(result.err, failed->message);
+        std::string message = failed->message;
+        message.replace(message.find("@LOG@"), 5, replay.work.Path() + "/telvane/log.txt");
+        EXPECT_EQ(result.err, message);
         EXPECT_EQ(result.out, "") << "a failed connect prints no list";
         EXPECT_EQ(result.code, 1);
         return;
@@ -180,3 +188,55 @@ TEST(ReplayedPhone, FaultSwitchesReachTheReplayedReply) {
 }
 
 } // namespace
+
+namespace {
+
+// Sends line and CR to the device and returns what comes back until `bytes` bytes have come or
+// the device is quiet for a second.
+std::string Exchange(const std::string& device, const std::string& line, std::size_t bytes) {
+    const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return "(cannot open " + device + ")";
+    termios raw{};
+    tcgetattr(fd, &raw);
+    cfmakeraw(&raw);
+    tcsetattr(fd, TCSANOW, &raw);
+    const std::string sent = line + "\r";
+    std::string got;
+    if (::write(fd, sent.data(), sent.size()) == static_cast<ssize_t>(sent.size())) {
+        pollfd in{fd, POLLIN, 0};
+        char buffer[256];
+        while (got.size() < bytes && ::poll(&in, 1, 1000) > 0) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            got.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+    ::close(fd);
+    return got;
+}
+
+} // namespace
+
+// libgammu ends a line only at CR LF, so an lf-only capture goes out in the layout the
+// byte-exact captures show unless the capture's own bytes are asked for.
+TEST(ReplayedPhone, PlaysAnLfOnlyCaptureInTheWireLayoutUnlessStoredIsAsked) {
+    const CapturePlan plan = phonesim_test::CapturePlanOf(kCaptures, "sonyericsson-k510-cgmm-code");
+    const struct {
+        const char* lineEnds;
+        std::string sent;
+    } cases[] = {
+        {"", "AT+CGMM\r\r\nAAB-1022041-BV\r\n\r\nOK\r\n"},
+        {"wire", "AT+CGMM\r\r\nAAB-1022041-BV\r\n\r\nOK\r\n"},
+        {"stored", "AT+CGMM\nAAB-1022041-BV\nOK\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("--line-ends ") + c.lineEnds);
+        phonesim_test::TempDir dir;
+        phonesim_test::PhonesimOptions options = phonesim_test::ReplayOptions(plan, dir.path());
+        options.lineEnds = c.lineEnds;
+        phonesim_test::PhonesimProcess sim(options);
+        EXPECT_EQ(Exchange(sim.slavePath(), "AT+CGMM", c.sent.size()), c.sent);
+    }
+}

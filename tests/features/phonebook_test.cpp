@@ -167,6 +167,26 @@ TEST_F(PhonebookTest, EntriesAfterGapsAreFoundAndTheReadStopsAtTheUsedCount) {
     EXPECT_EQ(h.status.LastMessage(), "Ready");
 }
 
+// libgammu 1.42 over AT leaves the result of an unsolicited code read with an empty
+// location's reply (ERR_NONE, no fields): such a location is empty, so the entries after it are
+// still read up to the used count.
+TEST_F(PhonebookTest, AnEntryWithoutFieldsIsAnEmptyLocation) {
+    StatusReports(2, 8);
+    h.phone.getMemory = [this](GSM_MemoryEntry* entry) {
+        askedLocations.push_back(entry->Location);
+        if (entry->Location != 1 && entry->Location != 4)
+            return ERR_NONE; // EntriesNum stays 0
+        AddTextEntry(entry, PBK_Text_Name, "Name" + std::to_string(entry->Location));
+        AddTextEntry(entry, PBK_Number_General, std::to_string(entry->Location));
+        return ERR_NONE;
+    };
+    ReadPhonebook(h.ctx, "SIM", records);
+    EXPECT_THAT(Locations(), ElementsAre(1, 4));
+    EXPECT_THAT(askedLocations, ElementsAre(1, 2, 3, 4));
+    EXPECT_EQ(h.status.LastMessage(), "Ready");
+    EXPECT_THAT(h.BoxTexts(), IsEmpty());
+}
+
 TEST_F(PhonebookTest, ProgressIsTheTruncatedShareOfTheLocationsToRead) {
     // "Own" with one used location of three: 1 of 3 is 33.
     StatusReports(1, 2);

@@ -2,8 +2,10 @@
 #include "phone/ConnectionDiagnostics.h"
 
 #include <cerrno>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 struct FakeProbe : IDeviceProbe {
@@ -130,4 +132,85 @@ TEST(ConnectionDiagnostics, SaysNothingForTheDummyPhone) {
     FakeProbe probe;
     probe.exists = false;
     EXPECT_EQ(DiagnoseConnection(ERR_DEVICENOTEXIST, Config("/tmp/x", "none"), probe), "");
+}
+
+namespace {
+// A debug log of libgammu 1.42 as the AT driver writes it (textall) for a phone that answers
+// AT+CSCS? without echoing it.
+constexpr const char* kUnechoedLog = R"(SENDING frame type 0x00/length 0x09/9
+41A|54T|2B+|43C|53S|43C|53S|3F?|0D                              AT+CSCS?.       
+1 "+CSCS: "GSM""
+2 "OK"
+Checking line: OK
+AT reply state: 1
+RECEIVED frame type 0x00/length 0x14/20
+2B+|43C|53S|43C|53S|3A:|20 |22"|47G|53S|4DM|22"|0D |0A |0D |0A  +CSCS: "GSM"....
+4FO|4BK|0D |0A                                                  OK..            
+
+UNKNOWN frame. Please report the error, see <https://wammu.eu/support/bugs/>. Thank you
+LAST SENT frame type 0x00/length 9
+41A|54T|2B+|43C|53S|43C|53S|3F?|0D                              AT+CSCS?.       
+RECEIVED frame type 0x00/length 0x14/20
+2B+|43C|53S|43C|53S|3A:|20 |22"|47G|53S|4DM|22"|0D |0A |0D |0A  +CSCS: "GSM"....
+4FO|4BK|0D |0A                                                  OK..            
+
+Init:GSM_TryGetModel failed with error TIMEOUT[14]: No response in specified timeout.
+)";
+
+// Frames the library took for no request that are no reply without echo: one with its echo, a
+// late one (the echo of the command before) and an unsolicited code.
+constexpr const char* kEchoedLog = R"(Frame not request now. Please report the error
+LAST SENT frame type 0x00/length 10
+41A|54T|2B+|4DM|4FO|44D|45E|3D=|322|0D                          AT+MODE=2.      
+RECEIVED frame type 0x00/length 0x13/19
+41A|54T|2B+|4DM|4FO|44D|45E|3D=|322|0D |0D |0A |45E|52R|52R|4FO AT+MODE=2...ERRO
+52R|0D |0A                                                      R..             
+
+Phone does not support enabled echo, it can not work with Gammu!
+UNKNOWN frame. Please report the error, see <https://wammu.eu/support/bugs/>. Thank you
+LAST SENT frame type 0x00/length 10
+41A|54T|2B+|43C|50P|42B|52R|3D=|355|0D                          AT+CPBR=5.      
+RECEIVED frame type 0x00/length 0x12/18
+41A|54T|2B+|43C|50P|42B|52R|3D=|344|0D |0D |0A |0D |0A |4FO|4BK AT+CPBR=4.....OK
+0D |0A                                                          ..              
+UNKNOWN frame. Please report the error, see <https://wammu.eu/support/bugs/>. Thank you
+LAST SENT frame type 0x00/length 10
+41A|54T|2B+|43C|50P|42B|52R|3D=|355|0D                          AT+CPBR=5.      
+RECEIVED frame type 0x00/length 0x0A/10
+5E^|52R|53S|53S|49I|3A:|311|388|0D |0A                          ^RSSI:18..      
+)";
+
+std::string WithLog(const char* text) {
+    const std::string path = testing::TempDir() + "diagnostics-log-" + std::to_string(getpid());
+    std::ofstream(path) << text;
+    return path;
+}
+} // namespace
+
+// A timeout over AT after the phone answered without its echo is no cable fault: the debug
+// log says which command it answered so.
+TEST(ConnectionDiagnostics, ATimeoutAfterARepliesWithoutEchoSaysSo) {
+    FakeProbe probe;
+    PhoneConfig config = Config("/dev/ttyUSB3", "at");
+    config.logFile = WithLog(kUnechoedLog);
+    EXPECT_EQ(DiagnoseConnection(ERR_TIMEOUT, config, probe),
+              "The phone answered AT+CSCS? without echoing the command (see the debug log " +
+                  config.logFile +
+                  "); the library takes no reply that does not begin with the echo.");
+
+    const std::string cable = "Check the cable, that the phone is on, and that the connection "
+                              "type \"at\" fits the phone.";
+    config.logFile = WithLog(kEchoedLog);
+    EXPECT_EQ(DiagnoseConnection(ERR_TIMEOUT, config, probe), cable);
+    config.logFile = testing::TempDir() + "no-such-log";
+    EXPECT_EQ(DiagnoseConnection(ERR_TIMEOUT, config, probe), cable);
+    config.logFile.clear();
+    EXPECT_EQ(DiagnoseConnection(ERR_TIMEOUT, config, probe), cable);
+
+    PhoneConfig fbus = Config("/dev/ttyUSB3", "fbus");
+    fbus.logFile = WithLog(kUnechoedLog);
+    EXPECT_EQ(DiagnoseConnection(ERR_TIMEOUT, fbus, probe),
+              "Check the cable, that the phone is on, and that the connection type \"fbus\" fits "
+              "the phone.")
+        << "no echo on the Nokia buses";
 }

@@ -21,12 +21,32 @@ constexpr std::size_t kShortestTextLength = 20;
 // +CME ERROR numbers (GSM 07.07 9.2) and +CMS ERROR numbers (GSM 07.05 3.2.5).
 constexpr int kCmeNotAllowed = 3;
 constexpr int kCmeNotSupported = 4;
+constexpr int kCmePhoneSimPinRequired = 5;
+constexpr int kCmeSimPinRequired = 11;
+constexpr int kCmeSimPukRequired = 12;
+constexpr int kCmeIncorrectPassword = 16;
 constexpr int kCmeInvalidIndex = 21;
-constexpr int kCmeWriteSimPin = 11;
 constexpr int kCmeWriteMemoryFull = 20;
 constexpr int kCmeUnknown = 100;
 constexpr int kCmsNotSupported = 303;
 constexpr int kCmsInvalidIndex = 321;
+constexpr int kCmsSimPinRequired = 311;
+constexpr int kCmsPhoneSimPinRequired = 312;
+constexpr int kCmsSimPukRequired = 316;
+
+// Security states as the 08 status codes them.
+constexpr std::uint8_t kWaitsForPhoneCode = 0x01;
+constexpr std::uint8_t kWaitsForPin = 0x02;
+constexpr std::uint8_t kWaitsForPuk = 0x04;
+constexpr std::uint8_t kWaitsForNothing = 0x06;
+constexpr int kPinAttempts = 3;
+
+// Commands that read or write what the SIM holds: refused while it waits for a code, the
+// phonebook's with +CME ERROR (GSM 07.07 9.2), the SMS commands' with +CMS ERROR (07.05 3.2.5).
+constexpr std::array<std::string_view, 6> kSimPhonebookCommands = {"+CPBS", "+CPBR", "+CPBW",
+                                                                   "+CPBF", "+CNUM", "+CIMI"};
+constexpr std::array<std::string_view, 9> kSimMessageCommands = {
+    "+CPMS", "+CMGL", "+CMGR", "+CMGS", "+CMGW", "+CMGD", "+CMSS", "+CSCA", "+CNMI"};
 
 // Phonebook memories in the order +CPBS=? lists them; call registers carry a date.
 constexpr std::array<std::string_view, 7> kPhonebookMemories = {"ME", "SM", "ON", "DC",
@@ -148,10 +168,16 @@ std::string verboseCmeError(int code) {
         return "operation not supported";
     case kCmeInvalidIndex:
         return "invalid index";
-    case kCmeWriteSimPin:
-        return "SIM PIN required";
     case kCmeWriteMemoryFull:
         return "memory full";
+    case kCmePhoneSimPinRequired:
+        return "PH-SIM PIN required";
+    case kCmeSimPinRequired:
+        return "SIM PIN required";
+    case kCmeSimPukRequired:
+        return "SIM PUK required";
+    case kCmeIncorrectPassword:
+        return "incorrect password";
     default:
         return "unknown";
     }
@@ -208,6 +234,8 @@ AtPhone::AtPhone(PhoneDescription description, RecordLog& record)
                            ? "GSM"
                            : sets.front();
     m_charset = m_initialCharset;
+    m_simWaitsFor = m_description.securityStatus;
+    m_pin = m_description.pin;
 }
 
 const std::vector<AtPhone::TableRow>& AtPhone::table() {
@@ -267,7 +295,9 @@ std::string AtPhone::ownAnswer(const std::string& commandLine) {
         const auto& rows = table();
         const auto row = std::find_if(rows.begin(), rows.end(),
                                       [&](const TableRow& r) { return command.name == r.name; });
-        if (row != rows.end()) {
+        if (const auto refused = refusedWithoutSim(command)) {
+            response = *refused;
+        } else if (row != rows.end()) {
             response = (this->*(row->handler))(command);
         }
     }
@@ -457,14 +487,73 @@ AtResponse AtPhone::simStatus(const AtCommand& c) {
     if (c.form == AtCommand::Form::Test) {
         return ok();
     }
+    if (c.form == AtCommand::Form::Set) {
+        return enterCode(c);
+    }
     if (c.form != AtCommand::Form::Read) {
         return cmeError(kCmeNotAllowed);
     }
     static const std::map<std::uint8_t, std::string> waiting{
         {0x01, "PH-SIM PIN"}, {0x02, "SIM PIN"},  {0x03, "SIM PIN2"},
         {0x04, "SIM PUK"},    {0x05, "SIM PUK2"}, {0x06, "READY"}};
-    const auto it = waiting.find(m_description.securityStatus);
+    const auto it = waiting.find(m_simWaitsFor);
     return ok({"+CPIN: " + (it == waiting.end() ? std::string("READY") : it->second)});
+}
+
+// AT+CPIN="pin" while the SIM waits for its PIN (or the phone for its code), AT+CPIN="puk","new
+// pin" while it waits for the PUK; three wrong PINs in a row make the SIM wait for the PUK.
+AtResponse AtPhone::enterCode(const AtCommand& c) {
+    const std::vector<std::string> args = splitArguments(c.arguments);
+    const std::string code = unquote(args[0]);
+    switch (m_simWaitsFor) {
+    case kWaitsForPin:
+    case kWaitsForPhoneCode:
+        if (args.size() != 1) {
+            return cmeError(kCmeNotAllowed);
+        }
+        if (code != m_pin) {
+            if (m_simWaitsFor == kWaitsForPin && ++m_wrongPins >= kPinAttempts) {
+                m_simWaitsFor = kWaitsForPuk;
+            }
+            return cmeError(kCmeIncorrectPassword);
+        }
+        break;
+    case kWaitsForPuk:
+        if (args.size() != 2 || unquote(args[1]).empty()) {
+            return cmeError(kCmeNotAllowed);
+        }
+        if (code != m_description.puk) {
+            return cmeError(kCmeIncorrectPassword);
+        }
+        m_pin = unquote(args[1]);
+        break;
+    default:
+        return cmeError(kCmeNotAllowed); // nothing to enter, or a PIN2 this phone never asks for
+    }
+    m_simWaitsFor = kWaitsForNothing;
+    m_wrongPins = 0;
+    return ok();
+}
+
+std::optional<AtResponse> AtPhone::refusedWithoutSim(const AtCommand& c) const {
+    static const std::map<std::uint8_t, std::pair<int, int>> errors{
+        {kWaitsForPhoneCode, {kCmePhoneSimPinRequired, kCmsPhoneSimPinRequired}},
+        {kWaitsForPin, {kCmeSimPinRequired, kCmsSimPinRequired}},
+        {kWaitsForPuk, {kCmeSimPukRequired, kCmsSimPukRequired}}};
+    const auto waiting = errors.find(m_simWaitsFor);
+    if (waiting == errors.end()) {
+        return std::nullopt;
+    }
+    const auto in = [&c](const auto& names) {
+        return std::find(names.begin(), names.end(), c.name) != names.end();
+    };
+    if (in(kSimPhonebookCommands)) {
+        return cmeError(waiting->second.first);
+    }
+    if (in(kSimMessageCommands)) {
+        return cmsError(waiting->second.second);
+    }
+    return std::nullopt;
 }
 
 AtResponse AtPhone::functionality(const AtCommand& c) {
@@ -622,7 +711,7 @@ AtResponse AtPhone::phonebookWrite(const AtCommand& c) {
     case Faults::WriteRefusal::MemoryFull:
         return cmeError(kCmeWriteMemoryFull);
     case Faults::WriteRefusal::SimLocked:
-        return cmeError(kCmeWriteSimPin);
+        return cmeError(kCmeSimPinRequired);
     case Faults::WriteRefusal::None:
         break;
     }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,13 @@ private:
     int m_registrationReports = 0;                                // +CREG=n
     int m_packetRegistrationReports = 0;                          // +CGREG=n
     int m_operatorFormat = 0; // +COPS=3,n: 0 long name, 1 short name, 2 numeric
+
+    // The code the SIM waits for (the 08 status codes; 06: none) and the wrong PINs in a row.
+    std::uint8_t m_simWaitsFor = 0x06;
+    int m_wrongPins = 0;
+    std::string m_pin;
+    AtResponse enterCode(const AtCommand& c);
+    std::optional<AtResponse> refusedWithoutSim(const AtCommand& c) const;
 };
 
 // Splits a line into an AtCommand; false when it does not start with "AT".

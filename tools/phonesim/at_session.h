@@ -41,6 +41,9 @@ private:
     int m_holdsLeft;
     std::vector<std::string> m_heldReplies; // waiting for lateReplyUntil
     bool m_unplugged = false;
+    int m_unsolicitedLeft;
+    std::string m_lastCommand;  // the command line being answered (splitWrites' match)
+    TimePoint m_lastPieceDue{}; // when the last piece of a split reply goes out
 };
 
 } // namespace phonesim

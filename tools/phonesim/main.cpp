@@ -39,9 +39,9 @@ struct Options {
     bool at = false; // --protocol at
     std::string link;
     std::string recordFile;
-    std::string replayFile;       // --replay: a capture file
-    std::string captureId;        // --capture: the capture in it
-    bool rebuildLineEnds = false; // --line-ends wire
+    std::string replayFile;      // --replay: a capture file
+    std::string captureId;       // --capture: the capture in it
+    bool rebuildLineEnds = true; // --line-ends wire (default); stored: false
     bool watchStdin = true;
     std::optional<int> replyDelayMs; // --reply-delay: stands in for the description's
 };
@@ -49,7 +49,7 @@ struct Options {
 void printUsage(std::ostream& out) {
     out << "usage: telvane-phonesim --phone FILE [--protocol fbus|dlr3|mbus|at] [--link PATH]\n"
            "                        [--record FILE] [--ignore-stdin] [--reply-delay MS]\n"
-           "                        [--replay CAPTURES --capture ID [--line-ends stored|wire]]\n"
+           "                        [--replay CAPTURES --capture ID [--line-ends wire|stored]]\n"
            "Prints the pseudo-terminal's slave path as its first line and serves until it is\n"
            "stopped or its standard input closes (unless --ignore-stdin).\n";
 }

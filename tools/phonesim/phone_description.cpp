@@ -232,6 +232,53 @@ Faults parseFaults(const json& j) {
                           refusal + "\"");
         }
     }
+    if (j.contains("noEcho")) {
+        const json& n = j.at("noEcho");
+        f.noEcho = n.is_boolean() ? n.get<bool>() : true;
+        if (n.is_object()) {
+            f.noEchoMatch = parseMatch(valueOr<std::string>(n, "match", ""));
+        }
+    }
+    if (j.contains("lineEnds")) {
+        const json& l = j.at("lineEnds");
+        f.lineEnds = l.is_object() ? l.at("end").get<std::string>() : l.get<std::string>();
+        if (l.is_object()) {
+            f.lineEndsMatch = parseMatch(valueOr<std::string>(l, "match", ""));
+        }
+    }
+    if (!f.lineEnds.empty() && f.lineEnds != "cr" && f.lineEnds != "lf") {
+        throw invalid("lineEnds must be cr or lf, not \"" + f.lineEnds + "\"");
+    }
+    if (j.contains("unsolicited")) {
+        const json& u = j.at("unsolicited");
+        UnsolicitedCodes codes;
+        codes.match = parseMatch(valueOr<std::string>(u, "match", ""));
+        codes.count = valueOr<int>(u, "count", -1);
+        codes.before = valueOr<std::vector<std::string>>(u, "before", {});
+        codes.inside = valueOr<std::vector<std::string>>(u, "inside", {});
+        codes.after = valueOr<std::vector<std::string>>(u, "after", {});
+        if (codes.before.empty() && codes.inside.empty() && codes.after.empty()) {
+            throw invalid("unsolicited needs codes in before, inside or after");
+        }
+        f.unsolicited = codes;
+    }
+    if (j.contains("splitWrites")) {
+        const json& s = j.at("splitWrites");
+        SplitWrites split;
+        if (s.is_boolean()) {
+            if (s.get<bool>()) {
+                f.splitWrites = split;
+            }
+        } else {
+            split.match = parseMatch(valueOr<std::string>(s, "match", ""));
+            split.bytes = valueOr<int>(s, "bytes", split.bytes);
+            split.pauseMs = valueOr<int>(s, "pauseMs", split.pauseMs);
+            if (split.bytes < 1 || split.pauseMs < 0) {
+                throw invalid("splitWrites needs bytes of at least 1 and a pauseMs of 0 or more");
+            }
+            f.splitWrites = split;
+        }
+    }
     return f;
 }
 
@@ -694,6 +741,8 @@ PhoneDescription parsePhoneDescription(const std::string& jsonText) {
         if (d.replyDelayMs < 0) {
             throw invalid("replyDelayMs must not be negative");
         }
+        d.pin = valueOr<std::string>(j, "pin", d.pin);
+        d.puk = valueOr<std::string>(j, "puk", d.puk);
         return d;
     } catch (const json::exception& e) {
         throw invalid(e.what());

@@ -131,6 +131,23 @@ struct LineNoise {
     int maxBytes = 4; // each gap holds 1 to maxBytes bytes
 };
 
+// Unsolicited result codes the AT phone puts into its replies: before the reply, after its first
+// line (before the result code when it has no other) and after the reply.
+struct UnsolicitedCodes {
+    RequestMatch match;
+    int count = -1; // how many matching replies carry them; negative: all of them
+    std::vector<std::string> before;
+    std::vector<std::string> inside;
+    std::vector<std::string> after;
+};
+
+// The AT phone's replies written in pieces of `bytes` bytes, `pauseMs` apart.
+struct SplitWrites {
+    RequestMatch match;
+    int bytes = 4;
+    int pauseMs = 20;
+};
+
 struct Faults {
     bool silent = false;
     int lateReplyMs = 0;
@@ -146,6 +163,12 @@ struct Faults {
     double powerCycleSeconds = 2.0;
     int unplugAfterRequests = -1; // per connection, once per run; negative: never
     std::optional<LineNoise> garbage;
+    bool noEcho = false; // the AT phone never echoes, whatever ATE says
+    RequestMatch noEchoMatch;
+    std::string lineEnds; // "cr" or "lf": the one byte the AT phone ends reply lines with
+    RequestMatch lineEndsMatch;
+    std::optional<UnsolicitedCodes> unsolicited;
+    std::optional<SplitWrites> splitWrites;
     // Phonebook writes and deletes refused as a full memory or a locked SIM answers them.
     enum class WriteRefusal { None, MemoryFull, SimLocked } refuseWrites = WriteRefusal::None;
 };
@@ -261,6 +284,9 @@ struct PhoneDescription {
     int activeWapSettings = 1;
     std::string imsi;     // the AT phone's +CIMI; empty: not supported
     int replyDelayMs = 0; // the AT phone waits this long before each reply
+    // The codes AT+CPIN takes while the SIM waits for them ("securityStatus").
+    std::string pin = "0000";
+    std::string puk = "12345678";
 };
 
 // The description's pictures ('#' black, any other character white; rows top to bottom) in the

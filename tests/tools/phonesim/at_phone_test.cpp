@@ -303,3 +303,81 @@ TEST(AtPhoneDescribed, APhoneOutOfTheNetworkAndWithoutAnImsiSaysSo) {
     EXPECT_EQ(phone.answer("AT+COPS?"), "\r\n+COPS: 0\r\n\r\nOK\r\n");
     EXPECT_EQ(phone.answer("AT+CREG=3"), "\r\n+CME ERROR: 4\r\n");
 }
+
+namespace {
+
+AtPhone lockedPhone(phonesim::RecordLog& record, const std::string& status) {
+    return AtPhone(parsePhoneDescription(R"({
+        "identity": {"model": " MULTIBAND  G850  1900 ", "manufacturer": "WAVECOM MODEM",
+                     "imei": "354043045217760"},
+        "memories": {"SM": {"size": 5, "entries": [
+            {"location": 1, "name": "Depot", "number": "+447700900141"}]}},
+        "sms": {"size": 5, "messages": []},
+        "smsCentres": [{"location": 1, "number": "+447785016005"}],
+        "securityStatus": ")" + status + R"(", "pin": "1234", "puk": "87654321"
+    })"),
+                   record);
+}
+
+} // namespace
+
+// While the SIM waits for its PIN the phone still identifies itself and tells what it waits
+// for, but refuses what the SIM holds; the right PIN opens it, a wrong one does not.
+TEST(AtPhoneSim, RefusesTheSimsDataUntilThePinIsEntered) {
+    phonesim::RecordLog record;
+    AtPhone phone = lockedPhone(record, "pin");
+    EXPECT_EQ(phone.answer("AT+CGMM"), "AT+CGMM\r\r\n MULTIBAND  G850  1900 \r\n\r\nOK\r\n");
+    EXPECT_EQ(phone.answer("AT+CGSN"), "AT+CGSN\r\r\n354043045217760\r\n\r\nOK\r\n");
+    EXPECT_EQ(phone.answer("AT+CPIN?"), "AT+CPIN?\r\r\n+CPIN: SIM PIN\r\n\r\nOK\r\n");
+    EXPECT_EQ(phone.answer("AT+CPBR=1"), "AT+CPBR=1\r\r\nERROR\r\n") << "AT+CMEE=0: plain";
+    ASSERT_EQ(phone.answer("AT+CMEE=1"), "AT+CMEE=1\r\r\nOK\r\n");
+    EXPECT_EQ(phone.answer("AT+CPBS=\"SM\""), "AT+CPBS=\"SM\"\r\r\n+CME ERROR: 11\r\n");
+    EXPECT_EQ(phone.answer("AT+CPBR=?"), "AT+CPBR=?\r\r\n+CME ERROR: 11\r\n");
+    EXPECT_EQ(phone.answer("AT+CPMS?"), "AT+CPMS?\r\r\n+CMS ERROR: 311\r\n");
+    EXPECT_EQ(phone.answer("AT+CMGR=1"), "AT+CMGR=1\r\r\n+CMS ERROR: 311\r\n");
+    EXPECT_EQ(phone.answer("AT+CSCA?"), "AT+CSCA?\r\r\n+CMS ERROR: 311\r\n");
+    ASSERT_EQ(phone.answer("AT+CMEE=2"), "AT+CMEE=2\r\r\nOK\r\n");
+    EXPECT_EQ(phone.answer("AT+CPBR=1"), "AT+CPBR=1\r\r\n+CME ERROR: SIM PIN required\r\n");
+
+    EXPECT_EQ(phone.answer("AT+CPIN=\"4321\""),
+              "AT+CPIN=\"4321\"\r\r\n+CME ERROR: incorrect password\r\n");
+    EXPECT_EQ(phone.answer("AT+CPIN?"), "AT+CPIN?\r\r\n+CPIN: SIM PIN\r\n\r\nOK\r\n");
+    EXPECT_EQ(phone.answer("ATZ"), "ATZ\r\r\nOK\r\n");
+    EXPECT_EQ(phone.answer("AT+CPIN=\"1234\""), "AT+CPIN=\"1234\"\r\r\nOK\r\n");
+    EXPECT_EQ(phone.answer("AT+CPIN?"), "AT+CPIN?\r\r\n+CPIN: READY\r\n\r\nOK\r\n");
+    EXPECT_EQ(phone.answer("AT+CPBR=1"),
+              "AT+CPBR=1\r\r\n+CPBR: 1,\"+447700900141\",145,\"Depot\"\r\n\r\nOK\r\n");
+    EXPECT_EQ(phone.answer("ATZ"), "ATZ\r\r\nOK\r\n");
+    EXPECT_EQ(phone.answer("AT+CPIN?"), "AT+CPIN?\r\r\n+CPIN: READY\r\n\r\nOK\r\n")
+        << "a reset does not lock the SIM again";
+    EXPECT_EQ(phone.answer("AT+CPIN=\"1234\""), "AT+CPIN=\"1234\"\r\r\nERROR\r\n")
+        << "nothing to enter";
+}
+
+TEST(AtPhoneSim, ThreeWrongPinsMakeTheSimWaitForThePuk) {
+    phonesim::RecordLog record;
+    AtPhone phone = lockedPhone(record, "pin");
+    ASSERT_EQ(phone.answer("AT+CMEE=1"), "AT+CMEE=1\r\r\nOK\r\n");
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        EXPECT_EQ(phone.answer("AT+CPIN=\"0000\""), "AT+CPIN=\"0000\"\r\r\n+CME ERROR: 16\r\n");
+    }
+    EXPECT_EQ(phone.answer("AT+CPIN?"), "AT+CPIN?\r\r\n+CPIN: SIM PUK\r\n\r\nOK\r\n");
+    EXPECT_EQ(phone.answer("AT+CPBR=1"), "AT+CPBR=1\r\r\n+CME ERROR: 12\r\n");
+    EXPECT_EQ(phone.answer("AT+CPIN=\"1234\""), "AT+CPIN=\"1234\"\r\r\n+CME ERROR: 3\r\n")
+        << "the PUK needs a new PIN with it";
+    EXPECT_EQ(phone.answer("AT+CPIN=\"11111111\",\"5555\""),
+              "AT+CPIN=\"11111111\",\"5555\"\r\r\n+CME ERROR: 16\r\n");
+    EXPECT_EQ(phone.answer("AT+CPIN=\"87654321\",\"5555\""),
+              "AT+CPIN=\"87654321\",\"5555\"\r\r\nOK\r\n");
+    EXPECT_EQ(phone.answer("AT+CPIN?"), "AT+CPIN?\r\r\n+CPIN: READY\r\n\r\nOK\r\n");
+    EXPECT_EQ(phone.answer("AT+CPMS?"),
+              "AT+CPMS?\r\r\n+CPMS: \"SM\",0,5,\"SM\",0,5,\"SM\",0,5\r\n\r\nOK\r\n");
+}
+
+TEST(AtPhoneSim, APin2DoesNotLockTheSimsData) {
+    phonesim::RecordLog record;
+    AtPhone phone = lockedPhone(record, "pin2");
+    EXPECT_EQ(phone.answer("AT+CPIN?"), "AT+CPIN?\r\r\n+CPIN: SIM PIN2\r\n\r\nOK\r\n");
+    EXPECT_EQ(phone.answer("AT+CPBR=1"),
+              "AT+CPBR=1\r\r\n+CPBR: 1,\"+447700900141\",145,\"Depot\"\r\n\r\nOK\r\n");
+}

@@ -126,3 +126,63 @@ TEST(AtSession, FaultsReachACannedReplyAsTheTablesOwn) {
     EXPECT_EQ(line.type("AT+CSCS?\r"), "+CSCS: \"G");
     EXPECT_EQ(line.type("AT+CSCS?\r"), "+CSCS: \"GSM\"\r\n\r\nOK\r\n");
 }
+
+// The line faults of a real modem's port, each on the table's replies and a captured one.
+TEST(AtSession, NoEchoLeavesTheEchoOutWhateverAteSays) {
+    Line line(R"({"noEcho": true})");
+    line.phone.setCannedReply("AT+CGMM", "AT+CGMM\nAAB-1022041-BV\nOK\n");
+    EXPECT_EQ(line.type("ATE1\r"), "\r\nOK\r\n");
+    EXPECT_EQ(line.type("AT+CGSN\r"), "\r\n350612204175382\r\n\r\nOK\r\n");
+    EXPECT_EQ(line.type("AT+CGMM\r"), "AAB-1022041-BV\nOK\n");
+
+    Line some(R"({"noEcho": {"match": "AT+CGSN"}})");
+    EXPECT_EQ(some.type("AT+CGSN\r"), "\r\n350612204175382\r\n\r\nOK\r\n");
+    EXPECT_EQ(some.type("AT\r"), "AT\r\r\nOK\r\n") << "only the matching commands";
+}
+
+TEST(AtSession, LineEndsAreOneByteOnly) {
+    Line cr(R"({"lineEnds": "cr"})");
+    EXPECT_EQ(cr.type("AT+CGSN\r"), "AT+CGSN\r\r350612204175382\r\rOK\r");
+    Line lf(R"({"lineEnds": {"end": "lf", "match": "AT+CGSN"}})");
+    EXPECT_EQ(lf.type("AT+CGSN\r"), "AT+CGSN\r\n350612204175382\n\nOK\n");
+    EXPECT_EQ(lf.type("AT\r"), "AT\r\r\nOK\r\n");
+}
+
+TEST(AtSession, UnsolicitedCodesBeforeInsideAndAfterAReply) {
+    Line line(R"({"unsolicited": {"before": ["+CREG: 1"], "inside": ["RING"],
+                                  "after": ["+CMTI: \"SM\",3"], "match": "AT+CPBR", "count": 2}})");
+    line.phone.setCannedReply("AT+CGMM", "AT+CGMM\nAAB-1022041-BV\nOK\n");
+    EXPECT_EQ(line.type("AT+CPBR=1\r"),
+              "\r\n+CREG: 1\r\nAT+CPBR=1\r\r\n+CPBR: 1,\"+447700900101\",145,\"Alice\"\r\n"
+              "\r\nRING\r\n\r\nOK\r\n\r\n+CMTI: \"SM\",3\r\n");
+    EXPECT_EQ(line.type("AT+CPBR=2\r"),
+              "\r\n+CREG: 1\r\nAT+CPBR=2\r\r\n\r\nRING\r\nOK\r\n\r\n+CMTI: \"SM\",3\r\n")
+        << "no answer lines: before the result code";
+    EXPECT_EQ(line.type("AT+CPBR=2\r"), "AT+CPBR=2\r\r\nOK\r\n") << "count 2";
+    EXPECT_EQ(line.type("AT+CGMM\r"), "AT+CGMM\nAAB-1022041-BV\nOK\n");
+
+    Line lf(R"({"unsolicited": {"inside": ["RING"]}, "lineEnds": "lf"})");
+    EXPECT_EQ(lf.type("AT+CGSN\r"), "AT+CGSN\r\n350612204175382\n\nRING\n\nOK\n")
+        << "in the phone's line ends";
+}
+
+TEST(AtSession, SplitWritesSendAReplyInPiecesApart) {
+    Line line(R"({"splitWrites": {"bytes": 4, "pauseMs": 10, "match": "AT+CGSN"}})");
+    const std::string whole = "AT+CGSN\r\r\n350612204175382\r\n\r\nOK\r\n";
+    std::string got = line.type("AT+CGSN\r");
+    EXPECT_EQ(got, "AT+C") << "the first piece at once";
+    for (std::size_t piece = 1; got.size() < whole.size(); ++piece) {
+        ASSERT_LT(piece, 20u);
+        EXPECT_EQ(line.type("", std::chrono::milliseconds(9)), "") << "not before its pause";
+        const std::string next = line.type("", std::chrono::milliseconds(1));
+        EXPECT_EQ(next, whole.substr(got.size(), 4));
+        got += next;
+    }
+    EXPECT_EQ(got, whole);
+    EXPECT_EQ(line.type("AT\r"), "AT\r\r\nOK\r\n") << "only the matching commands";
+
+    Line all(R"({"splitWrites": {"bytes": 20, "pauseMs": 10}})");
+    EXPECT_EQ(all.type("AT+CGSN\r"), "AT+CGSN\r\r\n3506122041");
+    EXPECT_EQ(all.type("AT\r"), "") << "the next reply waits for the last piece";
+    EXPECT_EQ(all.type("", std::chrono::milliseconds(10)), "75382\r\n\r\nOK\r\nAT\r\r\nOK\r\n");
+}

@@ -377,13 +377,21 @@ json Merged(const json& base, const json& patch) {
     return phone;
 }
 
+// A modem's model line without the blanks it is padded with (the library drops them).
+std::string WithoutPadding(const std::string& model) {
+    const std::size_t first = model.find_first_not_of(' ');
+    return first == std::string::npos
+               ? ""
+               : model.substr(first, model.find_last_not_of(' ') + 1 - first);
+}
+
 // The identity the phone description gives, as the Information list shows it.
 void Planner::DescriptionIdentity() {
     const json phone = Merged(m_base, m_plan.phonePatch);
-    m_plan.rows.push_back(
-        {"Parameter",
-         "Model",
-         {{"Value", " (" + Text(phone["identity"]["model"]) + ")", Match::EndsWith, ""}}});
+    m_plan.rows.push_back({"Parameter",
+                           "Model",
+                           {{"Value", " (" + WithoutPadding(Text(phone["identity"]["model"])) + ")",
+                             Match::EndsWith, ""}}});
     m_plan.rows.push_back(
         {"Parameter", "IMEI", {{"Value", Text(phone["identity"]["imei"]), Match::Equals, ""}}});
 }
@@ -507,8 +515,7 @@ PhonesimOptions ReplayOptions(const CapturePlan& plan, const std::filesystem::pa
             .protocol = "at",
             .recordFile = dir / "record",
             .replayFile = plan.file,
-            .captureId = plan.id,
-            .lineEnds = "wire"};
+            .captureId = plan.id}; // lf-only replies in the wire layout, the default
 }
 
 bool Replayed(const std::vector<json>& records, const std::string& command) {

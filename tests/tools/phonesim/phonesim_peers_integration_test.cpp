@@ -398,3 +398,81 @@ INSTANTIATE_TEST_SUITE_P(DemoPhone, OrganiserPeers, ::testing::ValuesIn(kOrganis
 
 } // namespace
 } // namespace phonesim_test
+
+namespace phonesim_test {
+namespace {
+
+// The gammu CLI's output for each command on the shipped modem (with `patch` over it).
+struct ModemRun {
+    explicit ModemRun(const json& patch)
+        : sim({.phoneFile = writePhoneVariant(dir.path(), "modem.json", patch),
+               .protocol = "at",
+               .recordFile = {}}) {
+        std::ofstream(dir.path() / "gammurc")
+            << "[gammu]\ndevice = " << sim.slavePath() << "\nconnection = at\n";
+    }
+    std::string gammu(const std::string& arguments) {
+        return run("cd " + dir.path().string() + " && gammu -c " +
+                   (dir.path() / "gammurc").string() + " " + arguments + " 2>&1");
+    }
+    TempDir dir;
+    PhonesimProcess sim;
+};
+
+json shippedModem() {
+    std::ifstream in(shippedPhone("modem.json"));
+    return json::parse(in, nullptr, true, true);
+}
+
+} // namespace
+
+// The modem's model string is one libgammu's phone table does not name, so the library applies
+// no quirk of another device to it: a table entry's "+CPIN without OK" would make every security
+// question wait for its timeout.
+TEST(ModemPeers, GammuReadsTheSecurityStatusAndMonitorsTheModem) {
+    if (!installed("gammu")) {
+        GTEST_SKIP() << "gammu is not installed (Debian package gammu)";
+    }
+    const json modem = shippedModem();
+    ModemRun run(json::object());
+    const std::string identify = run.gammu("identify");
+    EXPECT_NE(identify.find("Model                : unknown (MULTIBAND  G850  1900)"),
+              std::string::npos)
+        << identify;
+    EXPECT_EQ(run.gammu("getsecuritystatus"), "Nothing to enter.\n");
+
+    const std::string monitor = run.gammu("monitor 1");
+    const json& sm = modem.at("memories").at("SM");
+    char simLine[80];
+    std::snprintf(simLine, sizeof simLine, "SIM phonebook        : %3zu used, %3zu free",
+                  sm.at("entries").size(),
+                  sm.at("size").get<std::size_t>() - sm.at("entries").size());
+    for (const std::string& shown :
+         {std::string(simLine), std::string("Own numbers          :   1 used,   0 free"),
+          "SIM SMS status       : " + std::to_string(modem.at("sms").at("messages").size()) +
+              " used"}) {
+        EXPECT_NE(monitor.find(shown), std::string::npos) << shown << "\nin\n" << monitor;
+    }
+    EXPECT_EQ(monitor.find("timeout"), std::string::npos) << monitor;
+}
+
+// A SIM that waits for its PIN: the status says so, the data stays closed until the right PIN,
+// and a wrong one is refused.
+TEST(ModemPeers, GammuEntersTheSimsPin) {
+    if (!installed("gammu")) {
+        GTEST_SKIP() << "gammu is not installed (Debian package gammu)";
+    }
+    ModemRun run({{"securityStatus", "pin"}, {"pin", "1234"}});
+    EXPECT_EQ(run.gammu("getsecuritystatus"), "Waiting for PIN.\n");
+    EXPECT_NE(run.gammu("getallmemory SM").find("Security error. Maybe no PIN?"),
+              std::string::npos);
+    EXPECT_NE(run.gammu("entersecuritycode PIN 4321").find("Security error. Maybe no PIN?"),
+              std::string::npos);
+    EXPECT_EQ(run.gammu("getsecuritystatus"), "Waiting for PIN.\n");
+    EXPECT_EQ(run.gammu("entersecuritycode PIN 1234"), "");
+    EXPECT_EQ(run.gammu("getsecuritystatus"), "Nothing to enter.\n");
+    EXPECT_NE(run.gammu("getallmemory SM").find("Name                 : \"Depot gate\""),
+              std::string::npos);
+}
+
+} // namespace phonesim_test
