@@ -94,6 +94,23 @@ void ReleaseLeftOpen(const std::string& device, const std::vector<int>& before) 
         ::close(fd);
     }
 }
+void WriteConfig(GSM_StateMachine* state, const PhoneConfig& config) {
+    GSM_Config* cfg = GSM_GetConfig(state, 0);
+    std::free(cfg->Device);
+    std::free(cfg->Connection);
+    std::free(cfg->DebugFile);
+    std::memset(cfg, 0, sizeof *cfg);
+    std::snprintf(cfg->Model, sizeof cfg->Model, "%s", config.model.c_str());
+    std::snprintf(cfg->DebugLevel, sizeof cfg->DebugLevel, "%s", config.logLevel.c_str());
+    cfg->Device = Duplicate(config.device);
+    cfg->Connection = Duplicate(config.connection);
+    cfg->DebugFile = Duplicate(config.logFile);
+    cfg->SyncTime = config.syncTime;
+    cfg->LockDevice = config.lockDevice;
+    cfg->StartInfo = false;
+    cfg->UseGlobalDebugFile = false;
+    GSM_SetConfigNum(state, 1);
+}
 } // namespace
 
 bool IsProxyConnection(const std::string& connection) {
@@ -121,25 +138,37 @@ GammuBinding::~GammuBinding() {
 }
 
 void GammuBinding::Configure(const PhoneConfig& config) {
+    RenewAbortedState();
     m_config = config;
-    GSM_Config* cfg = GSM_GetConfig(m_state, 0);
-    std::free(cfg->Device);
-    std::free(cfg->Connection);
-    std::free(cfg->DebugFile);
-    std::memset(cfg, 0, sizeof *cfg);
-    std::snprintf(cfg->Model, sizeof cfg->Model, "%s", config.model.c_str());
-    std::snprintf(cfg->DebugLevel, sizeof cfg->DebugLevel, "%s", config.logLevel.c_str());
-    cfg->Device = Duplicate(config.device);
-    cfg->Connection = Duplicate(config.connection);
-    cfg->DebugFile = Duplicate(config.logFile);
-    cfg->SyncTime = config.syncTime;
-    cfg->LockDevice = config.lockDevice;
-    cfg->StartInfo = false;
-    cfg->UseGlobalDebugFile = false;
-    GSM_SetConfigNum(m_state, 1);
+    WriteConfig(m_state, config);
+}
+
+void GammuBinding::AbortOperation() {
+    const std::lock_guard lock(m_stateMutex);
+    m_aborted = true;
+    GSM_AbortOperation(m_state);
+    m_testMode->Abort();
+}
+
+void GammuBinding::RenewAbortedState() {
+    if (!m_aborted)
+        return;
+    if (GSM_IsConnected(m_state))
+        GSM_TerminateConnection(m_state);
+    GSM_StateMachine* fresh = GSM_AllocStateMachine();
+    WriteConfig(fresh, m_config);
+    GSM_StateMachine* old = nullptr;
+    {
+        const std::lock_guard lock(m_stateMutex);
+        old = std::exchange(m_state, fresh);
+        m_aborted = false;
+        m_testMode->Rearm();
+    }
+    GSM_FreeStateMachine(old);
 }
 
 GSM_Error GammuBinding::InitConnection(int replyAttempts) {
+    RenewAbortedState();
     m_testMode->Close();
     m_replyAttempts = replyAttempts;
     if (IsProxyConnection(m_config.connection))

@@ -1,10 +1,12 @@
 // The program's binding to libgammu: one call per library operation the program uses.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <gammu.h>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -99,6 +101,11 @@ public:
     virtual GSM_Error RingtoneFileBytes(const std::string& fileName, GSM_Ringtone* ringtone,
                                         std::string& bytes);
     virtual bool DecodeMultiPartSMS(GSM_MultiSMSMessage* sms);
+
+    // Asks the call in progress, on another thread, to end at once with ERR_ABORTED; the link is
+    // then closed by the operation's end, and the next connect starts afresh. Safe to call from
+    // any thread at any time; the default does nothing.
+    virtual void AbortOperation() {}
 };
 
 class TestModeLink;
@@ -144,6 +151,7 @@ public:
     std::string ConnectionType() override { return m_config.connection; }
 
     std::string ErrorString(GSM_Error error) override;
+    void AbortOperation() override;
 
     GSM_Error EnableTestCommands(std::uint8_t switchValue) override;
     GSM_Error NetmonitorPage(int testNumber, char* buffer) override;
@@ -154,7 +162,12 @@ public:
 
 private:
     GSM_Error TakeOverDevice();
+    // After an abort the library refuses every request on the state machine: the connection
+    // on it is closed, and a new one takes its place, configured as the old one was.
+    void RenewAbortedState();
 
+    std::mutex m_stateMutex; // m_state's replacement against AbortOperation
+    std::atomic<bool> m_aborted{false};
     GSM_StateMachine* m_state = nullptr;
     PhoneConfig m_config;
     bool m_hadOperations = false;
