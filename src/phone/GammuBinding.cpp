@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <iterator>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -135,6 +136,7 @@ GammuBinding::~GammuBinding() {
             GSM_TerminateConnection(m_state);
         GSM_FreeStateMachine(m_state);
     }
+    EndStandIn();
 }
 
 void GammuBinding::Configure(const PhoneConfig& config) {
@@ -148,6 +150,38 @@ void GammuBinding::AbortOperation() {
     m_aborted = true;
     GSM_AbortOperation(m_state);
     m_testMode->Abort();
+    if (m_connecting)
+        StandInForTheDevice();
+}
+
+void GammuBinding::StandInForTheDevice() {
+    if (m_standIn >= 0)
+        return;
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0)
+        return;
+    const char* name =
+        ::grantpt(master) == 0 && ::unlockpt(master) == 0 ? ::ptsname(master) : nullptr;
+    const int slave = name ? ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC) : -1;
+    if (slave < 0) {
+        ::close(master);
+        return;
+    }
+    // While connecting, only the library holds the device; it closes it only when the connect
+    // has returned, and then with m_connecting cleared.
+    for (int fd : OwnDescriptorsOn(m_config.device)) {
+        ::ioctl(fd, TIOCNXCL);
+        ::dup2(slave, fd);
+    }
+    ::close(slave);
+    m_standIn = master;
+}
+
+void GammuBinding::EndStandIn() {
+    const std::lock_guard lock(m_stateMutex);
+    if (m_standIn >= 0)
+        ::close(m_standIn);
+    m_standIn = -1;
 }
 
 void GammuBinding::RenewAbortedState() {
@@ -155,6 +189,7 @@ void GammuBinding::RenewAbortedState() {
         return;
     if (GSM_IsConnected(m_state))
         GSM_TerminateConnection(m_state);
+    EndStandIn();
     GSM_StateMachine* fresh = GSM_AllocStateMachine();
     WriteConfig(fresh, m_config);
     GSM_StateMachine* old = nullptr;
@@ -176,7 +211,15 @@ GSM_Error GammuBinding::InitConnection(int replyAttempts) {
     const bool terminal = IsCharacterDevice(m_config.device);
     const std::vector<int> before =
         terminal ? OwnDescriptorsOn(m_config.device) : std::vector<int>{};
+    {
+        const std::lock_guard lock(m_stateMutex);
+        m_connecting = true;
+    }
     const GSM_Error error = GSM_InitConnection(m_state, replyAttempts);
+    {
+        const std::lock_guard lock(m_stateMutex);
+        m_connecting = false;
+    }
     if (error == ERR_NONE)
         m_hadOperations = true;
     else if (terminal && error == ERR_DEVICEOPENERROR && !GSM_IsConnected(m_state))
@@ -192,9 +235,13 @@ GSM_Error GammuBinding::TerminateConnection() {
     }
     // libgammu 1.42 closes the device itself when a connect fails and refuses to terminate a
     // connection that is not open; there is nothing left to release then.
-    if (!GSM_IsConnected(m_state))
+    if (!GSM_IsConnected(m_state)) {
+        EndStandIn();
         return ERR_NONE;
-    return GSM_TerminateConnection(m_state);
+    }
+    const GSM_Error error = GSM_TerminateConnection(m_state);
+    EndStandIn();
+    return error;
 }
 
 bool GammuBinding::IsConnected() {

@@ -166,8 +166,16 @@ private:
     // on it is closed, and a new one takes its place, configured as the old one was.
     void RenewAbortedState();
 
-    std::mutex m_stateMutex; // m_state's replacement against AbortOperation
+    // The connect's start-up steps do not hear an abort: the device under them is swapped for
+    // a pseudo-terminal nobody reads, so that nothing more reaches the phone and the device is
+    // let go at once.
+    void StandInForTheDevice();
+    void EndStandIn();
+
+    std::mutex m_stateMutex; // guards m_state's replacement, m_connecting and the stand-in
     std::atomic<bool> m_aborted{false};
+    bool m_connecting = false; // the worker is inside the library's connect
+    int m_standIn = -1;        // the stand-in's master side while it lives
     GSM_StateMachine* m_state = nullptr;
     PhoneConfig m_config;
     bool m_hadOperations = false;

@@ -18,16 +18,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-struct SilentBus {
-    const char* connection;
-    // Written by the library after the cancel, before its next wait hears the abort.
-    std::vector<std::string> writtenAfter;
-};
-
-std::ostream& operator<<(std::ostream& out, const SilentBus& bus) {
-    return out << bus.connection;
-}
-
 // The window's core on a simulated phone with faults, with a token to cancel its operations.
 struct CancellingCore {
     CancellingCore(const std::string& connection, const nlohmann::json& faults)
@@ -100,27 +90,38 @@ struct CancellingCore {
     CancelToken token;
 };
 
-struct CancelOnASilentPhone : ::testing::TestWithParam<SilentBus> {
-    CancellingCore core{GetParam().connection, {{"silent", true}}};
+struct CancelOnASilentPhone : ::testing::TestWithParam<const char*> {
+    CancellingCore core{GetParam(), {{"silent", true}}};
 };
 
 TEST_P(CancelOnASilentPhone, TheConnectEndsWithoutItsRetriesAndThePhoneHearsNothingMore) {
     // The cancel comes while the library waits for the answer to the connect's first request.
-    std::vector<std::string> heard =
+    const std::vector<std::string> heard =
         core.CancelWhen("SIM", [](const std::string&) { return true; });
     ASSERT_EQ(heard.size(), 1u) << "the phone never heard the connect";
-    heard.insert(heard.end(), GetParam().writtenAfter.begin(), GetParam().writtenAfter.end());
-    EXPECT_EQ(core.Heard(), heard) << "the request is not sent again";
+    // Over AT the library's start-up goes on past its wake-up "AT" whatever the answer: its next
+    // command is written, but no longer to the phone.
+    EXPECT_EQ(core.Heard(), heard) << "the request is not sent again, nor any other";
+    core.ExpectCancelledAndQuiet();
+}
+
+// libgammu's DLR-3 start-up (its cable's switch to FBUS, then the sync bursts) takes seconds
+// and does not hear an abort; what it still writes reaches the phone no more.
+TEST(CancelOnASilentDlr3Phone, TheCableSwitchWritesNothingMoreToThePhone) {
+    CancellingCore core{"dlr3", {{"silent", true}}};
+    std::thread operation([&core] { core.window.Get("SIM"); });
+    // Inside the start-up's two 1 s pauses or its cable switch, which the silence stretches to
+    // 15 s; a slower start is refused by the cancel before it begins.
+    std::this_thread::sleep_for(1s);
+    core.token.Cancel();
+    operation.join();
+    EXPECT_EQ(core.Heard(), std::vector<std::string>{}) << "no frame of the connect came through";
     core.ExpectCancelledAndQuiet();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryBus, CancelOnASilentPhone,
-                         ::testing::Values(SilentBus{"fbus", {}}, SilentBus{"mbus", {}},
-                                           SilentBus{"dlr3", {}},
-                                           // The start-up goes on past its wake-up "AT"
-                                           // whatever the answer.
-                                           SilentBus{"at", {"ATE1"}}),
-                         [](const auto& info) { return std::string(info.param.connection); });
+                         ::testing::Values("fbus", "mbus", "dlr3", "at"),
+                         [](const auto& info) { return std::string(info.param); });
 
 } // namespace
 } // namespace fault_test
