@@ -162,10 +162,16 @@ public:
 
 private:
     GSM_Error TakeOverDevice();
+
+    GSM_StateMachine* m_state = nullptr;
+    PhoneConfig m_config;
+    bool m_hadOperations = false;
+    int m_replyAttempts = 1;
+    std::unique_ptr<TestModeLink> m_testMode;
+
     // After an abort the library refuses every request on the state machine: the connection
     // on it is closed, and a new one takes its place, configured as the old one was.
     void RenewAbortedState();
-
     // The connect's start-up steps do not hear an abort: the device under them is swapped for
     // a pseudo-terminal nobody reads, so that nothing more reaches the phone and the device is
     // let go at once.
@@ -176,11 +182,6 @@ private:
     std::atomic<bool> m_aborted{false};
     bool m_connecting = false; // the worker is inside the library's connect
     int m_standIn = -1;        // the stand-in's master side while it lives
-    GSM_StateMachine* m_state = nullptr;
-    PhoneConfig m_config;
-    bool m_hadOperations = false;
-    int m_replyAttempts = 1;
-    std::unique_ptr<TestModeLink> m_testMode;
 };
 
 // Connection types that make the library run a program: never handed to it.
