@@ -199,6 +199,8 @@ void GammuBinding::RenewAbortedState() {
         m_aborted = false;
         m_testMode->Rearm();
     }
+    // A connect that did not succeed leaves its debug log open; terminating closed any other.
+    GSM_SetDebugFileDescriptor(nullptr, FALSE, GSM_GetDebug(old));
     GSM_FreeStateMachine(old);
 }
 
