@@ -205,6 +205,13 @@ RC="$(gammurc "$DUMMY" none)"
 check_rows 50 --port "$DUMMY" --connection none get "SMS Messages"
 compare "SMS, 50 messages, dummy phone" \
     "telvane-cli --port $DUMMY --connection none get 'SMS Messages'" "gammu -c $RC getallsms"
+# The identification of an empty phone: what every command pays around its work (start-up,
+# connect, terminate, exit).
+DUMMY="$(dummy_phone)"
+RC="$(gammurc "$DUMMY" none)"
+check_rows 9 --port "$DUMMY" --connection none get Information
+compare "Information, empty dummy phone" \
+    "telvane-cli --port $DUMMY --connection none get Information" "gammu -c $RC identify"
 # The phonebook at two sizes, and the cost of each entry between them.
 declare -A READ
 for n in 500 5000; do

@@ -266,7 +266,7 @@ void CMainFrame::CancelOperation() {
     if (!m_worker.IsRunning())
         return;
     m_worker.Cancel();
-    // Heard: the operation ends after the library call in progress.
+    // Heard: the library call in progress is aborted and the operation ends.
     m_wndStatusBar->CancelButton()->setEnabled(false);
 }
 

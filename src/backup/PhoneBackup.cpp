@@ -214,7 +214,7 @@ private:
         node.count = BackupCount(m_data, node.node);
         const bool cancelled = m_status.Cancelled();
         if (cancelled) {
-            // Ended after the library call in progress: what came before it is written.
+            // Ended by the cancel: what came before it is written.
             m_result.cancelled = true;
             node.outcome = NodeOutcome::Failed;
             node.reason = kCancelled;

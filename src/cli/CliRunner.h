@@ -16,8 +16,8 @@ inline constexpr int kExitNothingRead = 2; // backup: no node could be read
 inline constexpr int kExitCancelled = 130; // as a shell reports a command ended by SIGINT
 
 // args without the program name; diagnose adds its line after a library text, as in the window.
-// Once cancel is set (by the first Ctrl+C), the operation ends after the library call in
-// progress: what was read is printed, nothing is saved; a backup stops and says where.
+// Once cancel is set (by the first Ctrl+C), the operation ends at once, the library call in
+// progress aborted: what was read is printed, nothing is saved; a backup stops and says where.
 int RunCli(const std::vector<std::string>& args, PhoneBinding& binding, ISettingsStore& store,
            std::ostream& out, std::ostream& err, PhoneConnection::Diagnose diagnose = {},
            const CancelToken* cancel = nullptr);

@@ -24,7 +24,8 @@ private:
 
     std::function<void()> m_first;
     std::atomic<bool> m_requested{false};
-    std::atomic<bool> m_done{false};
     bool m_blocked = false;
+    int m_signals = -1; // signalfd of SIGINT
+    int m_wake = -1;    // eventfd written when the watch ends
     std::thread m_thread;
 };

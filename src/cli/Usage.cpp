@@ -65,7 +65,7 @@ lines are CSV lines with the list separator, with --format=json an array of obje
 headings (UTF-8). Texts of the window's message boxes go to stderr, one paragraph per box; the
 text pane's text goes to stdout. Nothing goes to stdout when the connection failed.
 
-Ctrl+C ends the operation after the library call in progress: what was read is printed, nothing
+Ctrl+C ends the operation at once, also inside a library call: what was read is printed, nothing
 is saved, a backup stops and its summary says where; Ctrl+C again quits at once.
 
 Exit status: 0 when the command reported no error, 1 when it did (connection failed, query

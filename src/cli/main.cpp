@@ -21,13 +21,13 @@ int main(int argc, char** argv) {
     GammuBinding binding;
     FileSettingsStore store(FileSettingsStore::DefaultPath());
     SystemDeviceProbe probe;
-    // The first Ctrl+C ends the operation after the library call in progress; the note is
-    // written by the watching thread straight to the terminal, past the streams the run uses.
+    // The first Ctrl+C ends the operation at once, the library call in progress included; the
+    // note is written by the watching thread straight to the terminal, past the streams the run
+    // uses.
     CancelToken interrupt;
     const InterruptWatch watch([&interrupt] {
         interrupt.Cancel();
-        constexpr std::string_view note = "telvane-cli: stopping after the library call in "
-                                          "progress (Ctrl+C again quits at once)\n";
+        constexpr std::string_view note = "telvane-cli: stopping (Ctrl+C again quits at once)\n";
         [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, note.data(), note.size());
     });
     return RunCli(

@@ -1,11 +1,20 @@
 // Requests refused once cancelled; everything else passed on unchanged.
 #include "phone/CancellableBinding.h"
 
+void CancellableBinding::SetToken(const CancelToken* token) {
+    m_abort.Reset();
+    m_token = token;
+    if (token)
+        token->Attach(m_abort, [this] { m_binding.AbortOperation(); });
+}
+
 void CancellableBinding::Configure(const PhoneConfig& config) {
     m_binding.Configure(config);
 }
 GSM_Error CancellableBinding::InitConnection(int replyAttempts) {
-    return Ask(&PhoneBinding::InitConnection, replyAttempts);
+    const GSM_Error error = Ask(&PhoneBinding::InitConnection, replyAttempts);
+    // A cancel just as the connect began may have come before the library's call could hear it.
+    return error == ERR_NONE && Cancelled() ? ERR_ABORTED : error;
 }
 GSM_Error CancellableBinding::TerminateConnection() {
     return m_binding.TerminateConnection();
@@ -15,6 +24,9 @@ bool CancellableBinding::IsConnected() {
 }
 bool CancellableBinding::HasOperationsTable() {
     return m_binding.HasOperationsTable();
+}
+void CancellableBinding::AbortOperation() {
+    m_binding.AbortOperation();
 }
 
 GSM_Error CancellableBinding::GetIMEI(char* value) {

@@ -1,6 +1,7 @@
 // The binding the link works through: once its token is cancelled, every request to the phone
 // answers ERR_ABORTED without reaching the library, so an operation ends after the call in
-// progress. Closing the connection and the library's pure functions always pass.
+// progress. A cancel also asks the wrapped binding to abort the call in progress. Closing the
+// connection and the library's pure functions always pass.
 #pragma once
 
 #include "phone/CancelToken.h"
@@ -9,9 +10,11 @@
 class CancellableBinding : public PhoneBinding {
 public:
     explicit CancellableBinding(PhoneBinding& binding) : m_binding(binding) {}
+    CancellableBinding(const CancellableBinding&) = delete;
+    CancellableBinding& operator=(const CancellableBinding&) = delete;
 
     // None: nothing is ever refused.
-    void SetToken(const CancelToken* token) { m_token = token; }
+    void SetToken(const CancelToken* token);
     const CancelToken* Token() const { return m_token; }
     bool Cancelled() const { return m_token != nullptr && m_token->Cancelled(); }
 
@@ -20,6 +23,7 @@ public:
     GSM_Error TerminateConnection() override;
     bool IsConnected() override;
     bool HasOperationsTable() override;
+    void AbortOperation() override;
 
     GSM_Error GetIMEI(char* value) override;
     GSM_Error GetDateTime(GSM_DateTime* dateTime) override;
@@ -87,4 +91,5 @@ private:
 
     PhoneBinding& m_binding;
     const CancelToken* m_token = nullptr;
+    CancelToken::Attachment m_abort;
 };

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <iterator>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -94,6 +95,23 @@ void ReleaseLeftOpen(const std::string& device, const std::vector<int>& before) 
         ::close(fd);
     }
 }
+void WriteConfig(GSM_StateMachine* state, const PhoneConfig& config) {
+    GSM_Config* cfg = GSM_GetConfig(state, 0);
+    std::free(cfg->Device);
+    std::free(cfg->Connection);
+    std::free(cfg->DebugFile);
+    std::memset(cfg, 0, sizeof *cfg);
+    std::snprintf(cfg->Model, sizeof cfg->Model, "%s", config.model.c_str());
+    std::snprintf(cfg->DebugLevel, sizeof cfg->DebugLevel, "%s", config.logLevel.c_str());
+    cfg->Device = Duplicate(config.device);
+    cfg->Connection = Duplicate(config.connection);
+    cfg->DebugFile = Duplicate(config.logFile);
+    cfg->SyncTime = config.syncTime;
+    cfg->LockDevice = config.lockDevice;
+    cfg->StartInfo = false;
+    cfg->UseGlobalDebugFile = false;
+    GSM_SetConfigNum(state, 1);
+}
 } // namespace
 
 bool IsProxyConnection(const std::string& connection) {
@@ -118,28 +136,76 @@ GammuBinding::~GammuBinding() {
             GSM_TerminateConnection(m_state);
         GSM_FreeStateMachine(m_state);
     }
+    EndStandIn();
 }
 
 void GammuBinding::Configure(const PhoneConfig& config) {
+    RenewAbortedState();
     m_config = config;
-    GSM_Config* cfg = GSM_GetConfig(m_state, 0);
-    std::free(cfg->Device);
-    std::free(cfg->Connection);
-    std::free(cfg->DebugFile);
-    std::memset(cfg, 0, sizeof *cfg);
-    std::snprintf(cfg->Model, sizeof cfg->Model, "%s", config.model.c_str());
-    std::snprintf(cfg->DebugLevel, sizeof cfg->DebugLevel, "%s", config.logLevel.c_str());
-    cfg->Device = Duplicate(config.device);
-    cfg->Connection = Duplicate(config.connection);
-    cfg->DebugFile = Duplicate(config.logFile);
-    cfg->SyncTime = config.syncTime;
-    cfg->LockDevice = config.lockDevice;
-    cfg->StartInfo = false;
-    cfg->UseGlobalDebugFile = false;
-    GSM_SetConfigNum(m_state, 1);
+    WriteConfig(m_state, config);
+}
+
+void GammuBinding::AbortOperation() {
+    const std::lock_guard lock(m_stateMutex);
+    m_aborted = true;
+    GSM_AbortOperation(m_state);
+    m_testMode->Abort();
+    if (m_connecting)
+        StandInForTheDevice();
+}
+
+void GammuBinding::StandInForTheDevice() {
+    if (m_standIn >= 0)
+        return;
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0)
+        return;
+    const char* name =
+        ::grantpt(master) == 0 && ::unlockpt(master) == 0 ? ::ptsname(master) : nullptr;
+    const int slave = name ? ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC) : -1;
+    if (slave < 0) {
+        ::close(master);
+        return;
+    }
+    // While connecting, only the library holds the device; it closes it only when the connect
+    // has returned, and then with m_connecting cleared.
+    for (int fd : OwnDescriptorsOn(m_config.device)) {
+        ::ioctl(fd, TIOCNXCL);
+        ::dup2(slave, fd);
+    }
+    ::close(slave);
+    m_standIn = master;
+}
+
+void GammuBinding::EndStandIn() {
+    const std::lock_guard lock(m_stateMutex);
+    if (m_standIn >= 0)
+        ::close(m_standIn);
+    m_standIn = -1;
+}
+
+void GammuBinding::RenewAbortedState() {
+    if (!m_aborted)
+        return;
+    if (GSM_IsConnected(m_state))
+        GSM_TerminateConnection(m_state);
+    EndStandIn();
+    GSM_StateMachine* fresh = GSM_AllocStateMachine();
+    WriteConfig(fresh, m_config);
+    GSM_StateMachine* old = nullptr;
+    {
+        const std::lock_guard lock(m_stateMutex);
+        old = std::exchange(m_state, fresh);
+        m_aborted = false;
+        m_testMode->Rearm();
+    }
+    // A connect that did not succeed leaves its debug log open; terminating closed any other.
+    GSM_SetDebugFileDescriptor(nullptr, FALSE, GSM_GetDebug(old));
+    GSM_FreeStateMachine(old);
 }
 
 GSM_Error GammuBinding::InitConnection(int replyAttempts) {
+    RenewAbortedState();
     m_testMode->Close();
     m_replyAttempts = replyAttempts;
     if (IsProxyConnection(m_config.connection))
@@ -147,7 +213,15 @@ GSM_Error GammuBinding::InitConnection(int replyAttempts) {
     const bool terminal = IsCharacterDevice(m_config.device);
     const std::vector<int> before =
         terminal ? OwnDescriptorsOn(m_config.device) : std::vector<int>{};
+    {
+        const std::lock_guard lock(m_stateMutex);
+        m_connecting = true;
+    }
     const GSM_Error error = GSM_InitConnection(m_state, replyAttempts);
+    {
+        const std::lock_guard lock(m_stateMutex);
+        m_connecting = false;
+    }
     if (error == ERR_NONE)
         m_hadOperations = true;
     else if (terminal && error == ERR_DEVICEOPENERROR && !GSM_IsConnected(m_state))
@@ -163,9 +237,13 @@ GSM_Error GammuBinding::TerminateConnection() {
     }
     // libgammu 1.42 closes the device itself when a connect fails and refuses to terminate a
     // connection that is not open; there is nothing left to release then.
-    if (!GSM_IsConnected(m_state))
+    if (!GSM_IsConnected(m_state)) {
+        EndStandIn();
         return ERR_NONE;
-    return GSM_TerminateConnection(m_state);
+    }
+    const GSM_Error error = GSM_TerminateConnection(m_state);
+    EndStandIn();
+    return error;
 }
 
 bool GammuBinding::IsConnected() {

@@ -44,23 +44,49 @@ GSM_Error NokiaBusLink::Open(const std::string& device, const std::string& conne
     m_receiver = BusReceiver(m_protocol);
     m_fbusSequence.reset();
     m_mbusSequence.reset();
+    if (m_aborted)
+        return ERR_ABORTED;
     if (const GSM_Error opened = m_port.Open(device); opened != ERR_NONE)
         return opened;
+    GSM_Error started = ERR_NONE;
     if (m_protocol == BusProtocol::Mbus) {
         m_port.SetSpeed(9600, SerialParity::Odd);
         m_port.SetLines(false, true);
-        m_port.Sleep(200ms);
-        return ERR_NONE;
+        if (!Pause(200ms))
+            started = ERR_ABORTED;
+    } else {
+        started = StartFbus(connection == "dlr3");
     }
-    return StartFbus(connection == "dlr3");
+    if (started != ERR_NONE)
+        Close();
+    return started;
+}
+
+bool NokiaBusLink::Pause(std::chrono::milliseconds duration) {
+    if (m_aborted)
+        return false;
+    m_port.Sleep(duration);
+    return !m_aborted;
+}
+
+void NokiaBusLink::Abort() {
+    m_aborted.store(true);
+    m_port.Interrupt();
+}
+
+void NokiaBusLink::Rearm() {
+    m_aborted.store(false);
+    m_port.Rearm();
 }
 
 GSM_Error NokiaBusLink::StartFbus(bool dlr3) {
     if (dlr3) {
         m_port.SetLines(false, false);
-        m_port.Sleep(1s);
+        if (!Pause(1s))
+            return ERR_ABORTED;
         m_port.SetLines(true, true);
-        m_port.Sleep(1s);
+        if (!Pause(1s))
+            return ERR_ABORTED;
         m_port.SetSpeed(19200, SerialParity::None);
         SwitchCableToFbus();
         m_port.SetSpeed(115200, SerialParity::None);
@@ -68,27 +94,27 @@ GSM_Error NokiaBusLink::StartFbus(bool dlr3) {
         m_port.SetSpeed(115200, SerialParity::None);
         m_port.SetLines(true, false);
     }
-    if (!m_port.Write(SyncBurst(32, true))) {
-        Close();
-        return ERR_DEVICEWRITEERROR;
+    for (const Bytes& burst : {SyncBurst(32, true), SyncBurst(250, false)}) {
+        if (m_aborted)
+            return ERR_ABORTED;
+        if (!m_port.Write(burst))
+            return ERR_DEVICEWRITEERROR;
+        if (!Pause(1s))
+            return ERR_ABORTED;
     }
-    m_port.Sleep(1s);
-    if (!m_port.Write(SyncBurst(250, false))) {
-        Close();
-        return ERR_DEVICEWRITEERROR;
-    }
-    m_port.Sleep(1s);
     Drain();
-    return ERR_NONE;
+    return m_aborted ? ERR_ABORTED : ERR_NONE;
 }
 
 // The DLR-3 cable's AT commands; whatever it answers is only waited for.
 void NokiaBusLink::SwitchCableToFbus() {
     for (const char* command : kAtSwitch) {
+        if (m_aborted)
+            return;
         const std::string text = command;
         m_port.Write(Bytes(text.begin(), text.end()));
         bool answered = false;
-        for (int poll = 0; poll < kAtPolls; ++poll) {
+        for (int poll = 0; poll < kAtPolls && !m_aborted; ++poll) {
             if (!m_port.Read(kAtPollStep).empty())
                 answered = true;
             else if (answered)
@@ -99,7 +125,7 @@ void NokiaBusLink::SwitchCableToFbus() {
 
 void NokiaBusLink::Drain() {
     const auto limit = m_port.Now() + kDrainLimit;
-    while (!m_port.Read(kPollStep).empty() && m_port.Now() < limit) {
+    while (!m_aborted && !m_port.Read(kPollStep).empty() && m_port.Now() < limit) {
     }
     m_receiver.Reset();
 }
@@ -110,6 +136,8 @@ void NokiaBusLink::Close() {
 
 GSM_Error NokiaBusLink::Send(std::span<const std::uint8_t> body, std::uint8_t type,
                              BusAcknowledgement& last) {
+    if (m_aborted)
+        return ERR_ABORTED;
     if (!m_port.IsOpen())
         return ERR_NOTCONNECTED;
     Bytes frames;
@@ -135,11 +163,11 @@ GSM_Error NokiaBusLink::Send(std::span<const std::uint8_t> body, std::uint8_t ty
 
 bool NokiaBusLink::ReadUntil(std::chrono::steady_clock::time_point deadline,
                              const std::function<bool(const ReceivedFrame&)>& done) {
-    while (m_port.IsOpen() && m_port.Now() < deadline) {
+    while (!m_aborted && m_port.IsOpen() && m_port.Now() < deadline) {
         m_receiver.Feed(m_port.Read(kPollStep));
         while (std::optional<ReceivedFrame> frame = m_receiver.Next()) {
             // The ack goes out before the message is looked at, as the phone expects.
-            if (!frame->ack.empty())
+            if (!frame->ack.empty() && !m_aborted)
                 m_port.Write(frame->ack);
             if (done(*frame))
                 return true;
@@ -176,6 +204,8 @@ GSM_Error NokiaBusLink::SendAndWait(std::span<const std::uint8_t> body, std::uin
                 return frame.message && Dispatch(*frame.message, requestId, handlers, context);
             }))
             return ERR_NONE;
+        if (m_aborted)
+            return ERR_ABORTED;
     }
     return ERR_TIMEOUT;
 }
@@ -190,6 +220,8 @@ GSM_Error NokiaBusLink::WriteAcknowledged(std::span<const std::uint8_t> body, st
                        (!frame.acknowledged->type || frame.acknowledged->type == sent.type);
             }))
             return ERR_NONE;
+        if (m_aborted)
+            return ERR_ABORTED;
     }
     return ERR_TIMEOUT;
 }

@@ -5,6 +5,7 @@
 #include "phone/PhoneBinding.h"
 #include "phone/SerialPort.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -28,6 +29,10 @@ public:
     GSM_Error Open(const std::string& device, const std::string& connection, int attempts);
     void Close();
     bool IsOpen() const { return m_port.IsOpen(); }
+    // From any thread: the wait in progress, and every later one, ends at once with
+    // ERR_ABORTED, and nothing more is written, until Rearm.
+    void Abort();
+    void Rearm();
 
     // Sends a message and hands every message received to the rows of `handlers` that match it
     // and `requestId`, until one returns ERR_NONE. Each send waits `timeoutSeconds`; ERR_TIMEOUT
@@ -49,10 +54,13 @@ private:
     GSM_Error StartFbus(bool dlr3);
     void SwitchCableToFbus();
     void Drain();
+    // Sleeps unless aborted; false when aborted before or meanwhile.
+    bool Pause(std::chrono::milliseconds duration);
     bool Dispatch(const telvane::nokia::AssembledMessage& message, int requestId,
                   std::span<const RawReplyRow> handlers, void* context);
 
     ISerialPort& m_port;
+    std::atomic<bool> m_aborted{false};
     BusProtocol m_protocol = BusProtocol::Fbus;
     int m_attempts = 1;
     BusReceiver m_receiver{BusProtocol::Fbus};

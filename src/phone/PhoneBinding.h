@@ -1,10 +1,12 @@
 // The program's binding to libgammu: one call per library operation the program uses.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <gammu.h>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -118,6 +120,11 @@ public:
     // The network's name the library's table gives for code ("244 05"); empty when unknown.
     virtual std::string NetworkName(const std::string& code);
     // The library's name for a network code ("234 15"); empty for a code its table lacks.
+
+    // Asks the call in progress, on another thread, to end at once with ERR_ABORTED; the link is
+    // then closed by the operation's end, and the next connect starts afresh. Safe to call from
+    // any thread at any time; the default does nothing.
+    virtual void AbortOperation() {}
 };
 
 class TestModeLink;
@@ -176,6 +183,7 @@ public:
     std::string ConnectionType() override { return m_config.connection; }
 
     std::string ErrorString(GSM_Error error) override;
+    void AbortOperation() override;
 
     GSM_Error EnableTestCommands(std::uint8_t switchValue) override;
     GSM_Error NetmonitorPage(int testNumber, char* buffer) override;
@@ -193,6 +201,20 @@ private:
     bool m_hadOperations = false;
     int m_replyAttempts = 1;
     std::unique_ptr<TestModeLink> m_testMode;
+
+    // After an abort the library refuses every request on the state machine: the connection
+    // on it is closed, and a new one takes its place, configured as the old one was.
+    void RenewAbortedState();
+    // The connect's start-up steps do not hear an abort: the device under them is swapped for
+    // a pseudo-terminal nobody reads, so that nothing more reaches the phone and the device is
+    // let go at once.
+    void StandInForTheDevice();
+    void EndStandIn();
+
+    std::mutex m_stateMutex; // guards m_state's replacement, m_connecting and the stand-in
+    std::atomic<bool> m_aborted{false};
+    bool m_connecting = false; // the worker is inside the library's connect
+    int m_standIn = -1;        // the stand-in's master side while it lives
 };
 
 // Connection types that make the library run a program: never handed to it.

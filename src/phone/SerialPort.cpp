@@ -1,14 +1,15 @@
 // The termios serial port: exclusive raw access, speed and parity, modem lines, polled reads.
 #include "phone/SerialPort.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -32,8 +33,39 @@ void SetLine(int fd, int line, bool high) {
 
 } // namespace
 
+PosixSerialPort::PosixSerialPort() : m_interrupt(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
 PosixSerialPort::~PosixSerialPort() {
     Close();
+    if (m_interrupt >= 0)
+        ::close(m_interrupt);
+}
+
+void PosixSerialPort::Interrupt() {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = ::write(m_interrupt, &one, sizeof one);
+}
+
+void PosixSerialPort::Rearm() {
+    std::uint64_t count = 0;
+    [[maybe_unused]] const ssize_t read = ::read(m_interrupt, &count, sizeof count);
+}
+
+bool PosixSerialPort::Wait(short events, std::chrono::milliseconds timeout, short& revents) {
+    pollfd watched[] = {{m_interrupt, POLLIN, 0}, {events ? m_fd : -1, events, 0}};
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    revents = 0;
+    for (;;) {
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        const int n = ::poll(watched, 2, static_cast<int>(std::max<long long>(0, left.count())));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (watched[0].revents != 0)
+            return false;
+        revents = watched[1].revents;
+        return true;
+    }
 }
 
 GSM_Error PosixSerialPort::Open(const std::string& device) {
@@ -124,8 +156,8 @@ bool PosixSerialPort::Write(std::span<const std::uint8_t> bytes) {
         }
         if (n < 0 && errno != EAGAIN && errno != EINTR)
             return false;
-        pollfd out{m_fd, POLLOUT, 0};
-        if (poll(&out, 1, 1000) <= 0)
+        short revents = 0;
+        if (!Wait(POLLOUT, std::chrono::milliseconds(1000), revents) || revents == 0)
             return false;
     }
     return m_fd >= 0;
@@ -135,8 +167,8 @@ std::vector<std::uint8_t> PosixSerialPort::Read(std::chrono::milliseconds timeou
     std::vector<std::uint8_t> bytes;
     if (m_fd < 0)
         return bytes;
-    pollfd in{m_fd, POLLIN, 0};
-    if (poll(&in, 1, static_cast<int>(timeout.count())) <= 0 || !(in.revents & POLLIN))
+    short revents = 0;
+    if (!Wait(POLLIN, timeout, revents) || !(revents & POLLIN))
         return bytes;
     std::uint8_t buffer[512];
     const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
@@ -146,7 +178,8 @@ std::vector<std::uint8_t> PosixSerialPort::Read(std::chrono::milliseconds timeou
 }
 
 void PosixSerialPort::Sleep(std::chrono::milliseconds duration) {
-    std::this_thread::sleep_for(duration);
+    short revents = 0;
+    Wait(0, duration, revents);
 }
 
 std::chrono::steady_clock::time_point PosixSerialPort::Now() {

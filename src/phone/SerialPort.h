@@ -27,11 +27,15 @@ public:
     virtual std::vector<std::uint8_t> Read(std::chrono::milliseconds timeout) = 0;
     virtual void Sleep(std::chrono::milliseconds duration) = 0;
     virtual std::chrono::steady_clock::time_point Now() = 0;
+    // From any thread: the Read or Sleep in progress, and every later one, returns at once,
+    // until Rearm.
+    virtual void Interrupt() {}
+    virtual void Rearm() {}
 };
 
 class PosixSerialPort : public ISerialPort {
 public:
-    PosixSerialPort() = default;
+    PosixSerialPort();
     ~PosixSerialPort() override;
     PosixSerialPort(const PosixSerialPort&) = delete;
     PosixSerialPort& operator=(const PosixSerialPort&) = delete;
@@ -45,8 +49,15 @@ public:
     std::vector<std::uint8_t> Read(std::chrono::milliseconds timeout) override;
     void Sleep(std::chrono::milliseconds duration) override;
     std::chrono::steady_clock::time_point Now() override;
+    void Interrupt() override;
+    void Rearm() override;
 
 private:
+    // Waits up to timeout for events on the device (none: only for an interrupt); false when
+    // interrupted.
+    bool Wait(short events, std::chrono::milliseconds timeout, short& revents);
+
     int m_fd = -1;
+    int m_interrupt = -1;                      // eventfd, readable while interrupted
     std::vector<std::uint8_t> m_savedSettings; // the termios found at open
 };

@@ -3,6 +3,8 @@
 #include "phone/TestModeLink.h"
 
 GSM_Error GammuBinding::TakeOverDevice() {
+    if (m_aborted)
+        return ERR_ABORTED;
     if (m_testMode->IsOpen())
         return ERR_NONE;
     if (const GSM_Error supported = NokiaBusLink::Supports(m_config.connection);

@@ -25,6 +25,8 @@ public:
     }
     void Close() { m_link.Close(); }
     bool IsOpen() const { return m_link.IsOpen(); }
+    void Abort() { m_link.Abort(); }
+    void Rearm() { m_link.Rearm(); }
 
     // 00 01 64 <switchValue>, waiting for the 40/64 reply.
     GSM_Error EnableTestCommands(std::uint8_t switchValue);

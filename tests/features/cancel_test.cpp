@@ -54,6 +54,7 @@ struct Cancelling {
         EXPECT_THAT(h.BoxTexts(), IsEmpty());
         EXPECT_THAT(LastEvents(), ElementsAre("P -1 -1", "M Cancelled"));
         EXPECT_THAT(CallsAfterCancel(), ElementsAre("TerminateConnection"));
+        EXPECT_EQ(h.phone.aborts, 1) << "the library call in progress was asked to end at once";
         EXPECT_FALSE(h.phone.IsConnected());
     }
 
@@ -128,6 +129,19 @@ TEST_F(CancelFixture, ACancelDuringTheConnectEndsItWithoutTheLibrarysError) {
                 ElementsAre("P 0 100", "M Connecting...", "P -1 -1", "M Cancelled"));
     EXPECT_THAT(CallsAfterCancel(), ElementsAre("InitConnection", "TerminateConnection"))
         << "the connect in progress, then the device released";
+    EXPECT_EQ(h.phone.aborts, 1) << "the connect was asked to end at once";
+}
+
+TEST_F(CancelFixture, ACancelJustAfterTheConnectBeganEndsTheOperationThoughTheConnectSucceeded) {
+    // The library's call started before the abort could reach it, and connected.
+    h.phone.duringConnect = [this] { Cancel(); };
+    RecordArray<CPhoneBook> records;
+    ReadPhonebook(h.ctx, "Dialed", records);
+    EXPECT_THAT(h.BoxTexts(), IsEmpty());
+    EXPECT_THAT(h.status.events,
+                ElementsAre("P 0 100", "M Connecting...", "P -1 -1", "M Cancelled"));
+    EXPECT_EQ(h.phone.CountCalls("GetMemoryStatus"), 0) << "nothing is asked after the connect";
+    EXPECT_FALSE(h.phone.IsConnected());
 }
 
 TEST_F(CancelFixture, AnOperationCancelledBeforeItConnectsAsksThePhoneNothing) {

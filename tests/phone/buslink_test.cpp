@@ -380,3 +380,49 @@ TEST(BusLinkWrite, FramesOnTheWire) {
     frame.push_back(mbusChecksum(frame));
     EXPECT_EQ(mbus.port->writes.back(), frame);
 }
+
+TEST(BusLinkAbort, AnAbortEndsTheStartUpWhereItIsAndWritesNothingMore) {
+    struct Row {
+        const char* connection;
+        std::vector<std::string> events; // the abort comes with the first write
+    };
+    const Row rows[] = {
+        {"fbus", {"open /dev/ttyX", "speed 115200 N", "lines 1 0", "write 33", "close"}},
+        {"dlr3",
+         {"open /dev/ttyX", "lines 0 0", "sleep 1000", "lines 1 1", "sleep 1000", "speed 19200 N",
+          "write 4", "speed 115200 N", "close"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.connection);
+        Link l;
+        l.port->onWrite = [&](const Bytes&) { l.link.Abort(); };
+        EXPECT_EQ(l.link.Open("/dev/ttyX", row.connection, 3), ERR_ABORTED);
+        EXPECT_EQ(l.port->events, row.events);
+        EXPECT_FALSE(l.link.IsOpen());
+
+        // Until it is rearmed, the link opens nothing; then it starts as ever.
+        l.port->onWrite = nullptr;
+        EXPECT_EQ(l.link.Open("/dev/ttyX", row.connection, 3), ERR_ABORTED);
+        l.link.Rearm();
+        EXPECT_EQ(l.link.Open("/dev/ttyX", row.connection, 3), ERR_NONE);
+    }
+}
+
+TEST(BusLinkAbort, AnAbortEndsTheWaitAtOnceWithoutSendingAgain) {
+    Link l;
+    ScriptedPhone phone(*l.port, false);
+    Capture capture;
+    // The phone acks the request and keeps its answer; meanwhile the user cancels.
+    phone.respond = [&](const PeerMessage&) -> std::vector<Bytes> {
+        l.link.Abort();
+        return {};
+    };
+    ASSERT_EQ(l.link.Open("/dev/ttyX", "fbus", 3), ERR_NONE);
+    const auto start = l.port->clock;
+    EXPECT_EQ(l.link.SendFrameAndWait(kResultsRequest, 0x40, 4, 95, kResultsRows, &capture),
+              ERR_ABORTED);
+    EXPECT_EQ(phone.messages, (std::vector<PeerMessage>{{0x40, kResultsRequest}}));
+    EXPECT_LT(l.port->clock - start, std::chrono::seconds(1)) << "on the port's own clock";
+    EXPECT_EQ(l.link.WriteFrame({0x00, 0x01, 0x64, 0x01}, 0x40), ERR_ABORTED);
+    EXPECT_EQ(phone.messages.size(), 1u) << "nothing more is written";
+}

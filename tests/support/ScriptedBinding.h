@@ -3,6 +3,7 @@
 
 #include "phone/PhoneBinding.h"
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <string>
@@ -56,6 +57,9 @@ public:
     std::vector<PhoneConfig> configs;
     std::vector<int> replyAttempts; // what each connect asked the library for
     int CountCalls(const std::string& name) const;
+    // How often the call in progress was asked to end at once (from any thread).
+    std::atomic<int> aborts{0};
+    void AbortOperation() override { ++aborts; }
 
     void Configure(const PhoneConfig& config) override;
     GSM_Error InitConnection(int replyAttempts) override;

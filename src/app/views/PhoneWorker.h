@@ -23,7 +23,8 @@ public:
     // exception the operation throws is thrown again here.
     bool Run(const std::function<void()>& operation, const std::function<void()>& ended = {});
     bool IsRunning() const { return m_running; }
-    // Ends the running operation after the library call in progress; nothing when none runs.
+    // Ends the running operation at once, the library call in progress aborted; nothing when
+    // none runs.
     void Cancel();
     // What the link refuses the phone's requests by; reset as each operation starts.
     const CancelToken& Token() const { return m_token; }

@@ -20,10 +20,12 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -716,7 +718,7 @@ TEST_F(WindowOnASilentPhone, WhileAReadWaitsTheWindowLivesAndOnlyWhatStartsPhone
              EXPECT_EQ(window.frame->ListView()->width(), listWidth + 120);
              user::Click(bar.CancelButton());
              EXPECT_FALSE(bar.CancelButton()->isEnabled()) << "heard, until the read has ended";
-             EXPECT_EQ(user.Message(), "Reading...") << "the call in progress goes on";
+             EXPECT_EQ(user.Message(), "Reading...") << "the read has not ended yet";
          }},
     });
     EXPECT_TRUE(user::Perform(
@@ -735,7 +737,7 @@ TEST_F(WindowOnASilentPhone, WhileAReadWaitsTheWindowLivesAndOnlyWhatStartsPhone
     EXPECT_TRUE(user.ToolButtonEnabled("Get from Phone"));
 }
 
-TEST_F(WindowOnASilentPhone, EscapeEndsTheReadAfterTheCallInProgressAndThePhoneHearsNoMore) {
+TEST_F(WindowOnASilentPhone, EscapeEndsTheReadAtOnceAndThePhoneHearsNoMore) {
     user.ClickNode("SIM");
     user::Meanwhile meanwhile({WhenThePhoneHoldsBackLocation3([&] {
         phone.Mark();
@@ -767,7 +769,7 @@ TEST_F(WindowOnASilentPhone, EscapeEndsTheReadAfterTheCallInProgressAndThePhoneH
         }));
 }
 
-TEST_F(WindowOnASilentPhone, EscapeStopsABackupAfterTheCallInProgressAndItsSummarySaysWhere) {
+TEST_F(WindowOnASilentPhone, EscapeStopsABackupAtOnceAndItsSummarySaysWhere) {
     TempDir parent;
     // The silent phone answers the connect and the first identification requests only.
     const std::string heldBack = "40: 00 01 C8 12";
@@ -842,6 +844,55 @@ TEST_F(WindowOnASilentPhone, ExitDuringAReadAsksFirstThenEndsTheReadAndCloses) {
                  user::Differs("the message", user.Message(), std::string("Cancelled"))});
         }));
     EXPECT_EQ(RecordDiffers(phone.Events(), {}), "") << "no request after the cancel was seen";
+}
+
+// A phone that never answers: a read waits in the library's connect, which Escape, the Cancel
+// button and a confirmed Exit each end at once, without the connect's retries.
+TEST(WindowOnAMutePhone, EscapeCancelAndAConfirmedExitEndTheConnectAtOnce) {
+    struct Way {
+        const char* name;
+        std::function<void(WindowUser&, CMainStatusBar&)> cancel;
+        std::vector<user::Dialog> dialogs;
+        bool closes;
+    };
+    const Way ways[] = {
+        {"Escape", [](WindowUser& user, CMainStatusBar&) { user.Give(kEscape); }, {}, false},
+        {"the Cancel button",
+         [](WindowUser&, CMainStatusBar& bar) { user::Click(bar.CancelButton()); },
+         {},
+         false},
+        {"a confirmed Exit",
+         [](WindowUser& user, CMainStatusBar&) { user.Give(MenuEntry("&File", "E&xit")); },
+         {EndOperationQuestion(QMessageBox::Yes)},
+         true},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        RecordedPhone phone("demo.json", {{"faults", {{"silent", true}}}});
+        WindowOnPhone window{phone};
+        WindowUser& user = window.user;
+        CMainStatusBar& bar = *window.frame->StatusBar();
+        user.ClickNode("SIM");
+        user::Meanwhile meanwhile({{"the phone has heard the connect's first request",
+                                    [&] { return !phone.Events().empty(); },
+                                    [&] {
+                                        phone.Mark();
+                                        way.cancel(user, bar);
+                                    }}});
+        // No box: a cancel reports no error.
+        EXPECT_TRUE(user::Perform(
+            [&] { user.Give(kGetByButton); }, way.dialogs,
+            [&] {
+                return user::AllOf(
+                    {meanwhile.Missing(),
+                     user::Differs("the message", user.Message(), std::string("Cancelled")),
+                     bar.CancelButton()->isVisible() ? "the Cancel button still shows" : "",
+                     window.frame->isVisible() == way.closes ? "the window's state" : ""});
+            }));
+        EXPECT_EQ(RecordDiffers(phone.Events(), {}), "") << "the request is not sent again";
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        EXPECT_EQ(RecordDiffers(phone.Events(), {}), "") << "nothing more reached the phone";
+    }
 }
 
 // A dialog that comes while the operation that asked for it still runs, with the status texts
