@@ -5,6 +5,7 @@
 #include "app/views/LeftView.h"
 #include "app/views/TelvaneEdit.h"
 #include "app/views/TelvaneView.h"
+#include "support/SuiteFonts.h"
 
 #include <QClipboard>
 #include <QFontDatabase>
@@ -13,6 +14,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <filesystem>
 
 namespace {
@@ -122,12 +125,35 @@ TEST_F(ReadableWindow, CtrlCAndEditCopyCopyTheSelectedRowsAsTabSeparatedLines) {
     EXPECT_FALSE(EditCopy()->isEnabled()) << "nothing selected in the text pane";
 }
 
-TEST_F(ReadableWindow, TextPaneUsesTheSystemsFixedWidthFont) {
+TEST_F(ReadableWindow, TextPaneLinesUpColumnsInTheSystemsFixedWidthFont) {
     CTelvaneEdit* pane = frame->TextPane();
     EXPECT_EQ(pane->font(), QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    EXPECT_TRUE(QFontInfo(pane->font()).fixedPitch());
-    const QFontMetrics metrics = pane->fontMetrics();
-    EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("iiii")),
-              metrics.horizontalAdvance(QStringLiteral("WWWW")))
-        << "netmonitor columns line up";
+    // Netmonitor pages and test reports line up in columns: every character is one column wide,
+    // narrow or wide, whatever font the machine calls fixed-width.
+    const char* const lines[] = {"iiii|1", "WWWW|2", ".,;'|3", "Mm0@|4", "    |5"};
+    pane->AppendText(std::string(lines[0]) + "\n" + lines[1] + "\n" + lines[2] + "\n" + lines[3] +
+                     "\n" + lines[4] + "\n");
+    pane->resize(600, 300);
+    pane->show();
+    QApplication::processEvents();
+    auto x = [pane](int line, int column) {
+        QTextCursor cursor(pane->document()->findBlockByNumber(line));
+        cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, column);
+        return pane->cursorRect(cursor).left();
+    };
+    ASSERT_EQ(pane->document()->findBlockByNumber(4).text(), QString::fromLatin1(lines[4]));
+    EXPECT_GT(x(0, 4), x(0, 0));
+    for (int line = 1; line < 5; ++line)
+        for (int column : {1, 4, 5, 6}) {
+            EXPECT_EQ(x(line, column), x(0, column)) << "\"" << lines[line] << "\" column "
+                                                     << column << " against \"" << lines[0] << "\"";
+        }
+}
+
+// The window tests see the same faces on every machine (tests/support/fonts.conf.in).
+TEST_F(ReadableWindow, DrawsWithTheSuitesOwnFonts) {
+    if (!UsingSuiteFonts())
+        GTEST_SKIP() << "TELVANE_TEST_MACHINE_FONTS is set: the machine's own fonts";
+    EXPECT_EQ(QFontInfo(frame->TextPane()->font()).family(), QStringLiteral("DejaVu Sans Mono"));
+    EXPECT_EQ(QFontInfo(list->font()).family(), QStringLiteral("DejaVu Sans"));
 }

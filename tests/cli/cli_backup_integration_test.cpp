@@ -29,10 +29,13 @@ struct SimulatedPhone {
     SimulatedPhone(const fs::path& phoneFile, std::string connection)
         : connection(std::move(connection)), sim{{.phoneFile = phoneFile,
                                                   .protocol = this->connection,
-                                                  .recordFile = dir.path() / "record"}} {}
+                                                  .recordFile = dir.path() / "record",
+                                                  .link = dir.path() / "tty"}} {}
 
     CliResult Cli(std::vector<std::string> args) {
-        args.insert(args.begin(), {"--port", sim.slavePath(), "--connection", connection});
+        // The simulator's link names its terminal also after a pulled cable.
+        args.insert(args.begin(),
+                    {"--port", (dir.path() / "tty").string(), "--connection", connection});
         return RunBinary(args, config, work);
     }
     // A backup into a fresh folder inside work.

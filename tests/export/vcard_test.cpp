@@ -95,6 +95,32 @@ TEST(VCardText, ASingleNameIsOneComponentAndLongLinesFoldBetweenCharacters) {
                                       "END:VCARD\r\n");
 }
 
+TEST(VCardText, EveryFoldOfALongValueKeepsItsLineWithinSeventyFiveOctets) {
+    // After the first fold the leading blank counts: 74 octets of the value per line, less where
+    // the 74th octet is inside a character of two or three bytes.
+    std::u16string note = std::u16string(70, u'a') + u"b" + std::u16string(36, u'\u00e9') +
+                          std::u16string(30, u'\u20ac') + std::u16string(57, u'z');
+    const auto records = Records({{Sub(PBK_Text_Name, u"N"), Sub(PBK_Text_Note, note)}});
+    auto repeat = [](const std::string& bytes, int times) {
+        std::string out;
+        for (int i = 0; i < times; ++i)
+            out += bytes;
+        return out;
+    };
+    const std::string card = VCardText(records);
+    EXPECT_EQ(card, "BEGIN:VCARD\r\nVERSION:3.0\r\nN:N\r\nFN:N\r\n"
+                    "NOTE:" +
+                        std::string(70, 'a') + "\r\n" +             // 75 octets
+                        " b" + repeat("\xC3\xA9", 36) + "\r\n" +    // 74: a 37th é would be split
+                        " " + repeat("\xE2\x82\xAC", 24) + "\r\n" + // 73: so would a 25th €
+                        " " + repeat("\xE2\x82\xAC", 6) + std::string(56, 'z') + "\r\n" + // 75
+                        " z\r\n"
+                        "END:VCARD\r\n");
+    std::size_t start = 0;
+    for (std::size_t end; (end = card.find("\r\n", start)) != std::string::npos; start = end + 2)
+        EXPECT_LE(end - start, 75u) << card.substr(start, end - start);
+}
+
 TEST(VCardText, ARecordWithoutTheLibrarysEntryGivesItsNameAndNumber) {
     RecordArray<CPhoneBook> records;
     records.push_back(std::make_unique<CPhoneBook>());

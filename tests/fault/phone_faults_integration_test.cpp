@@ -84,8 +84,10 @@ const PhoneFault kPhoneFaults[] = {
      "The phone answered late; the list ends at location 9.", "Own"},
 };
 
-phonesim_test::PhonesimOptions OnFbus(const std::filesystem::path& phone) {
-    return {.phoneFile = phone, .protocol = "fbus", .recordFile = {}};
+// The window uses the simulator's link, which names its terminal also after a pulled cable.
+phonesim_test::PhonesimOptions OnFbus(const std::filesystem::path& phone,
+                                      const std::filesystem::path& link) {
+    return {.phoneFile = phone, .protocol = "fbus", .recordFile = {}, .link = link};
 }
 
 // A row as the cells that must show what the description holds, by column heading.
@@ -141,14 +143,17 @@ std::vector<Cells> DescribedRows(const std::string& node) {
 
 struct PhoneFaults : ::testing::TestWithParam<PhoneFault> {
     phonesim_test::TempDir dir;
-    phonesim_test::PhonesimProcess sim{OnFbus(phonesim_test::writePhoneVariant(
-        dir.path(), "demo.json", {{"faults", nlohmann::json::parse(GetParam().faults)}}))};
-    WindowCore window{sim.slavePath(), "fbus"};
+    phonesim_test::PhonesimProcess sim{
+        OnFbus(phonesim_test::writePhoneVariant(
+                   dir.path(), "demo.json", {{"faults", nlohmann::json::parse(GetParam().faults)}}),
+               dir.path() / "tty")};
+    const std::string device = (dir.path() / "tty").string();
+    WindowCore window{device, "fbus"};
 
     // Nobody holds the device: the window let it go, and it opens exclusively at once.
     bool DeviceIsFree() {
         PosixSerialPort port;
-        const bool opened = port.Open(sim.slavePath()) == ERR_NONE;
+        const bool opened = port.Open(device) == ERR_NONE;
         port.Close();
         return opened && !window.binding.IsConnected();
     }

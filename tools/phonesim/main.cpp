@@ -147,9 +147,12 @@ void writeAll(int fd, const std::vector<std::uint8_t>& bytes) {
 
 void pointLink(const Options& options, const PseudoTerminal& pty) {
     if (!options.link.empty()) {
+        // Renamed over the old link: a client never finds the name missing.
+        const std::filesystem::path fresh = options.link + ".new";
         std::error_code ignored;
-        std::filesystem::remove(options.link, ignored);
-        std::filesystem::create_symlink(pty.slavePath(), options.link);
+        std::filesystem::remove(fresh, ignored);
+        std::filesystem::create_symlink(pty.slavePath(), fresh);
+        std::filesystem::rename(fresh, options.link);
     }
 }
 

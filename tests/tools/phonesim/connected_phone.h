@@ -13,9 +13,10 @@ namespace phonesim_test {
 struct SimulatedPhoneFixture {
     explicit SimulatedPhoneFixture(const std::filesystem::path& phoneFile,
                                    const std::string& protocol = "fbus")
-        : connection(protocol),
-          sim({.phoneFile = phoneFile, .protocol = protocol, .recordFile = dir.path() / "record"}) {
-    }
+        : connection(protocol), sim({.phoneFile = phoneFile,
+                                     .protocol = protocol,
+                                     .recordFile = dir.path() / "record",
+                                     .link = dir.path() / "tty"}) {}
 
     GSM_Error connect(int replyNum = 1) {
         return gammu.connect(sim.slavePath(), connection, replyNum,
@@ -36,6 +37,8 @@ struct SimulatedPhoneFixture {
 
     TempDir dir;
     std::string connection;
+    // The terminal's name that stays when the cable is pulled (PhonesimOptions::link).
+    std::string link() const { return (dir.path() / "tty").string(); }
     PhonesimProcess sim;
     GammuSession gammu;
 };

@@ -166,7 +166,7 @@ TEST(PhonesimFaults, PulledCableFailsTheReadAndIsBackForTheNextConnection) {
     EXPECT_EQ(std::count(events.begin(), events.end(), "unplug"), 1);
 
     GammuSession again;
-    ASSERT_EQ(again.connect(faulty.phone.sim.slavePath(), "fbus"), ERR_NONE)
+    ASSERT_EQ(again.connect(faulty.phone.link(), "fbus"), ERR_NONE)
         << "the same device answers again";
     EXPECT_EQ(readSim(again.get(), 3), ERR_EMPTY) << "and in full: the cable is pulled once";
     EXPECT_EQ(readSim(again.get(), 4), ERR_NONE);

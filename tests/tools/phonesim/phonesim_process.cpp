@@ -68,6 +68,9 @@ PhonesimProcess::PhonesimProcess(const PhonesimOptions& options)
     if (!options.lineEnds.empty()) {
         args.insert(args.end(), {"--line-ends", options.lineEnds});
     }
+    if (!options.link.empty()) {
+        args.insert(args.end(), {"--link", options.link.string()});
+    }
     std::vector<char*> argv;
     for (std::string& a : args) {
         argv.push_back(a.data());

@@ -16,6 +16,11 @@ struct PhonesimOptions {
     std::filesystem::path replayFile{}; // a capture file (--replay); empty: none
     std::string captureId{};            // --capture
     std::string lineEnds{};             // --line-ends stored|wire; empty: the simulator's default
+    // --link: a symbolic link that always names the simulator's terminal, also after a pulled
+    // cable where the simulator may not hang its terminal up and opens another (without
+    // CAP_SYS_ADMIN). A client that reconnects by the old /dev/pts name would open whichever
+    // terminal another program got under it since. Empty: none.
+    std::filesystem::path link{};
 };
 
 // Starts the simulator with its stdin on a pipe and waits for the slave path line. The
