@@ -135,9 +135,12 @@ WalkOutcome WalkMemory(FeatureContext& ctx, const MemorySelection& selection,
             return WalkOutcome::Ended;
         }
         last = entry->Location;
-        ++found;
-        if (entry->EntriesNum > 0)
+        // An unsolicited code read with the reply (libgammu 1.42 over AT) can leave an entry
+        // without fields: not one of the used ones.
+        if (entry->EntriesNum > 0) {
+            ++found;
             records.push_back(MakePhonebookRecord(ctx.phone(), *entry, last, node));
+        }
         GSM_FreeMemoryEntry(entry.get());
         ReportProgress(ctx, std::min(last, bounds.highest), bounds.highest);
         if (answer.resent && !complete()) {

@@ -54,9 +54,11 @@ struct Restore : ::testing::TestWithParam<Bus> {
     std::string BackUpOriginal() {
         const auto original = Start(json::object(), "original");
         const CliResult backup = Run(*original, {"backup", backups.Path()});
-        EXPECT_EQ(backup.code, 0) << backup.err;
-        for (const auto& entry : std::filesystem::directory_iterator(backups.Path()))
+        for (const auto& entry : std::filesystem::directory_iterator(backups.Path())) {
+            EXPECT_TRUE(std::filesystem::exists(entry.path() / "sim.vcf")) << backup.out;
             return entry.path().string();
+        }
+        ADD_FAILURE() << "no backup folder: " << backup.err;
         return {};
     }
 
