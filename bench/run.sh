@@ -209,7 +209,7 @@ compare "SMS, 50 messages, dummy phone" \
 # connect, terminate, exit).
 DUMMY="$(dummy_phone)"
 RC="$(gammurc "$DUMMY" none)"
-check_rows 9 --port "$DUMMY" --connection none get Information
+check_rows 12 --port "$DUMMY" --connection none get Information
 compare "Information, empty dummy phone" \
     "telvane-cli --port $DUMMY --connection none get Information" "gammu -c $RC identify"
 # The phonebook at two sizes, and the cost of each entry between them.
@@ -255,12 +255,12 @@ for layout in "1000 1000 full" "200 1000 sparse"; do
         "telvane-cli --port $DEV --connection at get SIM" "gammu -c $RC getallmemory SM"
 done
 
-# --- Back Up Phone on the demo phone over FBUS: the eleven nodes over one connection, against
+# --- Back Up Phone on the demo phone over FBUS: the seventeen nodes over one connection, against
 # gammu's backup in its vCard format (the two phonebooks, phone memory and SIM, over one
 # connection) and against a telvane-cli get of each node, each over a connection of its own.
 DEV="$(start_phonesim tools/phonesim/phones/demo.json fbus)"
 RC="$(gammurc "$DEV" fbus)"
-# One backup by each program first, checked: Telvane's holds the eleven lists, and both hold the
+# One backup by each program first, checked: Telvane's holds the seventeen lists, and both hold the
 # same phonebook entries.
 fresh_run
 (cd "$WORK/run" && telvane-cli --port "$DEV" --connection fbus backup backups >/dev/null) ||
@@ -268,17 +268,17 @@ fresh_run
 (cd "$WORK/run" && gammu -c "$RC" backup backups/phone.vcf -yes >/dev/null 2>&1) ||
     echo "bench: gammu backup failed" >&2
 lists=$(find "$WORK/run/backups" -mindepth 2 -name '*.csv' | wc -l)
-[ "$lists" -eq 11 ] || echo "bench: telvane-cli backup wrote $lists lists, not 11" >&2
+[ "$lists" -eq 17 ] || echo "bench: telvane-cli backup wrote $lists lists, not 17" >&2
 ours=$(cat "$WORK"/run/backups/*/{phone-memory,sim}.vcf 2>/dev/null | grep -c '^BEGIN:VCARD')
 theirs=$(grep -c '^BEGIN:VCARD' "$WORK/run/backups/phone.vcf")
 [ "$ours" -eq "$theirs" ] ||
     echo "bench: telvane-cli backup holds $ours phonebook entries, gammu backup $theirs" >&2
-NODES="Information 'Phone Memory' SIM Own Dialed Received Missing Bookmarks 'SMSC Settings'"
-NODES+=" 'SMS Messages' 'Date Time'"
+NODES="Information 'Phone Memory' SIM Own Dialed Received Missing Calendar Settings Bookmarks"
+NODES+=" Startup Operator 'SMSC Settings' 'SMS Messages' Alarm 'Date Time' Profiles"
 compare "Back Up Phone, demo phone, phonesim FBUS" \
     "telvane-cli --port $DEV --connection fbus backup backups" \
     "gammu -c $RC backup backups/phone.vcf -yes" \
-    "  against eleven telvane-cli get runs" \
+    "  against seventeen telvane-cli get runs" \
     "for node in $NODES; do telvane-cli --port $DEV --connection fbus get \"\$node\" || exit; done"
 
 # --- List fills: Google Benchmark, the least real time of ten repetitions, per row.
