@@ -1,6 +1,7 @@
 // The CSV, vCard and SMS backup texts of each node.
 #include "backup/BackupFiles.h"
 
+#include "export/CalendarExport.h"
 #include "export/CsvExport.h"
 #include "export/CsvWriter.h"
 #include "export/SmsBackupExport.h"
@@ -26,8 +27,15 @@ constexpr std::array kVCardFiles = {
 };
 constexpr std::string_view kSmsNode = "SMS Messages";
 constexpr std::string_view kSmsBackupName = "messages.smsbackup";
+constexpr std::string_view kCalendarNode = "Calendar";
+constexpr std::string_view kCalendarName = "calendar.ics";
+// "Settings" alone would not say which settings.
+constexpr std::string_view kWapSettingsNode = "Settings";
+constexpr std::string_view kWapSettingsCsvName = "wap-settings.csv";
 
 std::string CsvName(const std::string& node) {
+    if (node == kWapSettingsNode)
+        return std::string(kWapSettingsCsvName);
     std::string name;
     for (const char c : node)
         name += c == ' ' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -79,6 +87,12 @@ std::vector<BackupFile> BackupFilesFor(const CTelvaneViewData& data, const std::
             files.push_back({std::string(file.name), VCardText(data.m_arrPhoneBook)});
     if (node == kSmsNode)
         files.push_back({std::string(kSmsBackupName), SmsBackupText(data.m_arrSMS)});
+    if (node == kCalendarNode) {
+        std::string text, error;
+        // A note the library cannot write leaves the file out; the CSV file still lists it.
+        if (CalendarText(data.m_arrCalendar, CalendarFileFormat::ICalendar, text, error))
+            files.push_back({std::string(kCalendarName), text});
+    }
     files.push_back({CsvName(node), Joined(CsvLines(data, node, separator))});
     return files;
 }

@@ -12,8 +12,9 @@ struct BackupFile {
 };
 
 // node's files: "phone-memory.vcf", "sim.vcf" and "own.vcf" for the three phonebooks (the vCard
-// export), "messages.smsbackup" for "SMS Messages" (the library's SMS backup), and for every
-// node its CSV file, named from the node ("SMSC Settings": "smsc-settings.csv"). A node that
+// export), "messages.smsbackup" for "SMS Messages" (the library's SMS backup), "calendar.ics"
+// for "Calendar" (iCalendar), and for every node its CSV file, named from the node
+// ("SMSC Settings": "smsc-settings.csv"; the WAP "Settings": "wap-settings.csv"). A node that
 // "Save to file..." saves gets the same lines; the others get CSV lines in the same form:
 // the call registers location, name, number and date, "Information" a line per row of its list
 // (label and value), "Date Time" one line with the clock's text.

@@ -3,6 +3,7 @@
 #include "cli/CliArguments.h"
 
 #include "features/InputNumber.h"
+#include "features/alarm.h"
 #include "platform/AsciiCase.h"
 #include "views/NodeCommands.h"
 
@@ -32,6 +33,10 @@ constexpr std::array kRingtoneCommands = {
     CommandSpec{"show", CliCommand::RingtoneShow, 1},
     CommandSpec{"send", CliCommand::RingtoneSend, 2},
     CommandSpec{"save", CliCommand::RingtoneSave, 2},
+};
+
+constexpr std::array kAlarmCommands = {
+    CommandSpec{"set", CliCommand::AlarmSet, 1},
 };
 
 struct ModeName {
@@ -141,6 +146,12 @@ std::optional<UsageError> ParseCommandArguments(CliRequest& request,
         request.value = rest[0];
         return std::nullopt;
     }
+    case CliCommand::AlarmSet:
+        request.value = rest[0];
+        if (!ParseAlarmTime(request.value))
+            return UsageError{"TIME must be HH:MM, from 00:00 to 23:59, not " +
+                              Quoted(request.value)};
+        return std::nullopt;
     case CliCommand::Help:
     case CliCommand::Version:
     case CliCommand::SetClock:
@@ -167,6 +178,16 @@ std::variant<CliRequest, UsageError> ParseCommand(CliRequest request,
         if (spec == nullptr)
             return UsageError{"unknown ringtone command " + Quoted(sub) +
                               "; it is show, send or save"};
+        name += " " + sub;
+    } else if (name == "alarm") {
+        if (at == operands.size())
+            return UsageError{"alarm needs set"};
+        const std::string sub = operands[at++];
+        for (const auto& s : kAlarmCommands)
+            if (s.name == sub)
+                spec = &s;
+        if (spec == nullptr)
+            return UsageError{"unknown alarm command " + Quoted(sub) + "; it is set"};
         name += " " + sub;
     } else {
         for (const auto& s : kCommands)

@@ -20,6 +20,7 @@ enum class CliCommand {
     Selftest,
     Options,
     Backup,
+    AlarmSet,
 };
 
 // How get prints its list: TAB-separated as the window shows it, CSV lines, or JSON.
@@ -40,7 +41,7 @@ struct CliRequest {
     std::string node;  // get, save: the node's name as the tree spells it
     std::string file;  // save, ringtone: the file written or read; backup: the folder
     std::string out;   // ringtone save
-    std::string value; // ringtone send: the location; netmonitor: the page, both as typed
+    std::string value; // ringtone send: the location; netmonitor: the page; alarm set: the time
     NetmonitorMode netmonitorMode = NetmonitorMode::Page;
     bool saveOptions = false; // options --save
     bool confirmed = false;   // selftest --yes

@@ -127,6 +127,10 @@ private:
         case CliCommand::Backup:
             Backup();
             return false;
+        case CliCommand::AlarmSet:
+            m_prompts.AnswerInput(r.value);
+            m_view.RunCommand(NodeCommand::SendToPhone, "Alarm");
+            return false;
         case CliCommand::Help:
         case CliCommand::Version:
             return false;

@@ -23,9 +23,11 @@ Options (for this run only, unless "options --save"); they may stand anywhere be
 Commands:
   get NODE                     Get from Phone on NODE; print the list as the window shows it
   save NODE FILE               Get from Phone on NODE, then Save to file... into FILE: CSV, or
-                               a vCard 3.0 file (.vcf, on the phonebooks) or the library's SMS
-                               backup (.smsbackup, on "SMS Messages") by FILE's extension
+                               a vCard 3.0 file (.vcf, on the phonebooks), the library's SMS
+                               backup (.smsbackup, on "SMS Messages"), iCalendar (.ics) or
+                               vCalendar (.vcs, on "Calendar") by FILE's extension
   set-clock                    set the phone's clock from the computer's clock
+  alarm set TIME               set the phone's alarm clock to TIME (HH:MM) and read it back
   ringtone show FILE           open an RTTTL file; print the list ("Ringtone Name") and the text
   ringtone send FILE LOCATION  open FILE, then send it to the phone's ringtone LOCATION
   ringtone save FILE OUT       open FILE, then save it into OUT (RTTTL, MIDI, OTT, iMelody or
@@ -35,7 +37,8 @@ Commands:
   selftest --yes               run the phone's self tests (the phone is switched off meanwhile)
   options [--save]             print port, connection and separator; with --save store them
   backup DIR                   read every node over one connection into a new folder inside
-                               DIR (vCards, the SMS backup, a CSV per node, summary.txt);
+                               DIR (vCards, the SMS backup, calendar.ics, a CSV per node,
+                               summary.txt);
                                print the summary
 
 @NODES@A list is printed as a line of column headings, then a line per row, cells separated by TAB;

@@ -63,18 +63,71 @@ Rows SMSRows(const CTelvaneViewData& view) {
     });
 }
 
+Rows AlarmRows(const CTelvaneViewData& view) {
+    return RowsOf(view.m_arrAlarm, [](const CAlarm& r) {
+        return std::vector<std::string>{std::to_string(r.m_nLocation), r.m_strTime,
+                                        r.m_strRepeating, r.m_strText};
+    });
+}
+
+Rows CalendarRows(const CTelvaneViewData& view) {
+    return RowsOf(view.m_arrCalendar, [](const CCalendarNote& r) {
+        return std::vector<std::string>{std::to_string(r.m_nLocation),
+                                        r.m_strType,
+                                        r.m_strStart,
+                                        r.m_strAlarm,
+                                        r.m_strText,
+                                        r.m_strPhone,
+                                        r.m_strRepeat};
+    });
+}
+
+Rows ProfileRows(const CTelvaneViewData& view) {
+    return RowsOf(view.m_arrProfiles, [](const CProfile& r) {
+        return std::vector<std::string>{std::to_string(r.m_nLocation), r.m_strName,
+                                        r.m_strIncomingCallAlert,      r.m_strRingtoneID,
+                                        r.m_strRingingVolume,          r.m_strVibratingAlert,
+                                        r.m_strMessageAlertTone,       r.m_strKeypadTones,
+                                        r.m_strWarningTones,           r.m_strScreenSaver,
+                                        r.m_strScreenSaverTimeOut,     r.m_strScreenSaverNumber};
+    });
+}
+
+Rows WapSettingsRows(const CTelvaneViewData& view) {
+    return RowsOf(view.m_arrWapSettings, [](const CWAPsettings& r) {
+        return std::vector<std::string>{std::to_string(r.m_nLocation),
+                                        r.m_strSetName,
+                                        r.m_strHomepage,
+                                        r.m_strConnectionType,
+                                        r.m_strConnectionSecurity,
+                                        r.m_strBearer,
+                                        r.m_strDialUpNumber,
+                                        r.m_strIPAddress,
+                                        r.m_strLoginType,
+                                        r.m_strAuthenticationType,
+                                        r.m_strDataCallType,
+                                        r.m_strDataCallSpeed,
+                                        r.m_strUserName,
+                                        r.m_strPassword};
+    });
+}
+
 struct CsvNode {
     std::string_view node;
     Rows (*rows)(const CTelvaneViewData&);
 };
 
-constexpr std::array<CsvNode, 6> kCsvNodes = {{
+constexpr std::array<CsvNode, 10> kCsvNodes = {{
     {"Bookmarks", BookmarkRows},
     {"SIM", PhoneBookRows},
     {"Phone Memory", PhoneBookRows},
     {"Own", PhoneBookRows},
     {"SMSC Settings", SMSCRows},
     {"SMS Messages", SMSRows},
+    {"Alarm", AlarmRows},
+    {"Calendar", CalendarRows},
+    {"Profiles", ProfileRows},
+    {"Settings", WapSettingsRows},
 }};
 
 FileDialogRequest SaveRequest(const char* filter) {

@@ -1,12 +1,14 @@
 // Which nodes have which formats.
 #include "export/ExportFormats.h"
 
+#include "export/CalendarExport.h"
 #include "export/SmsBackupExport.h"
 #include "export/VCardExport.h"
 #include "platform/AsciiCase.h"
 
 #include <array>
 #include <string_view>
+#include <vector>
 
 namespace {
 struct NodeFormat {
@@ -19,6 +21,8 @@ constexpr std::array kNodeFormats = {
     NodeFormat{"SIM", ExportFormat::VCard},
     NodeFormat{"Own", ExportFormat::VCard},
     NodeFormat{"SMS Messages", ExportFormat::SmsBackup},
+    NodeFormat{"Calendar", ExportFormat::ICalendar},
+    NodeFormat{"Calendar", ExportFormat::VCalendar},
 };
 
 struct FormatFile {
@@ -31,15 +35,19 @@ constexpr std::array kFormatFiles = {
     FormatFile{ExportFormat::VCard, ".vcf", "vCard Files (*.vcf) |*.vcf|"},
     FormatFile{ExportFormat::SmsBackup, ".smsbackup",
                "SMS Backup Files (*.smsbackup) |*.smsbackup|"},
+    FormatFile{ExportFormat::ICalendar, ".ics", "iCalendar Files (*.ics) |*.ics|"},
+    FormatFile{ExportFormat::VCalendar, ".vcs", "vCalendar Files (*.vcs) |*.vcs|"},
 };
 
-const FormatFile* OtherFormat(const std::string& node) {
+// The node's formats besides CSV, in table order.
+std::vector<const FormatFile*> OtherFormats(const std::string& node) {
+    std::vector<const FormatFile*> formats;
     for (const NodeFormat& n : kNodeFormats)
         if (n.node == node)
             for (const FormatFile& f : kFormatFiles)
                 if (f.format == n.format)
-                    return &f;
-    return nullptr;
+                    formats.push_back(&f);
+    return formats;
 }
 
 bool EndsWithIgnoringCase(const std::string& text, std::string_view end) {
@@ -50,15 +58,16 @@ bool EndsWithIgnoringCase(const std::string& text, std::string_view end) {
 
 std::string SaveFilterFor(const std::string& node) {
     std::string filter = "CSV Files (*.csv) |*.csv|";
-    if (const FormatFile* other = OtherFormat(node))
+    for (const FormatFile* other : OtherFormats(node))
         filter += other->filter;
     return filter + "All Files (*.*) |*.*||";
 }
 
 ExportFormat ExportFormatFor(const std::string& node, const std::string& path) {
-    const FormatFile* other = OtherFormat(node);
-    return other && EndsWithIgnoringCase(path, other->extension) ? other->format
-                                                                 : ExportFormat::Csv;
+    for (const FormatFile* other : OtherFormats(node))
+        if (EndsWithIgnoringCase(path, other->extension))
+            return other->format;
+    return ExportFormat::Csv;
 }
 
 bool WriteExport(ExportFormat format, const CTelvaneViewData& view, const std::string& path,
@@ -68,6 +77,12 @@ bool WriteExport(ExportFormat format, const CTelvaneViewData& view, const std::s
         return SaveVCardFile(path, view.m_arrPhoneBook, error, output);
     case ExportFormat::SmsBackup:
         return SaveSmsBackupFile(path, view.m_arrSMS, error, output);
+    case ExportFormat::ICalendar:
+        return SaveCalendarFile(path, view.m_arrCalendar, CalendarFileFormat::ICalendar, error,
+                                output);
+    case ExportFormat::VCalendar:
+        return SaveCalendarFile(path, view.m_arrCalendar, CalendarFileFormat::VCalendar, error,
+                                output);
     case ExportFormat::Csv:
         break;
     }

@@ -10,9 +10,11 @@ enum class ExportFormat {
     Csv,
     VCard,     // ".vcf" on "Phone Memory", "SIM" and "Own"
     SmsBackup, // ".smsbackup" on "SMS Messages"
+    ICalendar, // ".ics" on "Calendar"
+    VCalendar, // ".vcs" on "Calendar"
 };
 
-// The save dialog's filter for a node with a CSV form: CSV first, then the node's other format,
+// The save dialog's filter for a node with a CSV form: CSV first, then the node's other formats,
 // then all files.
 std::string SaveFilterFor(const std::string& node);
 

@@ -2,6 +2,7 @@
 #include "features/SendToPhone.h"
 
 #include "features/InputNumber.h"
+#include "features/alarm.h"
 #include "features/datetime.h"
 #include "features/netmonitor.h"
 #include "features/phonetests.h"
@@ -29,6 +30,10 @@ void SendLoadedRingtone(FeatureContext& ctx, CTelvaneViewData& view) {
     SendRingtone(ctx, view.m_strRingtone, InputToNumber(*typed));
 }
 
+void SetAlarm(FeatureContext& ctx, CTelvaneViewData& view) {
+    SendAlarm(ctx, view.m_arrAlarm);
+}
+
 void RequestNetmonitorPage(FeatureContext& ctx, CTelvaneViewData&) {
     RunNetMonitor(ctx);
 }
@@ -41,11 +46,12 @@ struct SendAction {
     void (*run)(FeatureContext&, CTelvaneViewData&);
 };
 
-constexpr std::array<SendAction, 4> kSendActions = {{
+constexpr std::array<SendAction, 5> kSendActions = {{
     {"Date Time", SendClock},
     {"Ringtones", SendLoadedRingtone},
     {"NetMonitor", RequestNetmonitorPage},
     {"Test", RunTests},
+    {"Alarm", SetAlarm},
 }};
 
 } // namespace

@@ -68,6 +68,21 @@ GSM_Error CancellableBinding::GetPPM(char* value) {
 GSM_Error CancellableBinding::GetSIMIMSI(char* value) {
     return Ask(&PhoneBinding::GetSIMIMSI, value);
 }
+GSM_Error CancellableBinding::GetAlarm(GSM_Alarm* alarm) {
+    return Ask(&PhoneBinding::GetAlarm, alarm);
+}
+GSM_Error CancellableBinding::SetAlarm(GSM_Alarm* alarm) {
+    return Ask(&PhoneBinding::SetAlarm, alarm);
+}
+GSM_Error CancellableBinding::GetProfile(GSM_Profile* profile) {
+    return Ask(&PhoneBinding::GetProfile, profile);
+}
+GSM_Error CancellableBinding::GetNextCalendar(GSM_CalendarEntry* note, bool start) {
+    return Ask(&PhoneBinding::GetNextCalendar, note, start);
+}
+GSM_Error CancellableBinding::GetWAPSettings(GSM_MultiWAPSettings* settings) {
+    return Ask(&PhoneBinding::GetWAPSettings, settings);
+}
 
 std::string CancellableBinding::ModelCode() {
     return m_binding.ModelCode();

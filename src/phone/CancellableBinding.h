@@ -38,6 +38,11 @@ public:
     GSM_Error GetHardware(char* value) override;
     GSM_Error GetPPM(char* value) override;
     GSM_Error GetSIMIMSI(char* value) override;
+    GSM_Error GetAlarm(GSM_Alarm* alarm) override;
+    GSM_Error SetAlarm(GSM_Alarm* alarm) override;
+    GSM_Error GetProfile(GSM_Profile* profile) override;
+    GSM_Error GetNextCalendar(GSM_CalendarEntry* note, bool start) override;
+    GSM_Error GetWAPSettings(GSM_MultiWAPSettings* settings) override;
 
     std::string ModelCode() override;
     std::string FirmwareVersion() override;

@@ -232,6 +232,21 @@ GSM_Error GammuBinding::GetPPM(char* value) {
 GSM_Error GammuBinding::GetSIMIMSI(char* value) {
     return GSM_GetSIMIMSI(m_state, value);
 }
+GSM_Error GammuBinding::GetAlarm(GSM_Alarm* alarm) {
+    return GSM_GetAlarm(m_state, alarm);
+}
+GSM_Error GammuBinding::SetAlarm(GSM_Alarm* alarm) {
+    return GSM_SetAlarm(m_state, alarm);
+}
+GSM_Error GammuBinding::GetProfile(GSM_Profile* profile) {
+    return GSM_GetProfile(m_state, profile);
+}
+GSM_Error GammuBinding::GetNextCalendar(GSM_CalendarEntry* note, bool start) {
+    return GSM_GetNextCalendar(m_state, note, start);
+}
+GSM_Error GammuBinding::GetWAPSettings(GSM_MultiWAPSettings* settings) {
+    return GSM_GetWAPSettings(m_state, settings);
+}
 
 std::string GammuBinding::ModelCode() {
     char value[GSM_MAX_MODEL_LENGTH + 1] = {};

@@ -69,6 +69,11 @@ public:
     virtual GSM_Error GetHardware(char* value) = 0;
     virtual GSM_Error GetPPM(char* value) = 0;
     virtual GSM_Error GetSIMIMSI(char* value) = 0;
+    virtual GSM_Error GetAlarm(GSM_Alarm* alarm) = 0;
+    virtual GSM_Error SetAlarm(GSM_Alarm* alarm) = 0;
+    virtual GSM_Error GetProfile(GSM_Profile* profile) = 0;
+    virtual GSM_Error GetNextCalendar(GSM_CalendarEntry* note, bool start) = 0;
+    virtual GSM_Error GetWAPSettings(GSM_MultiWAPSettings* settings) = 0;
 
     // Fields of the phone state set by connect.
     virtual std::string ModelCode() = 0;
@@ -136,6 +141,11 @@ public:
     GSM_Error GetHardware(char* value) override;
     GSM_Error GetPPM(char* value) override;
     GSM_Error GetSIMIMSI(char* value) override;
+    GSM_Error GetAlarm(GSM_Alarm* alarm) override;
+    GSM_Error SetAlarm(GSM_Alarm* alarm) override;
+    GSM_Error GetProfile(GSM_Profile* profile) override;
+    GSM_Error GetNextCalendar(GSM_CalendarEntry* note, bool start) override;
+    GSM_Error GetWAPSettings(GSM_MultiWAPSettings* settings) override;
 
     std::string ModelCode() override;
     std::string FirmwareVersion() override;

@@ -85,6 +85,27 @@ struct CProfile {
     std::string m_strScreenSaverNumber;
 };
 
+// The phone's alarm clock (one location on the phones the library knows).
+struct CAlarm {
+    int m_nLocation = 0;
+    std::string m_strTime; // "HH:MM"
+    std::string m_strRepeating;
+    std::string m_strText;
+};
+
+struct CCalendarNote {
+    int m_nLocation = 0;
+    std::string m_strType;
+    std::string m_strStart;
+    std::string m_strAlarm;
+    std::string m_strText;
+    std::string m_strPhone;
+    std::string m_strRepeat;
+    // The note as the library read it: what the iCalendar and vCalendar exports write. The list
+    // shows only the texts above.
+    GSM_CalendarEntry m_entry{};
+};
+
 struct CInformation {
     std::string m_strModel;
     std::string m_strFirmware;

@@ -15,4 +15,6 @@ struct CTelvaneViewData {
     RecordArray<CProfile> m_arrProfiles;
     std::string m_strDateTimeText;
     std::string m_strRingtone;
+    RecordArray<CAlarm> m_arrAlarm;
+    RecordArray<CCalendarNote> m_arrCalendar;
 };

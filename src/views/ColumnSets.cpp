@@ -37,6 +37,9 @@ constexpr std::string_view kProfileColumns[] = {"Item",
                                                 "Screen Saver Number"};
 constexpr std::string_view kDateTimeColumns[] = {"Date Time"};
 constexpr std::string_view kRingtoneColumns[] = {"Ringtone Name"};
+constexpr std::string_view kAlarmColumns[] = {"Location", "Time", "Repeating", "Text"};
+constexpr std::string_view kCalendarColumns[] = {"Location", "Type",  "Start", "Alarm",
+                                                 "Text",     "Phone", "Repeat"};
 
 struct ColumnSet {
     std::string_view node;
@@ -59,8 +62,9 @@ constexpr std::array kColumnSets = {
     ColumnSet{"SMS Messages", ListSource::SMS, kSMSColumns},
     ColumnSet{"Profiles", ListSource::Profiles, kProfileColumns},
     ColumnSet{"Date Time", ListSource::DateTime, kDateTimeColumns},
-    ColumnSet{"Alarm", ListSource::Nothing, {}},
+    ColumnSet{"Alarm", ListSource::Alarm, kAlarmColumns},
     ColumnSet{"Ringtones", ListSource::Ringtone, kRingtoneColumns},
+    ColumnSet{"Calendar", ListSource::Calendar, kCalendarColumns},
 };
 
 // The texts after the location, in column order; a set with fewer columns uses the first ones.
@@ -101,6 +105,11 @@ constexpr std::string CProfile::*kProfileCells[] = {&CProfile::m_strName,
                                                     &CProfile::m_strScreenSaver,
                                                     &CProfile::m_strScreenSaverTimeOut,
                                                     &CProfile::m_strScreenSaverNumber};
+constexpr std::string CAlarm::*kAlarmCells[] = {&CAlarm::m_strTime, &CAlarm::m_strRepeating,
+                                                &CAlarm::m_strText};
+constexpr std::string CCalendarNote::*kCalendarCells[] = {
+    &CCalendarNote::m_strType, &CCalendarNote::m_strStart, &CCalendarNote::m_strAlarm,
+    &CCalendarNote::m_strText, &CCalendarNote::m_strPhone, &CCalendarNote::m_strRepeat};
 
 struct InformationRow {
     std::string_view label;
@@ -210,6 +219,12 @@ void FillList(IListControl& list, const CTelvaneViewData& data, std::string_view
     case ListSource::Ringtone:
         if (showRingtone)
             list.SetItemText(0, 0, RingtoneName(data.m_strRingtone));
+        break;
+    case ListSource::Alarm:
+        AddRecordRows(list, data.m_arrAlarm, kAlarmCells, columns);
+        break;
+    case ListSource::Calendar:
+        AddRecordRows(list, data.m_arrCalendar, kCalendarCells, columns);
         break;
     }
 }

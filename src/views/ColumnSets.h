@@ -17,8 +17,10 @@ enum class ListSource {
     SMS,
     Profiles,
     DateTime,
-    Nothing,  // a node with an empty column set ("Alarm")
+    Nothing,  // a node with an empty column set
     Ringtone, // one column only while a ringtone text is loaded
+    Alarm,
+    Calendar,
 };
 
 // The first entry of the table that the node name matches exactly; none for a name without a

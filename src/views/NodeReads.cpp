@@ -1,12 +1,16 @@
 // The reader of each node's list.
 #include "views/NodeReads.h"
 
+#include "features/alarm.h"
 #include "features/bookmarks.h"
+#include "features/calendar.h"
 #include "features/datetime.h"
 #include "features/information.h"
 #include "features/phonebook.h"
+#include "features/profiles.h"
 #include "features/sms.h"
 #include "features/smsc.h"
+#include "features/wapsettings.h"
 #include "views/ColumnSets.h"
 
 void ReadNodeFromPhone(FeatureContext& ctx, CTelvaneViewData& data, const std::string& node) {
@@ -37,7 +41,21 @@ void ReadNodeFromPhone(FeatureContext& ctx, CTelvaneViewData& data, const std::s
         data.m_strDateTimeText = ReadDateTime(ctx);
         break;
     case ListSource::WapSettings:
+        data.m_arrWapSettings.clear();
+        ReadWAPSettings(ctx, data.m_arrWapSettings);
+        break;
     case ListSource::Profiles:
+        data.m_arrProfiles.clear();
+        ReadProfiles(ctx, data.m_arrProfiles);
+        break;
+    case ListSource::Alarm:
+        data.m_arrAlarm.clear();
+        ReadAlarm(ctx, data.m_arrAlarm);
+        break;
+    case ListSource::Calendar:
+        data.m_arrCalendar.clear();
+        ReadCalendar(ctx, data.m_arrCalendar);
+        break;
     case ListSource::Nothing:
     case ListSource::Ringtone:
         break;

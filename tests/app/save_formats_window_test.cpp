@@ -1,5 +1,5 @@
-// "Save to file..." in the window: the save dialog offers vCard and SMS backup beside CSV, and
-// the name typed in it chooses what is written.
+// "Save to file..." in the window: the save dialog offers vCard, SMS backup, iCalendar and
+// vCalendar beside CSV, and the name typed in it chooses what is written.
 #include "AppTestSupport.h"
 #include "app/TelvaneApp.h"
 #include "app/views/LeftView.h"
@@ -67,4 +67,23 @@ TEST_F(SaveFormatsWindow, SmsMessagesAreSavedAsTheLibrarysBackupByItsName) {
                            QStringLiteral("All Files (*.*)")}));
     EXPECT_THAT(ReadFileBytes(work.File("messages.smsbackup")),
                 StartsWith("; SMS backup written by Telvane\n\n[SMSBackup000]\n"));
+}
+
+TEST_F(SaveFormatsWindow, TheCalendarIsSavedAsICalendarOrVCalendarByItsNameInLocalTime) {
+    DummyPhoneFolder calendar("dummy-calendar");
+    ASSERT_TRUE(app.Options().SetPort(calendar.Path()));
+    EXPECT_EQ(ReadAndSave("Calendar", "notes.ics"),
+              (QStringList{
+                  QStringLiteral("CSV Files (*.csv)"), QStringLiteral("iCalendar Files (*.ics)"),
+                  QStringLiteral("vCalendar Files (*.vcs)"), QStringLiteral("All Files (*.*)")}));
+    const std::string ics = ReadFileBytes(work.File("notes.ics"));
+    EXPECT_THAT(ics, StartsWith("BEGIN:VCALENDAR\r\nVERSION:2.0\r\n"));
+    EXPECT_THAT(ics, ::testing::HasSubstr("DTSTART:20261224T093000\r\n"));
+    ReadAndSave("Calendar", "notes.vcs");
+    EXPECT_THAT(ReadFileBytes(work.File("notes.vcs")),
+                ::testing::HasSubstr("VERSION:1.0\r\nBEGIN:VEVENT\r\n"));
+    ReadAndSave("Calendar", "notes.csv");
+    EXPECT_EQ(ReadFileBytes(work.File("notes.csv")),
+              "1,Meeting,Thu Dec 24 09:30:00 2026,Thu Dec 24 09:15:00 2026,Dentist,,\r\n"
+              "3,Call,Sat Jan  2 18:00:00 2027,,Mum,,\r\n");
 }

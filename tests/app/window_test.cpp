@@ -155,7 +155,7 @@ TEST_F(Window, FeatureCommandsAreDisabledWhileAnotherPaneIsActiveAndNeverRunDisa
     EXPECT_TRUE(Rows().empty()) << "a disabled command does not read";
 
     frame->SetActiveView(frame->LeftView());
-    Select("Alarm");
+    Select("Clock");
     EXPECT_FALSE(frame->Router().Execute(cmd::GetFromPhone));
 }
 
@@ -177,6 +177,35 @@ TEST_F(Window, GetFromPhoneOnSimReadsTheDummyPhoneIntoTheList) {
     EXPECT_FALSE(frame->StatusBar()->ProgressControl()->isVisible());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr)
         << "the wait cursor ends with the command";
+}
+
+TEST_F(Window, SendToPhoneOnAlarmAsksForTheTimeWithTheCurrentOneAndSetsIt) {
+    DummyPhoneFolder phone("dummy-calendar");
+    UseDummyPhone(phone);
+    Select("Alarm");
+    EXPECT_EQ(Headings(), (std::vector<std::string>{"Location", "Time", "Repeating", "Text"}));
+    ASSERT_TRUE(frame->Router().Execute(cmd::GetFromPhone));
+    EXPECT_EQ(Rows(), (std::vector<std::vector<std::string>>{{"1", "07:30", "No", "Wake up"}}));
+
+    EXPECT_TRUE(user::Perform([&] { frame->Router().Execute(cmd::SendToPhone); },
+                              {user::InputDialog("07:30", "6:45", user::Press(QMessageBox::Ok))},
+                              user::kNothingMore));
+    EXPECT_EQ(frame->StatusBar()->GetPaneText(0), "Ready");
+    EXPECT_NE(ReadFileBytes(phone.Path() + "/alarm/1").find("T064500"), std::string::npos);
+    Select("Calendar");
+    Select("Alarm");
+    EXPECT_EQ(Rows(), (std::vector<std::vector<std::string>>{{"1", "06:45", "No", "Wake up"}}))
+        << "the alarm read back";
+
+    // A malformed time is refused in a box and the phone keeps its alarm.
+    EXPECT_TRUE(user::Perform(
+        [&] { frame->Router().Execute(cmd::SendToPhone); },
+        {user::InputDialog("06:45", "6h45", user::Press(QMessageBox::Ok)),
+         user::OkBox("\"6h45\" is not an alarm time. Type it as HH:MM, from 00:00 to 23:59; the "
+                     "alarm was not changed.",
+                     QMessageBox::Warning)},
+        user::kNothingMore));
+    EXPECT_NE(ReadFileBytes(phone.Path() + "/alarm/1").find("T064500"), std::string::npos);
 }
 
 TEST_F(Window, CollapsingTheParentOfTheSelectedNodeMovesTheSelectionToTheParent) {
@@ -217,7 +246,7 @@ TEST_F(Window, RightPressOpensTheTreeMenuForTheSelectedNodeWithoutSelectingTheOn
     DummyPhoneFolder phone("dummy-readers");
     UseDummyPhone(phone);
     Select("SIM");
-    const QPoint other = NodePoint("Alarm");
+    const QPoint other = NodePoint("Clock");
     QCursor::setPos(tree->viewport()->mapToGlobal(other));
     QTest::mousePress(tree->viewport(), Qt::RightButton, {}, other);
     QTest::mouseRelease(tree->viewport(), Qt::RightButton, {}, other);
@@ -226,7 +255,7 @@ TEST_F(Window, RightPressOpensTheTreeMenuForTheSelectedNodeWithoutSelectingTheOn
     EXPECT_TRUE(context->isVisible());
     EXPECT_EQ(tree->GetCaretItem().GetText(), "SIM");
     QAction* get = context->actions().at(0);
-    ASSERT_TRUE(get->isEnabled()) << "enabled for SIM although the mouse is over Alarm";
+    ASSERT_TRUE(get->isEnabled()) << "enabled for SIM although the mouse is over Clock";
     get->trigger();
     context->close();
     EXPECT_EQ(Rows().size(), 3u);

@@ -30,7 +30,8 @@ struct Contact {
 };
 
 // A Nokia 3310 holding a contact in the phone memory, two on the SIM, an own number, one dialled
-// call, an SMS centre set, one message and its clock; it has no bookmarks.
+// call, a calendar note, an SMS centre set, one message, its alarm, its clock and two profiles;
+// it has no bookmarks and no WAP settings.
 class SmallPhone : public ScriptedBinding {
 public:
     std::map<GSM_MemoryType, std::map<int, Contact>> memories{
@@ -110,6 +111,39 @@ public:
         };
         getDateTime = [](GSM_DateTime* dt) {
             *dt = Clock();
+            return ERR_NONE;
+        };
+        getNextCalendar = [](GSM_CalendarEntry* note, bool start) {
+            if (!start)
+                return ERR_INVALIDLOCATION;
+            note->Location = 1;
+            note->Type = GSM_CAL_MEETING;
+            note->EntriesNum = 2;
+            note->Entries[0].EntryType = CAL_START_DATETIME;
+            note->Entries[0].Date = Clock();
+            note->Entries[0].Date.Day = 7;
+            note->Entries[0].Date.Hour = 9;
+            note->Entries[0].Date.Minute = 30;
+            note->Entries[1].EntryType = CAL_TEXT;
+            SetUnicode(note->Entries[1].Text, "Dentist");
+            return ERR_NONE;
+        };
+        getAlarm = [](GSM_Alarm* alarm) {
+            alarm->DateTime.Hour = 7;
+            alarm->DateTime.Minute = 5;
+            alarm->Repeating = true;
+            return ERR_NONE;
+        };
+        getProfile = [](GSM_Profile* profile) {
+            if (profile->Location > 2)
+                return ERR_INVALIDLOCATION;
+            SetUnicode(reinterpret_cast<unsigned char*>(profile->Name), "General");
+            profile->DefaultName = true;
+            profile->Active = profile->Location == 1;
+            profile->FeaturesNumber = 1;
+            profile->FeatureID[0] = Profile_CallAlert;
+            profile->FeatureValue[0] =
+                profile->Location == 1 ? PROFILE_CALLALERT_RINGING : PROFILE_CALLALERT_OFF;
             return ERR_NONE;
         };
     }
@@ -192,7 +226,8 @@ const std::set<std::string> kAllFiles = {
     "information.csv",  "phone-memory.vcf", "phone-memory.csv",  "sim.vcf",
     "sim.csv",          "own.vcf",          "own.csv",           "dialed.csv",
     "received.csv",     "missing.csv",      "smsc-settings.csv", "messages.smsbackup",
-    "sms-messages.csv", "date-time.csv",    "summary.txt"};
+    "sms-messages.csv", "date-time.csv",    "summary.txt",       "calendar.ics",
+    "calendar.csv",     "alarm.csv",        "profiles.csv"};
 
 } // namespace
 
@@ -210,17 +245,19 @@ TEST_F(BackupFixture, EveryNodeIsReadOnceOverOneConnectionIntoANewFolder) {
     for (const std::string& m : h.status.messages)
         messages.push_back(m);
     EXPECT_THAT(messages,
-                ElementsAre("Backing up Information (1 of 11)...",
-                            "Backing up Phone Memory (2 of 11)...", "Backing up SIM (3 of 11)...",
-                            "Backing up Own (4 of 11)...", "Backing up Dialed (5 of 11)...",
-                            "Backing up Received (6 of 11)...", "Backing up Missing (7 of 11)...",
-                            "Backing up Bookmarks (8 of 11)...",
-                            "Backing up SMSC Settings (9 of 11)...",
-                            "Backing up SMS Messages (10 of 11)...",
-                            "Backing up Date Time (11 of 11)...", "Ready"));
+                ElementsAre("Backing up Information (1 of 15)...",
+                            "Backing up Phone Memory (2 of 15)...", "Backing up SIM (3 of 15)...",
+                            "Backing up Own (4 of 15)...", "Backing up Dialed (5 of 15)...",
+                            "Backing up Received (6 of 15)...", "Backing up Missing (7 of 15)...",
+                            "Backing up Calendar (8 of 15)...", "Backing up Settings (9 of 15)...",
+                            "Backing up Bookmarks (10 of 15)...",
+                            "Backing up SMSC Settings (11 of 15)...",
+                            "Backing up SMS Messages (12 of 15)...",
+                            "Backing up Alarm (13 of 15)...", "Backing up Date Time (14 of 15)...",
+                            "Backing up Profiles (15 of 15)...", "Ready"));
     // Each node's own progress: SIM's bound is its 10 locations, and it stops after location 3.
     const auto sim =
-        std::find(h.status.events.begin(), h.status.events.end(), "M Backing up SIM (3 of 11)...");
+        std::find(h.status.events.begin(), h.status.events.end(), "M Backing up SIM (3 of 15)...");
     ASSERT_NE(sim, h.status.events.end());
     EXPECT_THAT(std::vector<std::string>(sim + 1, sim + 6),
                 ElementsAre("P 0 100", "P 10 -1", "P 20 -1", "P 30 -1", "P -1 -1"));
@@ -248,12 +285,18 @@ TEST_F(BackupFixture, EveryNodeIsReadOnceOverOneConnectionIntoANewFolder) {
                                   "Dialed: 1\n"
                                   "Received: 0\n"
                                   "Missing: 0\n"
+                                  "Calendar: 1\n"
+                                  "Settings: not supported: " +
+                                  Text(ERR_NOTSUPPORTED) +
+                                  "\n"
                                   "Bookmarks: not supported: " +
                                   Text(ERR_NOTSUPPORTED) +
                                   "\n"
                                   "SMSC Settings: 1\n"
                                   "SMS Messages: 1\n"
-                                  "Date Time: 1\n");
+                                  "Alarm: 1\n"
+                                  "Date Time: 1\n"
+                                  "Profiles: 2\n");
     EXPECT_EQ(JudgeBackup(result), BackupVerdict::Complete);
 
     // The lists other programs read, and the CSV forms of the lists "Save to file..." lacks.
@@ -269,6 +312,12 @@ TEST_F(BackupFixture, EveryNodeIsReadOnceOverOneConnectionIntoANewFolder) {
     EXPECT_EQ(File("date-time.csv"), "2024-05-06 09:41\r\n");
     EXPECT_EQ(File("smsc-settings.csv"), "1,Home,+447958879879,,Text,24 hours\r\n");
     EXPECT_THAT(File("messages.smsbackup"), ::testing::HasSubstr("Text00 = 00480065006C006C006F"));
+    EXPECT_EQ(File("calendar.csv"), "1,Meeting,2024-05-07 09:30,,Dentist,,\r\n");
+    EXPECT_THAT(File("calendar.ics"), ::testing::HasSubstr("DTSTART:20240507T093000\r\n"));
+    EXPECT_THAT(File("calendar.ics"), ::testing::HasSubstr("SUMMARY:Dentist\r\n"));
+    EXPECT_EQ(File("alarm.csv"), "1,07:05,Yes,\r\n");
+    EXPECT_EQ(File("profiles.csv"), "1,General (active),Ringing,,,,,,,,,\r\n"
+                                    "2,Silent (default name),Off,,,,,,,,,\r\n");
 
     // The view holds what the backup read.
     EXPECT_EQ(h.view.m_arrSMS.size(), 1u);
@@ -320,14 +369,15 @@ TEST_F(BackupFixture, APhoneThatStopsAnsweringEndsTheBackupAtThatNode) {
                 ElementsAre("Information: 4", "Phone Memory: 1",
                             "SIM: 1, then failed: " + Text(ERR_TIMEOUT), "Own: not read",
                             "Dialed: not read", "Received: not read", "Missing: not read",
-                            "Bookmarks: not read", "SMSC Settings: not read",
-                            "SMS Messages: not read", "Date Time: not read"));
+                            "Calendar: not read", "Settings: not read", "Bookmarks: not read",
+                            "SMSC Settings: not read", "SMS Messages: not read", "Alarm: not read",
+                            "Date Time: not read", "Profiles: not read"));
     EXPECT_EQ(h.phone.CountCalls("InitConnection"), 1);
     EXPECT_EQ(h.phone.CountCalls("GetMemoryStatus"), 2) << "nothing asked after the SIM";
     EXPECT_EQ(Files(),
               (std::set<std::string>{"information.csv", "phone-memory.vcf", "phone-memory.csv",
                                      "sim.vcf", "sim.csv", "summary.txt"}));
-    EXPECT_THAT(File("summary.txt"), ::testing::EndsWith("Date Time: not read\nStopped at SIM: " +
+    EXPECT_THAT(File("summary.txt"), ::testing::EndsWith("Profiles: not read\nStopped at SIM: " +
                                                          Text(ERR_TIMEOUT) + "\n"));
     EXPECT_EQ(JudgeBackup(result), BackupVerdict::Incomplete);
 }
@@ -386,8 +436,10 @@ TEST_F(BackupFixture, ACancelDuringANodeEndsTheBackupAfterTheLibraryCallInProgre
     EXPECT_THAT(NodeLines(result),
                 ElementsAre("Information: 4", "Phone Memory: 1", "SIM: 1, then failed: Cancelled",
                             "Own: not read", "Dialed: not read", "Received: not read",
-                            "Missing: not read", "Bookmarks: not read", "SMSC Settings: not read",
-                            "SMS Messages: not read", "Date Time: not read"));
+                            "Missing: not read", "Calendar: not read", "Settings: not read",
+                            "Bookmarks: not read", "SMSC Settings: not read",
+                            "SMS Messages: not read", "Alarm: not read", "Date Time: not read",
+                            "Profiles: not read"));
     EXPECT_EQ(File("sim.csv"), "1,Alice,+447700900101\r\n") << "what was read is written";
     EXPECT_FALSE(Files().count("own.csv"));
     EXPECT_THAT(File("summary.txt"), ::testing::EndsWith("Stopped at SIM: Cancelled\n"));

@@ -140,7 +140,7 @@ TEST_F(CliBinaryFixture, AMissingDeviceExitsWithOneAndTheLibraryText) {
 
 TEST_F(CliBinaryFixture, UsageErrorsExitWithTwo) {
     for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"get", "Alarm"}, {"frobnicate"}, {"save", "SIM"}, {}}) {
+         {std::vector<std::string>{"get", "Clock"}, {"frobnicate"}, {"save", "SIM"}, {}}) {
         const CliResult result = RunBinary(args, config, work);
         EXPECT_EQ(result.code, 2);
         EXPECT_THAT(result.err, StartsWith("telvane-cli: "));

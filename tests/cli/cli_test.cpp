@@ -57,13 +57,15 @@ TEST_F(CliFixture, UsageErrorsExitWithTwoAndTouchNoPhone) {
         {{"--bogus", "get", "SIM"}, "unknown option \"--bogus\""},
         {{"get"}, "get takes 1 argument, not 0"},
         {{"get", "SIM", "extra"}, "get takes 1 argument, not 2"},
-        {{"get", "Alarm"},
-         "get cannot act on \"Alarm\"; it acts on \"Information\", \"Phone Memory\", \"SIM\", "
-         "\"Own\", \"Dialed\", \"Received\", \"Missing\", \"Bookmarks\", \"SMSC Settings\", "
-         "\"SMS Messages\", \"Date Time\""},
+        {{"get", "Clock"},
+         "get cannot act on \"Clock\"; it acts on \"Information\", \"Phone Memory\", \"SIM\", "
+         "\"Own\", \"Dialed\", \"Received\", \"Missing\", \"Calendar\", \"Settings\", "
+         "\"Bookmarks\", \"SMSC Settings\", \"SMS Messages\", \"Alarm\", \"Date Time\", "
+         "\"Profiles\""},
         {{"save", "Dialed", "f.csv"},
          "save cannot act on \"Dialed\"; it acts on \"Phone Memory\", \"SIM\", \"Own\", "
-         "\"Bookmarks\", \"SMSC Settings\", \"SMS Messages\"\n"},
+         "\"Calendar\", \"Settings\", \"Bookmarks\", \"SMSC Settings\", \"SMS Messages\", "
+         "\"Alarm\", \"Profiles\"\n"},
         {{"save", "Ringtones", "f.csv"}, "save cannot act on \"Ringtones\""},
         {{"ringtone"}, "ringtone needs show, send or save"},
         {{"ringtone", "play", "x"}, "unknown ringtone command \"play\""},
@@ -73,6 +75,11 @@ TEST_F(CliFixture, UsageErrorsExitWithTwoAndTouchNoPhone) {
         {{"ringtone", "send", "t.rtx", "-3"}, "unknown option \"-3\""},
         {{"netmonitor", "page"}, "netmonitor needs a page number or limited, full or off"},
         {{"selftest"}, "confirm with selftest --yes"},
+        {{"alarm"}, "alarm needs set"},
+        {{"alarm", "clear"}, "unknown alarm command \"clear\""},
+        {{"alarm", "set"}, "alarm set takes 1 argument, not 0"},
+        {{"alarm", "set", "7.30"}, "TIME must be HH:MM, from 00:00 to 23:59, not \"7.30\""},
+        {{"alarm", "set", "24:00"}, "TIME must be HH:MM"},
         {{"selftest", "--no"}, "unknown option \"--no\""},
         {{"options", "--store"}, "unknown option \"--store\""},
         {{"options", "--save", "now"}, "options takes 0 arguments, not 1"},
@@ -353,6 +360,7 @@ TEST_F(CliFixture, HelpAndManPageNameEveryCommandAndNode) {
         {"get NODE", ".BI get \" NODE\""},
         {"save NODE FILE", ".BI save \" NODE FILE\""},
         {"set-clock", ".B set\\-clock"},
+        {"alarm set TIME", ".BI \"alarm set\" \" TIME\""},
         {"ringtone show FILE", ".BI \"ringtone show\" \" FILE\""},
         {"ringtone send FILE LOCATION", ".BI \"ringtone send\" \" FILE LOCATION\""},
         {"ringtone save FILE OUT", ".BI \"ringtone save\" \" FILE OUT\""},

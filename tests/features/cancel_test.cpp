@@ -2,10 +2,13 @@
 // phone is asked nothing more, the link is closed and the status reads "Cancelled", no box.
 #include "ReaderHarness.h"
 #include "features/bookmarks.h"
+#include "features/calendar.h"
 #include "features/datetime.h"
 #include "features/information.h"
 #include "features/phonebook.h"
+#include "features/profiles.h"
 #include "features/sms.h"
+#include "features/wapsettings.h"
 
 #include <cstring>
 #include <functional>
@@ -166,6 +169,48 @@ TEST(Cancel, EachReaderStopsAtTheNextLibraryCall) {
              return records.size();
          },
          2},
+        {"calendar: the second note is the call in progress",
+         [](Cancelling& f) {
+             f.h.phone.getNextCalendar = [&f](GSM_CalendarEntry* note, bool) {
+                 if (f.h.phone.CountCalls("GetNextCalendar") == 2)
+                     f.Cancel();
+                 note->Location = f.h.phone.CountCalls("GetNextCalendar");
+                 return ERR_NONE;
+             };
+         },
+         [](Cancelling& f) {
+             RecordArray<CCalendarNote> records;
+             ReadCalendar(f.h.ctx, records);
+             return records.size();
+         },
+         2},
+        {"profiles: the third profile is the call in progress",
+         [](Cancelling& f) {
+             f.h.phone.getProfile = [&f](GSM_Profile* profile) {
+                 if (profile->Location == 3)
+                     f.Cancel();
+                 return ERR_NONE;
+             };
+         },
+         [](Cancelling& f) {
+             RecordArray<CProfile> records;
+             ReadProfiles(f.h.ctx, records);
+             return records.size();
+         },
+         3},
+        {"WAP settings: the first set is the call in progress",
+         [](Cancelling& f) {
+             f.h.phone.getWAPSettings = [&f](GSM_MultiWAPSettings*) {
+                 f.Cancel();
+                 return ERR_NONE;
+             };
+         },
+         [](Cancelling& f) {
+             RecordArray<CWAPsettings> records;
+             ReadWAPSettings(f.h.ctx, records);
+             return records.size();
+         },
+         1},
         {"information: the manufacturer is the call in progress",
          [](Cancelling& f) {
              f.h.phone.getManufacturer = [&f](char* value) {

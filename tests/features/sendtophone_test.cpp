@@ -56,7 +56,7 @@ TEST_F(SendFixture, TestWarnsBeforeTheRun) {
 }
 
 TEST_F(SendFixture, OtherNodesDoNothing) {
-    for (const char* node : {"date time", "Ringtone", "ringtones", "Clock", "Alarm", "SMS Messages",
+    for (const char* node : {"date time", "Ringtone", "ringtones", "Clock", "alarm", "SMS Messages",
                              "Test ", "", "Netmonitor"}) {
         SCOPED_TRACE(node);
         SendToPhone(ctx, view, node);

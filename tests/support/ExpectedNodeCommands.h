@@ -10,7 +10,7 @@ struct ExpectedNodeCommands {
     bool get, send, open, save;
 };
 
-inline constexpr std::array<ExpectedNodeCommands, 14> kExpectedNodeCommands{{
+inline constexpr std::array<ExpectedNodeCommands, 18> kExpectedNodeCommands{{
     {"Information", true, false, false, false},
     {"Phone Memory", true, false, false, true},
     {"SIM", true, false, false, true},
@@ -25,6 +25,10 @@ inline constexpr std::array<ExpectedNodeCommands, 14> kExpectedNodeCommands{{
     {"Ringtones", false, true, true, true},
     {"NetMonitor", false, true, false, false},
     {"Test", false, true, false, false},
+    {"Calendar", true, false, false, true},
+    {"Settings", true, false, false, true},
+    {"Alarm", true, true, false, true},
+    {"Profiles", true, false, false, true},
 }};
 
 // The row for node; all false for a node that enables nothing.

@@ -47,6 +47,10 @@ TELVANE_SCRIPTED(GetMemoryStatus, getMemoryStatus, GSM_MemoryStatus)
 TELVANE_SCRIPTED(GetSMSC, getSMSC, GSM_SMSC)
 TELVANE_SCRIPTED(GetSMSFolders, getSMSFolders, GSM_SMSFolders)
 TELVANE_SCRIPTED(GetWAPBookmark, getWAPBookmark, GSM_WAPBookmark)
+TELVANE_SCRIPTED(GetAlarm, getAlarm, GSM_Alarm)
+TELVANE_SCRIPTED(SetAlarm, setAlarm, GSM_Alarm)
+TELVANE_SCRIPTED(GetProfile, getProfile, GSM_Profile)
+TELVANE_SCRIPTED(GetWAPSettings, getWAPSettings, GSM_MultiWAPSettings)
 #undef TELVANE_SCRIPTED
 
 GSM_Error ScriptedBinding::GetIMEI(char* v) {
@@ -77,6 +81,10 @@ GSM_Error ScriptedBinding::GetSIMIMSI(char* v) {
 GSM_Error ScriptedBinding::GetNextSMS(GSM_MultiSMSMessage* sms, bool start) {
     calls.push_back("GetNextSMS");
     return getNextSMS ? getNextSMS(sms, start) : ERR_NOTSUPPORTED;
+}
+GSM_Error ScriptedBinding::GetNextCalendar(GSM_CalendarEntry* note, bool start) {
+    calls.push_back("GetNextCalendar");
+    return getNextCalendar ? getNextCalendar(note, start) : ERR_NOTSUPPORTED;
 }
 
 GSM_Error ScriptedBinding::SetRingtone(GSM_Ringtone* ringtone, int* length) {

@@ -26,6 +26,10 @@ public:
     std::function<GSM_Error(GSM_SMSFolders*)> getSMSFolders;
     std::function<GSM_Error(GSM_MultiSMSMessage*, bool)> getNextSMS;
     std::function<GSM_Error(GSM_WAPBookmark*)> getWAPBookmark;
+    std::function<GSM_Error(GSM_Alarm*)> getAlarm, setAlarm;
+    std::function<GSM_Error(GSM_Profile*)> getProfile;
+    std::function<GSM_Error(GSM_CalendarEntry*, bool)> getNextCalendar;
+    std::function<GSM_Error(GSM_MultiWAPSettings*)> getWAPSettings;
     std::function<GSM_Error(GSM_Ringtone*, int*)> setRingtone;
     std::function<GSM_Error(std::uint8_t)> enableTestCommands;
     std::function<GSM_Error(int, char*)> netmonitorPage;
@@ -70,6 +74,11 @@ public:
     GSM_Error GetHardware(char* value) override;
     GSM_Error GetPPM(char* value) override;
     GSM_Error GetSIMIMSI(char* value) override;
+    GSM_Error GetAlarm(GSM_Alarm* alarm) override;
+    GSM_Error SetAlarm(GSM_Alarm* alarm) override;
+    GSM_Error GetProfile(GSM_Profile* profile) override;
+    GSM_Error GetNextCalendar(GSM_CalendarEntry* note, bool start) override;
+    GSM_Error GetWAPSettings(GSM_MultiWAPSettings* settings) override;
 
     std::string ModelCode() override { return modelCode; }
     std::string FirmwareVersion() override { return firmwareVersion; }

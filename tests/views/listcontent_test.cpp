@@ -70,12 +70,12 @@ const HeadingCase kHeadingCases[] = {
       "Message Alert Tone", "Keypad Tones", "Warning Tones", "Screen Saver",
       "Screen Saver Time Out", "Screen Saver Number"}},
     {"Date Time", {"Date Time"}},
-    {"Alarm", {}},
+    {"Alarm", {"Location", "Time", "Repeating", "Text"}},
+    {"Calendar", {"Location", "Type", "Start", "Alarm", "Text", "Phone", "Repeat"}},
     {"Ringtones", {}},
     // Names without a column set, and near misses of names with one.
     {"Phone", {}},
     {"Phonebook", {}},
-    {"Calendar", {}},
     {"WAP", {}},
     {"Logos", {}},
     {"Startup", {}},
@@ -104,12 +104,11 @@ TEST_F(ViewFixture, ANodeWithoutAColumnSetShowsNothing) {
     AddPhoneBook(1, "SIM", "Ann", "123");
     view.ShowNode("SIM", false);
     ASSERT_EQ(list.rows.size(), 1u);
-    view.ShowNode("Calendar", false);
+    view.ShowNode("Logos", false);
     EXPECT_THAT(list.headings, IsEmpty());
     EXPECT_EQ(FormatListContent(list), "");
-    // "Alarm" has an empty set: no columns and no rows.
     view.ShowNode("SIM", false);
-    view.ShowNode("Alarm", false);
+    view.ShowNode("Clock", false);
     EXPECT_THAT(list.headings, IsEmpty());
     EXPECT_THAT(list.rows, IsEmpty());
 }
@@ -210,13 +209,43 @@ TEST_F(ViewFixture, RingtonesShowsTheNameUpToTheFirstColonOnlyWhenLoaded) {
     }
 }
 
-TEST_F(ViewFixture, SettingsAndProfilesShowTheirColumnsWithoutRows) {
-    for (const char* node : {"Settings", "Profiles"}) {
-        view.ShowNode("Bookmarks", false);
-        view.ShowNode(node, true); // nothing to read for these
-        EXPECT_FALSE(list.headings.empty()) << node;
-        EXPECT_THAT(list.rows, IsEmpty()) << node;
+TEST_F(ViewFixture, TheFourPhoneSettingsNodesShowTheirRecordsInArrayOrder) {
+    auto alarm = std::make_unique<CAlarm>();
+    alarm->m_nLocation = 1;
+    alarm->m_strTime = "07:30";
+    alarm->m_strRepeating = "Yes";
+    data().m_arrAlarm.push_back(std::move(alarm));
+    for (const int location : {1, 2}) {
+        auto note = std::make_unique<CCalendarNote>();
+        note->m_nLocation = location;
+        note->m_strType = location == 1 ? "Meeting" : "Call";
+        note->m_strPhone = location == 1 ? "" : "+447700900101";
+        data().m_arrCalendar.push_back(std::move(note));
+        auto profile = std::make_unique<CProfile>();
+        profile->m_nLocation = location;
+        profile->m_strName = location == 1 ? "General (active)" : "Silent (default name)";
+        profile->m_strScreenSaverNumber = "3";
+        data().m_arrProfiles.push_back(std::move(profile));
     }
+    auto set = std::make_unique<CWAPsettings>();
+    set->m_nLocation = 4;
+    set->m_strSetName = "Operator";
+    set->m_strPassword = "secret";
+    data().m_arrWapSettings.push_back(std::move(set));
+
+    view.ShowNode("Alarm", false);
+    EXPECT_THAT(list.rows, ElementsAre(Row{"1", "07:30", "Yes", ""}));
+    view.ShowNode("Calendar", false);
+    EXPECT_THAT(list.rows, ElementsAre(Row{"1", "Meeting", "", "", "", "", ""},
+                                       Row{"2", "Call", "", "", "", "+447700900101", ""}));
+    view.ShowNode("Profiles", false);
+    EXPECT_THAT(
+        list.rows,
+        ElementsAre(Row{"1", "General (active)", "", "", "", "", "", "", "", "", "", "3"},
+                    Row{"2", "Silent (default name)", "", "", "", "", "", "", "", "", "", "3"}));
+    view.ShowNode("Settings", false);
+    EXPECT_THAT(list.rows, ElementsAre(Row{"4", "Operator", "", "", "", "", "", "", "", "", "", "",
+                                           "", "secret"}));
     EXPECT_THAT(binding.calls, IsEmpty());
 }
 

@@ -89,17 +89,12 @@ TEST_F(ReadFixture, ADisabledCommandNeverRuns) {
         NodeCommand command;
         const char* node;
     } cases[] = {
-        {NodeCommand::GetFromPhone, "Ringtones"},
-        {NodeCommand::GetFromPhone, "Alarm"},
-        {NodeCommand::GetFromPhone, "Settings"},
-        {NodeCommand::GetFromPhone, "Profiles"},
-        {NodeCommand::GetFromPhone, "bookmarks"},
-        {NodeCommand::SendToPhone, "Alarm"},
-        {NodeCommand::SendToPhone, "Information"},
-        {NodeCommand::OpenFile, "SIM"},
-        {NodeCommand::SaveToFile, "Dialed"},
-        {NodeCommand::SaveToFile, "Date Time"},
-        {NodeCommand::SaveToFile, ""},
+        {NodeCommand::GetFromPhone, "Ringtones"}, {NodeCommand::GetFromPhone, "Clock"},
+        {NodeCommand::GetFromPhone, "WAP"},       {NodeCommand::GetFromPhone, "Logos"},
+        {NodeCommand::GetFromPhone, "bookmarks"}, {NodeCommand::SendToPhone, "Profiles"},
+        {NodeCommand::SendToPhone, "Calendar"},   {NodeCommand::SendToPhone, "Information"},
+        {NodeCommand::OpenFile, "SIM"},           {NodeCommand::SaveToFile, "Dialed"},
+        {NodeCommand::SaveToFile, "Date Time"},   {NodeCommand::SaveToFile, ""},
     };
     view.ShowNode("Bookmarks", false);
     for (const auto& c : cases) {
@@ -138,10 +133,10 @@ TEST(NodeCommandsTest, EnablingFollowsTheTablePerNode) {
 
 TEST(NodeCommandsTest, NodesAreListedInTreeOrderWithTheCommandIds) {
     EXPECT_THAT(NodesForCommand(NodeCommand::SaveToFile),
-                ElementsAre("Phone Memory", "SIM", "Own", "Bookmarks", "Ringtones", "SMSC Settings",
-                            "SMS Messages"));
+                ElementsAre("Phone Memory", "SIM", "Own", "Calendar", "Settings", "Bookmarks",
+                            "Ringtones", "SMSC Settings", "SMS Messages", "Alarm", "Profiles"));
     EXPECT_THAT(NodesForCommand(NodeCommand::SendToPhone),
-                ElementsAre("Ringtones", "Date Time", "NetMonitor", "Test"));
+                ElementsAre("Ringtones", "Alarm", "Date Time", "NetMonitor", "Test"));
     EXPECT_EQ(static_cast<int>(NodeCommand::GetFromPhone), 32772);
     EXPECT_EQ(static_cast<int>(NodeCommand::SaveToFile), 32775);
     EXPECT_EQ(CommandName(NodeCommand::OpenFile), "Open file...");
