@@ -152,13 +152,16 @@ TEST_F(WindowOnItsOwnAtPhone, SendToPhoneOnDateTimeSetsThePhoneClockWithItsSecon
 
 // The demo phone's nodes as a backup over AT reads them: the call registers count what was read
 // before the library's error at location 11; the calendar, WAP settings, bookmarks and profiles
-// have no AT command, and the simulated modem answers no alarm command.
+// have no AT command, and the phone's alarm of 07:30 comes in 27.007's six fields, which libgammu
+// 1.42 cannot read: the summary says so in place of a count.
 const std::string kAtBackupLines =
     "Information: 3\nPhone Memory: 8\nSIM: 9\nOwn: 1\nDialed: 3\nReceived: 2\nMissing: 3\n"
     "Calendar: not supported: Function not supported by phone.\n"
     "Settings: not supported: Function not supported by phone.\n"
     "Bookmarks: not supported: Function not supported by phone.\nSMSC Settings: 1\n"
-    "SMS Messages: 12\nAlarm: not supported: Function not supported by phone.\nDate Time: 1\n"
+    "SMS Messages: 12\nAlarm: not supported: The phone's alarm could not be read: libgammu 1.42 "
+    "reads an AT phone's alarm only as \"+CALA: <time>\" or in five fields, and takes any other "
+    "answer for no alarm. The phone may have an alarm set.\nDate Time: 1\n"
     "Profiles: not supported: Function not supported by phone.\n";
 
 TEST_F(WindowOnItsOwnAtPhone, BackUpPhoneReadsWhatTheAtPhoneServesIntoTheChosenFolder) {

@@ -378,31 +378,12 @@ TEST_F(WindowOnItsOwnPhone, OptionsSendTheNextReadToTheChosenPortAndSaveOptionsS
 }
 
 // The demo phone's nodes as a backup over a Nokia bus reads them.
-// The calendar, WAP settings, alarm and profiles lines follow the demo phone's description.
 const std::string kDemoBackupLines = "Information: 8\nPhone Memory: 8\nSIM: 9\nOwn: 1\nDialed: 3\n"
-                                     "Received: 2\nMissing: 3\nCalendar: \nSettings: \n"
+                                     "Received: 2\nMissing: 3\nCalendar: 5\nSettings: 2\n"
                                      "Bookmarks: 4\nSMSC Settings: 3\nSMS Messages: 12\n"
-                                     "Alarm: \nDate Time: 1\nProfiles: \n";
-
-// Whether the simulated phone answers the calendar: a backup over a Nokia bus stops at the first
-// node the phone does not answer.
-bool AnswersTheCalendar(const RecordedPhone& phone) {
-    GammuBinding binding;
-    PhoneConfig config;
-    config.device = phone.Device();
-    config.connection = phone.Connection();
-    binding.Configure(config);
-    if (binding.InitConnection(1) != ERR_NONE)
-        return false;
-    auto note = std::make_unique<GSM_CalendarEntry>();
-    const GSM_Error result = binding.GetNextCalendar(note.get(), true);
-    binding.TerminateConnection();
-    return result == ERR_NONE || result == ERR_EMPTY || result == ERR_INVALIDLOCATION;
-}
+                                     "Alarm: 1\nDate Time: 1\nProfiles: 5\n";
 
 TEST_F(WindowOnItsOwnPhone, BackUpPhoneReadsEveryNodeOnOneConnectionIntoTheChosenFolder) {
-    if (!AnswersTheCalendar(phone))
-        GTEST_SKIP() << "telvane-phonesim does not answer the calendar yet";
     const std::string parent = files.Path();
     user.ClickNode("SMS Messages");
     phone.Mark();
