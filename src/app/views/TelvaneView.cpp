@@ -49,6 +49,8 @@ void CTelvaneView::ShowNode(const std::string& node, bool readFirst) {
     FitColumns();
 }
 void CTelvaneView::SendToPhone(const std::string& node) {
+    // The node then shows what the send left in its list: the alarm as the phone reads it back.
+    m_nodeAfterOperation = node;
     RunPhoneOperation([this, node] { m_core.SendToPhone(node); });
 }
 void CTelvaneView::OpenRingtoneFile(const std::string& node) {
