@@ -84,6 +84,17 @@ std::vector<Gesture> AtReadingGestures() {
          .trigger = kGetByTreeMenu,
          .requests = {"AT+CCLK?"},
          .list = kDateTimeList},
+        // The phone's alarm of 07:30 comes in 27.007's six fields, which libgammu 1.42 reads as
+        // none: the user is told it could not be read, not that there is no alarm.
+        {.name = "GetAlarmTheLibraryCannotRead",
+         .node = "Alarm",
+         .trigger = kGetByButton,
+         .dialogs = {OkBox("The phone's alarm could not be read: libgammu 1.42 reads an AT "
+                           "phone's alarm only as \"+CALA: <time>\" or in five fields, and takes "
+                           "any other answer for no alarm. The phone may have an alarm set.",
+                           QMessageBox::Information)},
+         .requests = {"AT+CALA?"},
+         .list = {{"Location", "Time", "Repeating", "Text"}}},
 
         // What needs a Nokia bus: the phone hears the connect only.
         {.name = "SendNetMonitorPageNeedsANokiaBus",
