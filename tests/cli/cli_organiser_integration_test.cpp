@@ -1,6 +1,6 @@
-// telvane-cli against telvane-phonesim's demo phone over FBUS and MBUS: the alarm, profiles,
-// calendar and WAP settings as the phone description holds them, the alarm set and read back
-// from the phone's record, and the calendar's iCalendar file read by Python's vobject.
+// telvane-cli against telvane-phonesim's demo phone over FBUS, DLR-3 and MBUS: the alarm,
+// profiles, calendar and WAP settings as the phone description holds them, the alarm set and
+// read back from the phone's record, and the calendar's iCalendar file read by Python's vobject.
 #include "phonesim_process.h"
 #include "support/run_binary.h"
 
@@ -183,7 +183,7 @@ TEST_P(OrganiserOnBus, TheCalendarSavedAsICalendarKeepsThePhonesLocalTimes) {
                         "\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(DemoPhone, OrganiserOnBus, ::testing::Values("fbus", "mbus"),
+INSTANTIATE_TEST_SUITE_P(DemoPhone, OrganiserOnBus, ::testing::Values("fbus", "dlr3", "mbus"),
                          [](const auto& info) { return info.param; });
 
 // Over AT the simulated 3330 answers AT+CALA? in 27.007's six fields, which libgammu 1.42 reads
