@@ -5,7 +5,6 @@
 #include "DemoPhoneShown.h"
 #include "WindowGestures.h"
 #include "features/PhoneTestNames.h"
-#include "phone/PhoneBinding.h"
 #include "platform/SettingsStore.h"
 #include "support/ExpectedNodeCommands.h"
 
