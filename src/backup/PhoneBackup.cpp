@@ -45,10 +45,12 @@ private:
 class NodePrompts : public UnattendedPrompts {
 public:
     MessageAnswer MessageBox(const std::string& text, MessageButtons buttons,
-                             MessageIcon) override {
+                             MessageIcon icon) override {
         if (m_first.empty())
             m_first = text;
         ++m_boxes;
+        if (icon != MessageIcon::Information)
+            ++m_warnings;
         switch (buttons) {
         case MessageButtons::Ok:
             return MessageAnswer::Ok;
@@ -64,8 +66,11 @@ public:
     void Clear() {
         m_first.clear();
         m_boxes = 0;
+        m_warnings = 0;
     }
     bool Shown() const { return m_boxes > 0; }
+    // Every box was a note: the read did not fail, the library could not tell all.
+    bool OnlyNotes() const { return m_boxes > 0 && m_warnings == 0; }
     // The first box's text on one line.
     std::string Reason() const {
         std::string text = m_first;
@@ -80,11 +85,18 @@ public:
 private:
     std::string m_first;
     int m_boxes = 0;
+    int m_warnings = 0;
 };
 
 bool IsUnsupported(GSM_Error result) {
     return result == ERR_NOTSUPPORTED || result == ERR_NOTIMPLEMENTED ||
            result == ERR_OTHERCONNECTIONREQUIRED;
+}
+
+// The read ended without an error, but a note says the library cannot tell what the phone holds
+// (an AT phone's alarm): nothing was backed up, and it is no failure the user could mend.
+bool CannotBeRead(GSM_Error result, const NodePrompts& prompts) {
+    return result == ERR_EMPTY && prompts.OnlyNotes();
 }
 
 // The phone no longer answers or the line broke: every further node would fail the same way.
@@ -224,7 +236,7 @@ private:
             }
         } else if (!m_prompts.Shown() || EndsAtTheLastLocation(node.node, result))
             node.outcome = NodeOutcome::Read;
-        else if (IsUnsupported(result))
+        else if (IsUnsupported(result) || CannotBeRead(result, m_prompts))
             node.outcome = NodeOutcome::Unsupported;
         else
             node.outcome = NodeOutcome::Failed;

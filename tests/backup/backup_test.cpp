@@ -444,6 +444,35 @@ TEST_F(BackupFixture, AMemoryReadToItsLastLocationIsWhole) {
     EXPECT_EQ(NodeLines(second)[1], "Phone Memory: 1, then failed: " + Text(ERR_UNKNOWN));
 }
 
+TEST_F(BackupFixture, AnAlarmTheLibraryCannotReadOverAtIsToldAndIsNoFailure) {
+    // Over AT libgammu 1.42 answers "empty" for a +CALA reply it cannot read.
+    h.phone.getAlarm = [](GSM_Alarm*) { return ERR_EMPTY; };
+    struct Case {
+        const char* connection;
+        const char* line;
+        bool file;
+    };
+    const Case cases[] = {
+        {"fbus", "Alarm: 0", true},
+        {"at",
+         "Alarm: not supported: The phone's alarm could not be read: libgammu 1.42 reads an "
+         "AT phone's alarm only as \"+CALA: <time>\" or in five fields, and takes any other "
+         "answer for no alarm. The phone may have an alarm set.",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.connection);
+        h.options.SetConnection(c.connection);
+        const BackupResult result = Run();
+        EXPECT_EQ(NodeLines(result)[12], c.line);
+        EXPECT_EQ(JudgeBackup(result), BackupVerdict::Complete);
+        EXPECT_EQ(h.status.LastMessage(), "Ready");
+        EXPECT_EQ(Files().count("alarm.csv"), c.file ? 1u : 0u);
+        EXPECT_THAT(h.BoxTexts(), IsEmpty()) << "the note goes into the summary";
+        std::filesystem::remove_all(Folder());
+    }
+}
+
 TEST_F(BackupFixture, AStopRequestEndsTheBackupBetweenTwoNodes) {
     int asked = 0;
     const BackupResult result = Run(SystemFileOutput(), [&] { return ++asked > 3; });

@@ -50,9 +50,6 @@ struct SimulatedPhone {
             run.folder = made.front();
         return run;
     }
-    // Whether the simulated phone answers the nodes read after the call registers (the calendar
-    // first); a backup over a Nokia bus stops at the first node the phone does not answer.
-    bool AnswersTheCalendar() { return Cli({"get", "Calendar"}).code == 0; }
     // How many connections the simulator saw: on a Nokia bus libgammu's connect asks for the
     // profile feature once; over AT it starts with ESC, and once more during its set-up.
     int Connections() const {
@@ -99,17 +96,16 @@ std::string NodeLines(const phonesim::PhoneDescription& phone, const std::string
         {"Dialed", memory("DC")},
         {"Received", memory("RC")},
         {"Missing", memory("MC")},
-        // The calendar, WAP settings, alarm and profiles of the description.
-        {"Calendar", ""},
-        {"Settings", ""},
+        {"Calendar", std::to_string(phone.calendar.size())},
+        {"Settings", std::to_string(phone.wapSettings.size())},
         {"Bookmarks", std::to_string(phone.bookmarks.size())},
         {"Startup", logos.first},
         {"Operator", logos.second},
         {"SMSC Settings", std::to_string(phone.smsCentres.size())},
         {"SMS Messages", std::to_string(phone.sms.messages.size())},
-        {"Alarm", ""},
+        {"Alarm", phone.alarm ? "1" : "0"},
         {"Date Time", phone.clock ? "1" : "0"},
-        {"Profiles", ""},
+        {"Profiles", std::to_string(phone.profiles.size())},
     };
     std::string lines;
     for (const auto& [node, count] : counts) {
@@ -191,8 +187,6 @@ TEST(CliBackup, TheDemoPhoneOverFbusOnOneConnection) {
     if (!logos)
         GTEST_SKIP() << kNoLogos;
     SimulatedPhone demo(file, "fbus");
-    if (!demo.AnswersTheCalendar())
-        GTEST_SKIP() << "telvane-phonesim does not answer the calendar yet";
 
     const BackupRun run = demo.Backup();
     EXPECT_EQ(run.cli.code, 0) << run.cli.out << run.cli.err;
@@ -231,7 +225,7 @@ TEST(CliBackup, TheDemoPhoneOverFbusOnOneConnection) {
                                                         "wap-settings.csv",
                                                         "alarm.csv",
                                                         "profiles.csv"}));
-    EXPECT_EQ(demo.Connections(), 2) << "the backup's, and the calendar's read before it";
+    EXPECT_EQ(demo.Connections(), 1);
 
     for (const auto& [vcf, memory] : {std::pair{"phone-memory.vcf", "ME"},
                                       std::pair{"sim.vcf", "SM"}, std::pair{"own.vcf", "ON"}}) {
@@ -252,11 +246,9 @@ TEST(CliBackup, EachSavableNodesCsvIsWhatSaveToFileWrites) {
     if (!LogoRows(phonesim_test::shippedPhone("demo.json"), "mbus"))
         GTEST_SKIP() << kNoLogos;
     SimulatedPhone demo(phonesim_test::shippedPhone("demo.json"), "mbus");
-    if (!demo.AnswersTheCalendar())
-        GTEST_SKIP() << "telvane-phonesim does not answer the calendar yet";
     const BackupRun run = demo.Backup();
     ASSERT_EQ(run.cli.code, 0) << run.cli.out << run.cli.err;
-    EXPECT_EQ(demo.Connections(), 2) << "the backup's, and the calendar's read before it";
+    EXPECT_EQ(demo.Connections(), 1);
     const std::pair<const char*, const char*> nodes[] = {{"Phone Memory", "phone-memory.csv"},
                                                          {"SIM", "sim.csv"},
                                                          {"Own", "own.csv"},
@@ -288,6 +280,12 @@ TEST(CliBackup, TheModemOverAtWithWhatItDoesNotSupport) {
     EXPECT_EQ(run.cli.code, 0) << "what the phone does not support is no failure";
     EXPECT_THAT(run.cli.err, IsEmpty());
     const std::string refused = "Function not supported by phone.";
+    // The modem answers AT+CALA? with no alarm, which libgammu 1.42 cannot tell from one it
+    // cannot read.
+    const std::string kAtAlarmNote =
+        "The phone's alarm could not be read: libgammu 1.42 reads an AT phone's alarm only as "
+        "\"+CALA: <time>\" or in five fields, and takes any other answer for no alarm. The "
+        "phone may have an alarm set.";
     // Over AT: the model, the firmware, the IMEI, the IMSI, signal, battery and network.
     EXPECT_THAT(run.cli.out, ::testing::EndsWith("\n\n" + NodeLines(phone, "7",
                                                                     {{"Phone Memory", refused},
@@ -299,7 +297,7 @@ TEST(CliBackup, TheModemOverAtWithWhatItDoesNotSupport) {
                                                                      {"Bookmarks", refused},
                                                                      {"Startup", refused},
                                                                      {"Operator", refused},
-                                                                     {"Alarm", refused},
+                                                                     {"Alarm", kAtAlarmNote},
                                                                      {"Profiles", refused}})));
     EXPECT_EQ(modem.Connections(), 1);
     EXPECT_FALSE(Names(run.folder).count("bookmarks.csv")) << "nothing read, nothing written";
@@ -353,8 +351,6 @@ TEST(CliBackup, ACablePulledMidwayLeavesWholeFilesAndTheNextBackupWorks) {
     EXPECT_EQ(begins, static_cast<std::size_t>(entries));
     EXPECT_THAT(cards, ::testing::EndsWith("END:VCARD\r\n"));
 
-    if (!demo.AnswersTheCalendar())
-        GTEST_SKIP() << "telvane-phonesim does not answer the calendar yet";
     const BackupRun next = demo.Backup();
     EXPECT_EQ(next.cli.code, 0) << next.cli.out << next.cli.err;
     EXPECT_THAT(next.cli.out, HasSubstr("\nPhone Memory: 8\nSIM: 9\n"));

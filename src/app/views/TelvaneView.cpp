@@ -58,8 +58,9 @@ void CTelvaneView::ShowNode(const std::string& node, bool readFirst) {
     ShowLogoPicture(node);
 }
 void CTelvaneView::SendToPhone(const std::string& node) {
-    // A logo sent is shown as the phone holds it, read back, once the operation has ended.
-    if (IsLogoNode(node) && !(m_pWorker && m_pWorker->IsRunning()))
+    // The node then shows what the send left in its list, as the phone holds it read back (the
+    // alarm, a logo), once the operation has ended.
+    if (!(m_pWorker && m_pWorker->IsRunning()))
         m_nodeAfterOperation = node;
     RunPhoneOperation([this, node] { m_core.SendToPhone(node); });
 }

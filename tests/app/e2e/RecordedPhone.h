@@ -42,6 +42,8 @@ public:
                 events.push_back(r.at("command").get<std::string>());
             else if (event == "set-datetime")
                 events.push_back(event + " " + r.at("value").get<std::string>());
+            else if (event == "alarm-set")
+                events.push_back(event + " " + r.at("time").get<std::string>());
             else if (event == "ringtone")
                 events.push_back(event + " " + r.at("format").get<std::string>() + " at " +
                                  std::to_string(r.at("location").get<int>()));

@@ -25,6 +25,9 @@ const QStringList kPhonebookFilters{QStringLiteral("CSV Files (*.csv)"),
 const QStringList kSmsFilters{QStringLiteral("CSV Files (*.csv)"),
                               QStringLiteral("SMS Backup Files (*.smsbackup)"),
                               QStringLiteral("All Files (*.*)")};
+const QStringList kCalendarFilters{
+    QStringLiteral("CSV Files (*.csv)"), QStringLiteral("iCalendar Files (*.ics)"),
+    QStringLiteral("vCalendar Files (*.vcs)"), QStringLiteral("All Files (*.*)")};
 const QStringList kRingtoneSaveFilters{
     QStringLiteral("RTTL Files (*.rtx)"), QStringLiteral("MIDI Files (*.mid)"),
     QStringLiteral("WAV Files (*.wav)"), QStringLiteral("All Files (*.*)")};

@@ -86,6 +86,17 @@ std::vector<Gesture> AtReadingGestures() {
          .trigger = kGetByTreeMenu,
          .requests = {"AT+CCLK?"},
          .list = kDateTimeList},
+        // The phone's alarm of 07:30 comes in 27.007's six fields, which libgammu 1.42 reads as
+        // none: the user is told it could not be read, not that there is no alarm.
+        {.name = "GetAlarmTheLibraryCannotRead",
+         .node = "Alarm",
+         .trigger = kGetByButton,
+         .dialogs = {OkBox("The phone's alarm could not be read: libgammu 1.42 reads an AT "
+                           "phone's alarm only as \"+CALA: <time>\" or in five fields, and takes "
+                           "any other answer for no alarm. The phone may have an alarm set.",
+                           QMessageBox::Information)},
+         .requests = {"AT+CALA?"},
+         .list = {{"Location", "Time", "Repeating", "Text"}}},
 
         // What needs a Nokia bus: the phone hears the connect only.
         {.name = "SendNetMonitorPageNeedsANokiaBus",
@@ -154,7 +165,8 @@ TEST_F(WindowOnItsOwnAtPhone, SendToPhoneOnDateTimeSetsThePhoneClockWithItsSecon
 
 // The demo phone's nodes as a backup over AT reads them: the call registers up to their used
 // count; the calendar, WAP settings, bookmarks, logos and profiles have no AT command, and the
-// simulated modem answers no alarm command.
+// phone's alarm of 07:30 comes in 27.007's six fields, which libgammu 1.42 cannot read: the
+// summary says so in place of a count.
 const std::string kAtBackupLines =
     "Information: 6\nPhone Memory: 8\nSIM: 9\nOwn: 1\nDialed: 3\nReceived: 2\nMissing: 3\n"
     "Calendar: not supported: Function not supported by phone.\n"
@@ -162,7 +174,9 @@ const std::string kAtBackupLines =
     "Bookmarks: not supported: Function not supported by phone.\n"
     "Startup: not supported: Function not supported by phone.\n"
     "Operator: not supported: Function not supported by phone.\nSMSC Settings: 1\n"
-    "SMS Messages: 12\nAlarm: not supported: Function not supported by phone.\nDate Time: 1\n"
+    "SMS Messages: 12\nAlarm: not supported: The phone's alarm could not be read: libgammu 1.42 "
+    "reads an AT phone's alarm only as \"+CALA: <time>\" or in five fields, and takes any other "
+    "answer for no alarm. The phone may have an alarm set.\nDate Time: 1\n"
     "Profiles: not supported: Function not supported by phone.\n";
 
 TEST_F(WindowOnItsOwnAtPhone, BackUpPhoneReadsWhatTheAtPhoneServesIntoTheChosenFolder) {

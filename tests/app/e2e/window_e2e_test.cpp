@@ -60,6 +60,64 @@ std::string TestResults() {
 const std::vector<std::string> kSimRequests = {"03: 00 01 00 07 03", "03: 00 01 00 01 03 01 00",
                                                "03: 00 01 00 01 03 18 00"};
 
+// The demo phone's organiser: the menu's names of the profile values, the active profile marked,
+// and the default names where libgammu reads only profile 1's own.
+const ListLines kProfilesList = {
+    {"Item", "Name", "Incoming Call Alert", "Ringtone ID", "Ringing Volume", "Vibrating Alert",
+     "Message Alert Tone", "Keypad Tones", "Warning Tones", "Screen Saver", "Screen Saver Time Out",
+     "Screen Saver Number"},
+    {"1", "General", "Ringing", "18", "Level 3", "Off", "Standard", "Level 2", "On", "On",
+     "1 minute", "1"},
+    {"2", "Silent (default name)", "Off", "18", "Level 1", "On", "No tone", "Off", "Off", "On",
+     "1 minute", "1"},
+    {"3", "Discreet (default name) (active)", "Beep once", "23", "Level 1", "On", "Beep once",
+     "Level 1", "Off", "Off", "20 seconds", "1"},
+    {"4", "Loud (default name)", "Ascending", "31", "Level 5", "On", "Ascending", "Level 3", "On",
+     "On", "5 minutes", "2"},
+    {"5", "My style (default name)", "Ring once", "40", "Level 2", "Off", "Special", "Level 2",
+     "On", "On", "10 minutes", "4"}};
+const ListLines kCalendarList = {
+    {"Location", "Type", "Start", "Alarm", "Text", "Phone", "Repeat"},
+    {"1", "Meeting", "Tue May  7 09:30:00 2024", "Tue May  7 09:15:00 2024", "Team meeting", "",
+     ""},
+    {"2", "Call", "Tue May  7 18:00:00 2024", "", "Call Mum", "01632960481", ""},
+    {"3", "Reminder", "Fri May 10 08:00:00 2024", "", "Pay the rent", "", ""},
+    {"4", "Birthday", "Wed Jun 12 00:00:00 2024", "Tue Jun 11 20:00:00 2024", "Jo's birthday", "",
+     "Every year"},
+    {"5", "Reminder", "Tue May 14 10:30:00 2024", "Tue May 14 09:30:00 2024", "Dentist at 10:30",
+     "", ""}};
+const ListLines kWapSettingsList = {
+    {"Number", "Set Name", "Homepage", "Connection Type", "Connection Security", "Bearer",
+     "Dial-up Number", "IP address", "Login Type", "Authentication Type", "Data Call Type",
+     "Data Call Speed", "User Name", "Password"},
+    {"1", "Home WAP", "http://wap.homenet.example", "Temporary", "Off", "Data", "+447973100973",
+     "192.168.71.35", "Automatic", "Normal", "Analogue", "9600", "wap", "wap"},
+    {"2", "Work portal", "http://wap.work.example/start", "Continuous", "On", "SMS",
+     "+447700900888", "10.20.30.40", "Automatic", "Secure", "ISDN", "14400", "alice", "s3cret"}};
+const ListLines kAlarmList = {{"Location", "Time", "Repeating", "Text"}, {"1", "07:30", "Yes", ""}};
+
+// The calendar as the library's iCalendar writer gives it, in the phone's local times.
+const std::string kCalendarIcs =
+    "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Telvane//Telvane//EN\r\n"
+    "BEGIN:VEVENT\r\nUID:calendar-1\r\nSTATUS:CONFIRMED\r\nCATEGORIES:MEETING\r\n"
+    "DTSTART:20240507T093000\r\nAALARM:20240507T091500\r\nSUMMARY:Team meeting\r\n"
+    "X-MOZILLA-ALARM-DEFAULT-UNITS:minutes\r\nX-MOZILLA-ALARM-DEFAULT-LENGTH:15\r\n"
+    "BEGIN:VALARM\r\nTRIGGER;VALUE=DURATION\r\n :-PT15M\r\nEND:VALARM\r\nEND:VEVENT\r\n"
+    "BEGIN:VEVENT\r\nUID:calendar-2\r\nSTATUS:CONFIRMED\r\nCATEGORIES:PHONE CALL\r\n"
+    "DTSTART:20240507T180000\r\nSUMMARY:Call Mum\r\nDESCRIPTION:01632960481\r\nEND:VEVENT\r\n"
+    "BEGIN:VEVENT\r\nUID:calendar-3\r\nSTATUS:CONFIRMED\r\nCATEGORIES:DATE\r\n"
+    "DTSTART:20240510T080000\r\nSUMMARY:Pay the rent\r\nEND:VEVENT\r\n"
+    "BEGIN:VEVENT\r\nUID:calendar-4\r\nSTATUS:CONFIRMED\r\nCATEGORIES:ANNIVERSARY\r\n"
+    "DTSTART;VALUE=DATE:20240612\r\nSUMMARY:Jo's birthday\r\n"
+    "X-MOZILLA-RECUR-DEFAULT-UNITS:years\r\nX-MOZILLA-ALARM-DEFAULT-UNITS:hours\r\n"
+    "X-MOZILLA-ALARM-DEFAULT-LENGTH:4\r\nBEGIN:VALARM\r\nTRIGGER;VALUE=DURATION\r\n :-PT4H\r\n"
+    "END:VALARM\r\nEND:VEVENT\r\n"
+    "BEGIN:VEVENT\r\nUID:calendar-5\r\nSTATUS:CONFIRMED\r\nCATEGORIES:DATE\r\n"
+    "DTSTART:20240514T103000\r\nAALARM:20240514T093000\r\nSUMMARY:Dentist at 10:30\r\n"
+    "X-MOZILLA-ALARM-DEFAULT-UNITS:hours\r\nX-MOZILLA-ALARM-DEFAULT-LENGTH:1\r\n"
+    "BEGIN:VALARM\r\nTRIGGER;VALUE=DURATION\r\n :-PT1H\r\nEND:VALARM\r\nEND:VEVENT\r\n"
+    "END:VCALENDAR\r\n";
+
 // The gestures that leave the phone as it was; they share one simulated phone.
 std::vector<Gesture> ReadingGestures() {
     const auto mode = [](std::string name, const char* entry, const char* page,
@@ -145,6 +203,29 @@ std::vector<Gesture> ReadingGestures() {
          .trigger = kGetByTreeMenu,
          .requests = {"11: 00 01 00 62"},
          .list = kDateTimeList},
+        {.name = "GetAlarm",
+         .node = "Alarm",
+         .trigger = kGetByMenu,
+         .requests = {"11: 00 01 00 6D"},
+         .list = kAlarmList},
+        {.name = "GetProfiles",
+         .node = "Profiles",
+         .trigger = kGetByButton,
+         // Every name asked of profile 1 (the library's request), each profile's features,
+         // then past the last profile.
+         .requests = {"05: 00 01 00 1A 00", "05: 00 01 00 13 01 00 00", "05: 00 01 00 13 01 04 09",
+                      "05: 00 01 00 13 01 05 00"},
+         .list = kProfilesList},
+        {.name = "GetCalendar",
+         .node = "Calendar",
+         .trigger = kGetByTreeMenu,
+         .requests = {"13: 00 01 00 66 01", "13: 00 01 00 66 05", "13: 00 01 00 66 06"},
+         .list = kCalendarList},
+        {.name = "GetWapSettings",
+         .node = "Settings",
+         .trigger = kGetByMenu,
+         .requests = {"3F: 00 01 00 15 00", "3F: 00 01 00 15 01", "3F: 00 01 00 15 02"},
+         .list = kWapSettingsList},
 
         {.name = "SendNetMonitorPage",
          .node = "NetMonitor",
@@ -224,6 +305,50 @@ std::vector<Gesture> ReadingGestures() {
          .savedAs = "sms.csv",
          .filters = kSmsFilters,
          .bytes = kSmsFile},
+        {.name = "SaveCalendarAsICalendar",
+         .node = "Calendar",
+         .trigger = kSaveByMenu,
+         .savedAs = "calendar.ics",
+         .filters = kCalendarFilters,
+         .bytes = kCalendarIcs},
+        {.name = "SaveCalendarAsCsv",
+         .node = "Calendar",
+         .trigger = kSaveByTreeMenu,
+         .savedAs = "calendar.csv",
+         .filters = kCalendarFilters,
+         .bytes =
+             Join({"1,Meeting,Tue May  7 09:30:00 2024,Tue May  7 09:15:00 2024,Team meeting,,",
+                   "2,Call,Tue May  7 18:00:00 2024,,Call Mum,01632960481,",
+                   "3,Reminder,Fri May 10 08:00:00 2024,,Pay the rent,,",
+                   "4,Birthday,Wed Jun 12 00:00:00 2024,Tue Jun 11 20:00:00 2024,"
+                   "Jo's birthday,,Every year",
+                   "5,Reminder,Tue May 14 10:30:00 2024,Tue May 14 09:30:00 2024,"
+                   "Dentist at 10:30,,"})},
+        {.name = "SaveWapSettings",
+         .node = "Settings",
+         .trigger = kSaveByTreeMenu,
+         .savedAs = "wap.csv",
+         .bytes = Join({"1,Home WAP,http://wap.homenet.example,Temporary,Off,Data,+447973100973,"
+                        "192.168.71.35,Automatic,Normal,Analogue,9600,wap,wap",
+                        "2,Work portal,http://wap.work.example/start,Continuous,On,SMS,"
+                        "+447700900888,10.20.30.40,Automatic,Secure,ISDN,14400,alice,s3cret"})},
+        {.name = "SaveAlarm",
+         .node = "Alarm",
+         .trigger = kSaveByMenu,
+         .savedAs = "alarm.csv",
+         .bytes = Join({"1,07:30,Yes,"})},
+        {.name = "SaveProfiles",
+         .node = "Profiles",
+         .trigger = kSaveByTreeMenu,
+         .savedAs = "profiles.csv",
+         .bytes = Join({"1,General,Ringing,18,Level 3,Off,Standard,Level 2,On,On,1 minute,1",
+                        "2,Silent (default name),Off,18,Level 1,On,No tone,Off,Off,On,1 minute,1",
+                        "3,Discreet (default name) (active),Beep once,23,Level 1,On,Beep once,"
+                        "Level 1,Off,Off,20 seconds,1",
+                        "4,Loud (default name),Ascending,31,Level 5,On,Ascending,Level 3,On,On,"
+                        "5 minutes,2",
+                        "5,My style (default name),Ring once,40,Level 2,Off,Special,Level 2,On,On,"
+                        "10 minutes,4"})},
     };
 }
 
@@ -254,26 +379,13 @@ TEST(WindowGestures, EveryEnabledPairOfTheEnablingTableIsCovered) {
     for (const Gesture& g : ReadingGestures())
         if (g.node)
             covered.insert({g.node, command(g.trigger)});
-    // WindowOnItsOwnPhone below: the clock set; the ringtone opened, sent and saved.
+    // WindowOnItsOwnPhone below: the clock and the alarm set; the ringtone opened, sent and saved.
     for (const auto& pair :
          std::initializer_list<std::pair<std::string, std::string>>{{"Date Time", "send"},
+                                                                    {"Alarm", "send"},
                                                                     {"Ringtones", "open"},
                                                                     {"Ringtones", "send"},
                                                                     {"Ringtones", "save"}})
-        covered.insert(pair);
-    // Not yet given here: telvane-phonesim does not answer the alarm, calendar, profiles and WAP
-    // settings requests yet. Until it does, tests/app/window_test.cpp gives "Alarm" get and send
-    // on libgammu's dummy phone.
-    for (const auto& pair :
-         std::initializer_list<std::pair<std::string, std::string>>{{"Calendar", "get"},
-                                                                    {"Calendar", "save"},
-                                                                    {"Settings", "get"},
-                                                                    {"Settings", "save"},
-                                                                    {"Alarm", "get"},
-                                                                    {"Alarm", "send"},
-                                                                    {"Alarm", "save"},
-                                                                    {"Profiles", "get"},
-                                                                    {"Profiles", "save"}})
         covered.insert(pair);
     // WindowOnItsOwnPhone below: logo files opened and saved; logos read and sent.
     for (const char* node : {"Startup", "Operator"})
@@ -309,6 +421,55 @@ TEST_F(WindowOnItsOwnPhone, SendToPhoneOnDateTimeSetsThePhoneClockToTheComputers
     // The library sends no seconds.
     EXPECT_TRUE(set == Minute(before) + ":00" || set == Minute(after) + ":00") << set;
     EXPECT_EQ(user.List(), (ListLines{{"Date Time"}, {""}})) << "nothing was read";
+}
+
+TEST_F(WindowOnItsOwnPhone, SendToPhoneOnAlarmSetsTheTypedTimeAndReadsItBack) {
+    user.ClickNode("Alarm");
+    phone.Mark();
+    // The Input dialog shows the phone's alarm; the one typed is set and read back.
+    EXPECT_TRUE(user::Perform(
+        [&] { user.Give(ToolButton("Send to Phone")); },
+        {InputDialog("07:30", "06:45", Press(QMessageBox::Ok))},
+        [&] {
+            return user::AllOf(
+                {RecordDiffers(phone.Events(),
+                               {"11: 00 01 00 6D", "11: 00 01 00 6B 01 20 03 02 06 2D 00",
+                                "alarm-set 06:45", "11: 00 01 00 6D"}),
+                 user::Differs("the message", user.Message(), std::string("Ready")),
+                 ListDiffers(user.List(), {{"Location", "Time", "Repeating", "Text"},
+                                           {"1", "06:45", "Yes", ""}})});
+        }));
+
+    // A malformed time is refused and nothing is set; Cancel sets nothing either.
+    phone.Mark();
+    EXPECT_TRUE(user::Perform(
+        [&] { user.Give(kSendByMenu); },
+        {InputDialog("06:45", "25:00", Press(QMessageBox::Ok)),
+         OkBox("\"25:00\" is not an alarm time. Type it as HH:MM, from 00:00 to 23:59; the alarm "
+               "was not changed.",
+               QMessageBox::Warning)},
+        [&] {
+            const std::vector<std::string> events = phone.Events();
+            return std::none_of(events.begin(), events.end(),
+                                [](const std::string& e) {
+                                    return e.starts_with("alarm-set") ||
+                                           e.starts_with("11: 00 01 00 6B");
+                                })
+                       ? user::Differs("the message", user.Message(), std::string("Ready"))
+                       : "the alarm was set: " + ::testing::PrintToString(events);
+        }));
+    phone.Mark();
+    EXPECT_TRUE(user::Perform(
+        [&] { user.Give(kSendByTreeMenu); },
+        {InputDialog("06:45", std::nullopt, Press(QMessageBox::Cancel))},
+        [&] {
+            const std::vector<std::string> events = phone.Events();
+            return std::none_of(events.begin(), events.end(),
+                                [](const std::string& e) { return e.starts_with("alarm-set"); })
+                       ? ListDiffers(user.List(), {{"Location", "Time", "Repeating", "Text"},
+                                                   {"1", "06:45", "Yes", ""}})
+                       : "the alarm was set: " + ::testing::PrintToString(events);
+        }));
 }
 
 TEST_F(WindowOnItsOwnPhone, ARingtoneOpenedIsSentToTheTypedLocationAndSavedBackUnchanged) {
@@ -573,32 +734,13 @@ TEST_F(WindowOnItsOwnPhone, OptionsSendTheNextReadToTheChosenPortAndSaveOptionsS
 }
 
 // The demo phone's nodes as a backup over a Nokia bus reads them.
-// The calendar, WAP settings, alarm, logos and profiles lines follow the demo phone's
-// description.
+// The logos' counts are those of the demo phone's description.
 const std::string kDemoBackupLines = "Information: 11\nPhone Memory: 8\nSIM: 9\nOwn: 1\nDialed: 3\n"
-                                     "Received: 2\nMissing: 3\nCalendar: \nSettings: \n"
+                                     "Received: 2\nMissing: 3\nCalendar: 5\nSettings: 2\n"
                                      "Bookmarks: 4\nStartup: *\nOperator: *\nSMSC Settings: 3\n"
-                                     "SMS Messages: 12\nAlarm: \nDate Time: 1\nProfiles: \n";
-
-// Whether the simulated phone answers the calendar: a backup over a Nokia bus stops at the first
-// node the phone does not answer.
-bool AnswersTheCalendar(const RecordedPhone& phone) {
-    GammuBinding binding;
-    PhoneConfig config;
-    config.device = phone.Device();
-    config.connection = phone.Connection();
-    binding.Configure(config);
-    if (binding.InitConnection(1) != ERR_NONE)
-        return false;
-    auto note = std::make_unique<GSM_CalendarEntry>();
-    const GSM_Error result = binding.GetNextCalendar(note.get(), true);
-    binding.TerminateConnection();
-    return result == ERR_NONE || result == ERR_EMPTY || result == ERR_INVALIDLOCATION;
-}
+                                     "SMS Messages: 12\nAlarm: 1\nDate Time: 1\nProfiles: 5\n";
 
 TEST_F(WindowOnItsOwnPhone, BackUpPhoneReadsEveryNodeOnOneConnectionIntoTheChosenFolder) {
-    if (!AnswersTheCalendar(phone))
-        GTEST_SKIP() << "telvane-phonesim does not answer the calendar yet";
     if (!AnswersLogos(phone))
         GTEST_SKIP() << kNoLogos;
     const std::string parent = files.Path();
