@@ -268,8 +268,7 @@ TEST_F(BackupFixture, EveryNodeIsReadOnceOverOneConnectionIntoANewFolder) {
                             "Backing up Received (6 of 17)...", "Backing up Missing (7 of 17)...",
                             "Backing up Calendar (8 of 17)...", "Backing up Settings (9 of 17)...",
                             "Backing up Bookmarks (10 of 17)...",
-                            "Backing up Startup (11 of 17)...",
-                            "Backing up Operator (12 of 17)...",
+                            "Backing up Startup (11 of 17)...", "Backing up Operator (12 of 17)...",
                             "Backing up SMSC Settings (13 of 17)...",
                             "Backing up SMS Messages (14 of 17)...",
                             "Backing up Alarm (15 of 17)...", "Backing up Date Time (16 of 17)...",
@@ -412,9 +411,9 @@ TEST_F(BackupFixture, APhoneThatStopsAnsweringEndsTheBackupAtThatNode) {
                             "SIM: 1, then failed: " + Text(ERR_TIMEOUT), "Own: not read",
                             "Dialed: not read", "Received: not read", "Missing: not read",
                             "Calendar: not read", "Settings: not read", "Bookmarks: not read",
-                            "Startup: not read", "Operator: not read",
-                            "SMSC Settings: not read", "SMS Messages: not read", "Alarm: not read",
-                            "Date Time: not read", "Profiles: not read"));
+                            "Startup: not read", "Operator: not read", "SMSC Settings: not read",
+                            "SMS Messages: not read", "Alarm: not read", "Date Time: not read",
+                            "Profiles: not read"));
     EXPECT_EQ(h.phone.CountCalls("InitConnection"), 1);
     EXPECT_EQ(h.phone.CountCalls("GetMemoryStatus"), 2) << "nothing asked after the SIM";
     EXPECT_EQ(Files(),
@@ -464,7 +463,12 @@ TEST_F(BackupFixture, AnAlarmTheLibraryCannotReadOverAtIsToldAndIsNoFailure) {
         SCOPED_TRACE(c.connection);
         h.options.SetConnection(c.connection);
         const BackupResult result = Run();
-        EXPECT_EQ(NodeLines(result)[12], c.line);
+        const auto lines = NodeLines(result);
+        const auto alarm = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.starts_with("Alarm:");
+        });
+        ASSERT_NE(alarm, lines.end());
+        EXPECT_EQ(*alarm, c.line);
         EXPECT_EQ(JudgeBackup(result), BackupVerdict::Complete);
         EXPECT_EQ(h.status.LastMessage(), "Ready");
         EXPECT_EQ(Files().count("alarm.csv"), c.file ? 1u : 0u);
