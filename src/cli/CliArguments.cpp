@@ -26,6 +26,7 @@ constexpr std::array kCommands = {
     CommandSpec{"selftest", CliCommand::Selftest, 0},
     CommandSpec{"options", CliCommand::Options, 0},
     CommandSpec{"backup", CliCommand::Backup, 1},
+    CommandSpec{"send-sms", CliCommand::SendSms, 2}, // TEXT may be left out
 };
 
 constexpr std::array kRingtoneCommands = {
@@ -55,9 +56,9 @@ constexpr std::array kFormats = {
 };
 
 // Long options without a short form.
-enum LongOnly { kSave = 256, kYes };
+enum LongOnly { kSave = 256, kYes, kSmsc, kReport };
 
-constexpr std::array<option, 10> kOptions = {{
+constexpr std::array<option, 12> kOptions = {{
     {"port", required_argument, nullptr, 'p'},
     {"connection", required_argument, nullptr, 'c'},
     {"separator", required_argument, nullptr, 's'},
@@ -67,6 +68,8 @@ constexpr std::array<option, 10> kOptions = {{
     {"version", no_argument, nullptr, 'V'},
     {"save", no_argument, nullptr, kSave},
     {"yes", no_argument, nullptr, kYes},
+    {"smsc", required_argument, nullptr, kSmsc},
+    {"report", no_argument, nullptr, kReport},
     {nullptr, 0, nullptr, 0},
 }};
 // ':' first: a missing value is told apart from an unknown option.
@@ -141,6 +144,10 @@ std::optional<UsageError> ParseCommandArguments(CliRequest& request,
         request.value = rest[0];
         return std::nullopt;
     }
+    case CliCommand::SendSms:
+        request.smsNumber = rest[0];
+        request.smsText = rest.size() > 1 ? rest[1] : "-";
+        return std::nullopt;
     case CliCommand::Help:
     case CliCommand::Version:
     case CliCommand::SetClock:
@@ -178,6 +185,8 @@ std::variant<CliRequest, UsageError> ParseCommand(CliRequest request,
     request.command = spec->command;
     std::vector<std::string> rest(operands.begin() + static_cast<std::ptrdiff_t>(at),
                                   operands.end());
+    if (request.command == CliCommand::SendSms && rest.size() == 1)
+        rest.emplace_back("-");
     if (rest.size() != spec->arguments)
         return UsageError{name + " takes " + std::to_string(spec->arguments) + " argument" +
                           (spec->arguments == 1 ? "" : "s") + ", not " +
@@ -189,6 +198,9 @@ std::variant<CliRequest, UsageError> ParseCommand(CliRequest request,
                           "selftest --yes"};
     if (request.confirmed && request.command != CliCommand::Selftest)
         return UsageError{"--yes belongs to the selftest command"};
+    if ((request.smscGiven || request.deliveryReport) && request.command != CliCommand::SendSms)
+        return UsageError{std::string(request.smscGiven ? "--smsc" : "--report") +
+                          " belongs to the send-sms command"};
     if (request.formatGiven && request.command != CliCommand::Get)
         return UsageError{"--format belongs to the get command"};
     if (auto error = ParseCommandArguments(request, rest))
@@ -273,6 +285,13 @@ std::variant<CliRequest, UsageError> ParseCliArguments(const std::vector<std::st
             break;
         case kYes:
             request.confirmed = true;
+            break;
+        case kSmsc:
+            request.smsc = value;
+            request.smscGiven = true;
+            break;
+        case kReport:
+            request.deliveryReport = true;
             break;
         case ':':
             error = UsageError{OffendingOption(argv) + " needs a value"};

@@ -20,6 +20,7 @@ enum class CliCommand {
     Selftest,
     Options,
     Backup,
+    SendSms,
 };
 
 // How get prints its list: TAB-separated as the window shows it, CSV lines, or JSON.
@@ -45,6 +46,11 @@ struct CliRequest {
     bool saveOptions = false; // options --save
     bool confirmed = false;   // selftest --yes
     bool formatGiven = false;
+    std::string smsNumber;       // send-sms
+    std::string smsText;         // send-sms: the text; "-": read from stdin
+    std::string smsc;            // send-sms --smsc
+    bool deliveryReport = false; // send-sms --report
+    bool smscGiven = false;
 };
 
 struct UsageError {

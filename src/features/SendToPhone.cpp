@@ -6,6 +6,7 @@
 #include "features/netmonitor.h"
 #include "features/phonetests.h"
 #include "features/ringtones.h"
+#include "features/smssend.h"
 
 #include <array>
 #include <optional>
@@ -29,6 +30,24 @@ void SendLoadedRingtone(FeatureContext& ctx, CTelvaneViewData& view) {
     SendRingtone(ctx, view.m_strRingtone, InputToNumber(*typed));
 }
 
+// The compose dialog offers the rows of the phonebook read last and the first SMS centre set's
+// number, when they were read.
+void ComposeAndSendSms(FeatureContext& ctx, CTelvaneViewData& view) {
+    SmsComposeRequest request;
+    for (const auto& row : view.m_arrPhoneBook)
+        if (!row->m_strNumber.empty())
+            request.contacts.emplace_back(row->m_strName, row->m_strNumber);
+    for (const auto& set : view.m_arrSMSC)
+        if (set->m_nLocation == 1)
+            request.smsc = set->m_strNumber;
+    const std::optional<SmsDraft> draft = ctx.prompts.ComposeSms(request);
+    if (!draft)
+        return;
+    const SmsSendResult result = SendSms(ctx, *draft);
+    if (result.complete)
+        ctx.prompts.MessageBox(result.message, MessageButtons::Ok, MessageIcon::Information);
+}
+
 void RequestNetmonitorPage(FeatureContext& ctx, CTelvaneViewData&) {
     RunNetMonitor(ctx);
 }
@@ -41,11 +60,12 @@ struct SendAction {
     void (*run)(FeatureContext&, CTelvaneViewData&);
 };
 
-constexpr std::array<SendAction, 4> kSendActions = {{
+constexpr std::array<SendAction, 5> kSendActions = {{
     {"Date Time", SendClock},
     {"Ringtones", SendLoadedRingtone},
     {"NetMonitor", RequestNetmonitorPage},
     {"Test", RunTests},
+    {"SMS Messages", ComposeAndSendSms},
 }};
 
 } // namespace

@@ -17,7 +17,7 @@ constexpr std::array kTable = {
     NodeCommandRow{"Bookmarks", true, false, false, true},
     NodeCommandRow{"Ringtones", false, true, true, true},
     NodeCommandRow{"SMSC Settings", true, false, false, true},
-    NodeCommandRow{"SMS Messages", true, false, false, true},
+    NodeCommandRow{"SMS Messages", true, true, false, true},
     NodeCommandRow{"Date Time", true, true, false, false},
     NodeCommandRow{"NetMonitor", false, true, false, false},
     NodeCommandRow{"Test", false, true, false, false},

@@ -20,7 +20,7 @@ inline constexpr std::array<ExpectedNodeCommands, 14> kExpectedNodeCommands{{
     {"Missing", true, false, false, false},
     {"Bookmarks", true, false, false, true},
     {"SMSC Settings", true, false, false, true},
-    {"SMS Messages", true, false, false, true},
+    {"SMS Messages", true, true, false, true},
     {"Date Time", true, true, false, false},
     {"Ringtones", false, true, true, true},
     {"NetMonitor", false, true, false, false},

@@ -49,6 +49,13 @@ TELVANE_SCRIPTED(GetSMSFolders, getSMSFolders, GSM_SMSFolders)
 TELVANE_SCRIPTED(GetWAPBookmark, getWAPBookmark, GSM_WAPBookmark)
 #undef TELVANE_SCRIPTED
 
+GSM_Error ScriptedBinding::SendSMS(GSM_SMSMessage* sms, int* status, int* reference) {
+    calls.push_back("SendSMS");
+    *status = 0;
+    *reference = -1;
+    return sendSMS ? sendSMS(sms, status, reference) : ERR_NOTSUPPORTED;
+}
+
 GSM_Error ScriptedBinding::GetIMEI(char* v) {
     return Text("GetIMEI", getIMEI, v);
 }

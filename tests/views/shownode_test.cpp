@@ -141,7 +141,7 @@ TEST(NodeCommandsTest, NodesAreListedInTreeOrderWithTheCommandIds) {
                 ElementsAre("Phone Memory", "SIM", "Own", "Bookmarks", "Ringtones", "SMSC Settings",
                             "SMS Messages"));
     EXPECT_THAT(NodesForCommand(NodeCommand::SendToPhone),
-                ElementsAre("Ringtones", "Date Time", "NetMonitor", "Test"));
+                ElementsAre("Ringtones", "SMS Messages", "Date Time", "NetMonitor", "Test"));
     EXPECT_EQ(static_cast<int>(NodeCommand::GetFromPhone), 32772);
     EXPECT_EQ(static_cast<int>(NodeCommand::SaveToFile), 32775);
     EXPECT_EQ(CommandName(NodeCommand::OpenFile), "Open file...");

@@ -145,6 +145,8 @@ struct Faults {
     double powerCycleSeconds = 2.0;
     int unplugAfterRequests = -1; // per connection, once per run; negative: never
     std::optional<LineNoise> garbage;
+    // Messages to send are refused (02/03 on the bus, +CMS ERROR over AT) and not recorded.
+    bool refuseSend = false;
 };
 
 struct PhoneDescription {
