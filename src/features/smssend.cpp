@@ -109,7 +109,7 @@ std::string SentSoFar(const std::vector<int>& references, int parts) {
     if (references.empty())
         return "No part of the message was sent.";
     return std::to_string(references.size()) + " of " + std::to_string(parts) +
-           (references.size() == 1 ? " part was" : " parts were") +
+           (references.size() == 1 ? " parts was" : " parts were") +
            " sent:" + ReferenceLines(references);
 }
 
