@@ -18,7 +18,8 @@ namespace {
 // 200 characters of the GSM alphabet: two concatenated parts of 153 and 47.
 const std::string kLongText =
     "Dear Sam, the train from Leeds is late again, so I will be at the station at 18:45 instead "
-    "of 18:10. Could you wait by the cafe? Bring the blue umbrella; it is raining here (a lot!!)";
+    "of 18:10. Could you wait by the cafe? Bring the blue umbrella; it is raining here (a lot!!) "
+    "See you soon, Kim";
 
 // A Cyrillic greeting and a letter outside the GSM alphabet: UCS-2.
 const std::string kUnicodeText = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82, Zo\xC3\xAB!";
@@ -120,6 +121,7 @@ DecodedPart Decode(const std::string& hex) {
 }
 
 TEST(CliSendSms, ALongTextGoesAsTwoConcatenatedPartsOnEveryBus) {
+    ASSERT_EQ(kLongText.size(), 200u);
     for (const Bus& bus : kBuses) {
         SendingPhone phone(bus);
         const CliResult result = phone.Run({"send-sms", "+447700900123", kLongText});

@@ -232,7 +232,9 @@ TEST(WindowGestures, EveryEnabledPairOfTheEnablingTableIsCovered) {
          std::initializer_list<std::pair<std::string, std::string>>{{"Date Time", "send"},
                                                                     {"Ringtones", "open"},
                                                                     {"Ringtones", "send"},
-                                                                    {"Ringtones", "save"}})
+                                                                    {"Ringtones", "save"},
+                                                                    // window_sms_e2e_test.cpp
+                                                                    {"SMS Messages", "send"}})
         covered.insert(pair);
     for (const ExpectedNodeCommands& row : kExpectedNodeCommands) {
         const std::string node(row.node);
