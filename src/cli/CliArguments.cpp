@@ -185,6 +185,9 @@ std::variant<CliRequest, UsageError> ParseCommand(CliRequest request,
     request.command = spec->command;
     std::vector<std::string> rest(operands.begin() + static_cast<std::ptrdiff_t>(at),
                                   operands.end());
+    if (request.command == CliCommand::SendSms && (rest.empty() || rest.size() > 2))
+        return UsageError{"send-sms takes NUMBER and an optional TEXT, not " +
+                          std::to_string(rest.size()) + " arguments"};
     if (request.command == CliCommand::SendSms && rest.size() == 1)
         rest.emplace_back("-");
     if (rest.size() != spec->arguments)
