@@ -194,6 +194,32 @@ TEST(CliSendSms, APhoneThatRefusesSendingFailsTheFirstPartAndSendsNoMore) {
     }
 }
 
+TEST(CliSendSms, TheTextFromStdinLosesOnlyItsLastLineEnd) {
+    for (const std::vector<std::string>& text : {std::vector<std::string>{"-"}, {}}) {
+        SendingPhone phone(kBuses[0]);
+        std::ofstream(phone.work.File("message.txt")) << "Line one\nLine two\n";
+        std::vector<std::string> command = {"/bin/sh",
+                                            "-c",
+                                            "exec \"$0\" \"$@\" < message.txt",
+                                            TELVANE_BIN_DIR "/telvane-cli",
+                                            "--port",
+                                            phone.sim.slavePath(),
+                                            "--connection",
+                                            "fbus",
+                                            "send-sms",
+                                            "+447700900123"};
+        command.insert(command.end(), text.begin(), text.end());
+        const CliResult result = RunProgram(command, phone.work.Path(),
+                                            {{"XDG_CONFIG_HOME", phone.config.Path()},
+                                             {"XDG_STATE_HOME", phone.work.Path()},
+                                             {"LC_ALL", "C"}});
+        EXPECT_EQ(result.code, 0) << result.err;
+        const auto sent = phone.Events("sms-send");
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(Decode(sent[0].at("pdu")).text, "Line one\nLine two");
+    }
+}
+
 TEST(CliSendSms, ARefusedMessageNeverConnects) {
     SendingPhone phone(kBuses[0]);
     const CliResult result = phone.Run({"send-sms", "0770-900", "Hello"});
