@@ -247,7 +247,11 @@ GSM_Error GammuBinding::SendSMS(GSM_SMSMessage* sms, int* status, int* reference
             error = ERR_TIMEOUT;
             break;
         }
-        GSM_ReadDevice(m_state, TRUE);
+        // A read that fails (a cable pulled, the device gone) will not bring the answer.
+        if (GSM_ReadDevice(m_state, TRUE) < 0) {
+            error = ERR_DEVICEREADERROR;
+            break;
+        }
     }
     GSM_SetSendSMSStatusCallback(m_state, nullptr, nullptr);
     *status = answer.status;
