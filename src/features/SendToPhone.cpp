@@ -30,12 +30,12 @@ void SendLoadedRingtone(FeatureContext& ctx, CTelvaneViewData& view) {
     SendRingtone(ctx, view.m_strRingtone, InputToNumber(*typed));
 }
 
-// The compose dialog offers the rows of the phonebook read last and the first SMS centre set's
-// number, when they were read.
+// The compose dialog offers the named rows with a number of the phonebook (or call register)
+// read last, and the first SMS centre set's number, when they were read.
 void ComposeAndSendSms(FeatureContext& ctx, CTelvaneViewData& view) {
     SmsComposeRequest request;
     for (const auto& row : view.m_arrPhoneBook)
-        if (!row->m_strNumber.empty())
+        if (!row->m_strName.empty() && !row->m_strNumber.empty())
             request.contacts.emplace_back(row->m_strName, row->m_strNumber);
     for (const auto& set : view.m_arrSMSC)
         if (set->m_nLocation == 1)
