@@ -253,7 +253,7 @@ TEST(SendToPhoneOnSms, TheDialogOffersTheReadNamesAndTheFirstCentre) {
     SmsHarness h;
     for (const auto& [name, number] :
          {std::pair{"Alice Brown", "+447700900101"}, std::pair{"No number", ""},
-          std::pair{"Gym", "01632960877"}}) {
+          std::pair{"", "01632960123"}, std::pair{"Gym", "01632960877"}}) {
         auto row = std::make_unique<CPhoneBook>();
         row->m_strName = name;
         row->m_strNumber = number;
