@@ -38,6 +38,10 @@ std::optional<std::string> InterfaceThreadPrompts::FolderName(const FolderDialog
     return m_calls.Ask([&] { return m_target.FolderName(request); });
 }
 
+std::optional<SmsDraft> InterfaceThreadPrompts::ComposeSms(const SmsComposeRequest& request) {
+    return m_calls.Ask([&] { return m_target.ComposeSms(request); });
+}
+
 void InterfaceThreadTextPane::AppendText(const std::string& text) {
     m_calls.Post([&target = m_target, text] { target.AppendText(text); });
 }

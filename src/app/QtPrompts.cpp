@@ -2,6 +2,7 @@
 // the normal cursor even while a command holds the wait cursor.
 #include "app/QtPrompts.h"
 
+#include "app/ComposeSmsDialog.h"
 #include "app/InputDialog.h"
 #include "platform/FileFilter.h"
 
@@ -131,4 +132,9 @@ std::optional<std::string> QtPrompts::FolderName(const FolderDialogRequest& requ
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst().toLocal8Bit().toStdString();
+}
+
+std::optional<SmsDraft> QtPrompts::ComposeSms(const SmsComposeRequest& request) {
+    NormalCursor cursor;
+    return CComposeSmsDialog::Ask(request, m_parent);
 }

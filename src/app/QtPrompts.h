@@ -17,6 +17,7 @@ public:
     std::optional<std::string> OpenFileName(const FileDialogRequest& request) override;
     std::optional<std::string> SaveFileName(const FileDialogRequest& request) override;
     std::optional<std::string> FolderName(const FolderDialogRequest& request) override;
+    std::optional<SmsDraft> ComposeSms(const SmsComposeRequest& request) override;
 
 private:
     std::optional<std::string> FileName(const FileDialogRequest& request, bool save);

@@ -30,6 +30,7 @@ constexpr std::array kCommands = {
     CommandSpec{"options", CliCommand::Options, 0},
     CommandSpec{"backup", CliCommand::Backup, 1},
     CommandSpec{"restore", CliCommand::Restore, 1},
+    CommandSpec{"send-sms", CliCommand::SendSms, 2}, // TEXT may be left out
 };
 
 constexpr std::array kRingtoneCommands = {
@@ -90,9 +91,9 @@ constexpr std::array kFormats = {
 };
 
 // Long options without a short form.
-enum LongOnly { kSave = 256, kYes, kDryRun, kReplace };
+enum LongOnly { kSave = 256, kYes, kDryRun, kReplace, kSmsc, kReport };
 
-constexpr std::array<option, 12> kOptions = {{
+constexpr std::array<option, 14> kOptions = {{
     {"port", required_argument, nullptr, 'p'},
     {"connection", required_argument, nullptr, 'c'},
     {"separator", required_argument, nullptr, 's'},
@@ -104,6 +105,8 @@ constexpr std::array<option, 12> kOptions = {{
     {"yes", no_argument, nullptr, kYes},
     {"dry-run", no_argument, nullptr, kDryRun},
     {"replace", no_argument, nullptr, kReplace},
+    {"smsc", required_argument, nullptr, kSmsc},
+    {"report", no_argument, nullptr, kReport},
     {nullptr, 0, nullptr, 0},
 }};
 // ':' first: a missing value is told apart from an unknown option.
@@ -217,6 +220,10 @@ std::optional<UsageError> ParseCommandArguments(CliRequest& request,
         if (request.command == CliCommand::LogoSave)
             request.out = rest[2];
         return CheckNode("logo", request.node, {kLogoNodes.begin(), kLogoNodes.end()});
+    case CliCommand::SendSms:
+        request.smsNumber = rest[0];
+        request.smsText = rest.size() > 1 ? rest[1] : "-";
+        return std::nullopt;
     case CliCommand::Help:
     case CliCommand::Version:
     case CliCommand::SetClock:
@@ -256,6 +263,11 @@ std::variant<CliRequest, UsageError> ParseCommand(CliRequest request,
     request.command = spec->command;
     std::vector<std::string> rest(operands.begin() + static_cast<std::ptrdiff_t>(at),
                                   operands.end());
+    if (request.command == CliCommand::SendSms && (rest.empty() || rest.size() > 2))
+        return UsageError{"send-sms takes NUMBER and an optional TEXT, not " +
+                          std::to_string(rest.size()) + " arguments"};
+    if (request.command == CliCommand::SendSms && rest.size() == 1)
+        rest.emplace_back("-");
     if (rest.size() != spec->arguments)
         return UsageError{name + " takes " + std::to_string(spec->arguments) + " argument" +
                           (spec->arguments == 1 ? "" : "s") + ", not " +
@@ -273,6 +285,9 @@ std::variant<CliRequest, UsageError> ParseCommand(CliRequest request,
     if (request.confirmed && request.command != CliCommand::Selftest &&
         request.command != CliCommand::LogoSend && request.command != CliCommand::EntryDelete)
         return UsageError{"--yes belongs to the selftest, logo send and entry delete commands"};
+    if ((request.smscGiven || request.deliveryReport) && request.command != CliCommand::SendSms)
+        return UsageError{std::string(request.smscGiven ? "--smsc" : "--report") +
+                          " belongs to the send-sms command"};
     if (request.formatGiven && request.command != CliCommand::Get)
         return UsageError{"--format belongs to the get command"};
     if (auto error = ParseCommandArguments(request, rest))
@@ -371,6 +386,13 @@ std::variant<CliRequest, UsageError> ParseCliArguments(const std::vector<std::st
             break;
         case kReplace:
             request.replace = true;
+            break;
+        case kSmsc:
+            request.smsc = value;
+            request.smscGiven = true;
+            break;
+        case kReport:
+            request.deliveryReport = true;
             break;
         case ':':
             error = UsageError{OffendingOption(argv) + " needs a value"};

@@ -28,6 +28,7 @@ enum class CliCommand {
     LogoShow,
     LogoSend,
     LogoSave,
+    SendSms,
 };
 
 // How get prints its list: TAB-separated as the window shows it, CSV lines, or JSON.
@@ -58,6 +59,11 @@ struct CliRequest {
     bool formatGiven = false;
     bool dryRun = false;  // restore --dry-run
     bool replace = false; // restore --replace
+    std::string smsNumber;       // send-sms
+    std::string smsText;         // send-sms: the text; "-": read from stdin
+    std::string smsc;            // send-sms --smsc
+    bool deliveryReport = false; // send-sms --report
+    bool smscGiven = false;
 };
 
 struct UsageError {

@@ -12,12 +12,15 @@
 #include "features/contacts.h"
 #include "features/logos.h"
 #include "features/netmonitor.h"
+#include "features/smssend.h"
 #include "phone/PhoneConnection.h"
 #include "settings/OptionsPersistence.h"
 #include "views/ListContent.h"
 #include "views/TelvaneViewCore.h"
 
 #include <iostream>
+#include <iostream>
+#include <iterator>
 #include <optional>
 #include <unistd.h>
 
@@ -163,6 +166,9 @@ private:
                 m_view.RunCommand(NodeCommand::SaveToFile, r.node);
             }
             return false;
+        case CliCommand::SendSms:
+            SendMessage();
+            return false;
         case CliCommand::Help:
         case CliCommand::Version:
             return false;
@@ -303,6 +309,26 @@ private:
             m_exitStatus = kExitNothingRead;
             break;
         }
+    }
+
+    // The references on stdout; a refused or failed message is an error box.
+    void SendMessage() {
+        SmsDraft draft;
+        draft.number = m_request.smsNumber;
+        draft.text = m_request.smsText;
+        draft.smsc = m_request.smsc;
+        draft.deliveryReport = m_request.deliveryReport;
+        if (draft.text == "-") {
+            draft.text.assign(std::istreambuf_iterator<char>(std::cin), {});
+            // The line end a shell's echo or a file leaves is no part of the message.
+            if (draft.text.ends_with('\n'))
+                draft.text.pop_back();
+            if (draft.text.ends_with('\r'))
+                draft.text.pop_back();
+        }
+        const SmsSendResult result = SendSms(m_view.Context(), draft);
+        if (result.complete)
+            m_printed = result.message + "\n";
     }
 
     void Options() {

@@ -58,6 +58,11 @@ Commands:
                                DIR (vCards, the SMS backup, calendar.ics, the logos, a CSV per
                                node, summary.txt);
                                print the summary
+  send-sms NUMBER [TEXT|-] [--smsc=NUMBER] [--report]
+                               send TEXT (none or "-": stdin, UTF-8) to NUMBER, as many parts
+                               as it needs, through the first SMS centre set's number unless
+                               --smsc; --report requests a delivery report; print each part's
+                               message reference
 
 @NODES@A list is printed as a line of column headings, then a line per row, cells separated by TAB;
 a backslash, TAB, CR or LF inside a cell is written as \\, \t, \r or \n. With --format=csv the

@@ -8,6 +8,7 @@
 #include "features/netmonitor.h"
 #include "features/phonetests.h"
 #include "features/ringtones.h"
+#include "features/smssend.h"
 
 #include <array>
 #include <optional>
@@ -42,6 +43,24 @@ void SendOperatorLogo(FeatureContext& ctx, CTelvaneViewData& view) {
     SendLogo(ctx, view, std::string(kOperatorLogoNode));
 }
 
+// The compose dialog offers the named rows with a number of the phonebook (or call register)
+// read last, and the first SMS centre set's number, when they were read.
+void ComposeAndSendSms(FeatureContext& ctx, CTelvaneViewData& view) {
+    SmsComposeRequest request;
+    for (const auto& row : view.m_arrPhoneBook)
+        if (!row->m_strName.empty() && !row->m_strNumber.empty())
+            request.contacts.emplace_back(row->m_strName, row->m_strNumber);
+    for (const auto& set : view.m_arrSMSC)
+        if (set->m_nLocation == 1)
+            request.smsc = set->m_strNumber;
+    const std::optional<SmsDraft> draft = ctx.prompts.ComposeSms(request);
+    if (!draft)
+        return;
+    const SmsSendResult result = SendSms(ctx, *draft);
+    if (result.complete)
+        ctx.prompts.MessageBox(result.message, MessageButtons::Ok, MessageIcon::Information);
+}
+
 void RequestNetmonitorPage(FeatureContext& ctx, CTelvaneViewData&) {
     RunNetMonitor(ctx);
 }
@@ -54,7 +73,7 @@ struct SendAction {
     void (*run)(FeatureContext&, CTelvaneViewData&);
 };
 
-constexpr std::array<SendAction, 7> kSendActions = {{
+constexpr std::array<SendAction, 8> kSendActions = {{
     {"Date Time", SendClock},
     {"Ringtones", SendLoadedRingtone},
     {"NetMonitor", RequestNetmonitorPage},
@@ -62,6 +81,7 @@ constexpr std::array<SendAction, 7> kSendActions = {{
     {"Alarm", SetAlarm},
     {"Startup", SendStartupLogo},
     {"Operator", SendOperatorLogo},
+    {"SMS Messages", ComposeAndSendSms},
 }};
 
 } // namespace

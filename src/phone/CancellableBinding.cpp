@@ -62,6 +62,9 @@ GSM_Error CancellableBinding::SetRingtone(GSM_Ringtone* ringtone, int* length) {
 GSM_Error CancellableBinding::SetDateTime(GSM_DateTime* dateTime) {
     return Ask(&PhoneBinding::SetDateTime, dateTime);
 }
+GSM_Error CancellableBinding::SendSMS(GSM_SMSMessage* sms, int* status, int* reference) {
+    return Ask(&PhoneBinding::SendSMS, sms, status, reference);
+}
 GSM_Error CancellableBinding::GetManufactureMonth(char* value) {
     return Ask(&PhoneBinding::GetManufactureMonth, value);
 }

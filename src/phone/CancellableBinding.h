@@ -36,6 +36,7 @@ public:
     GSM_Error GetWAPBookmark(GSM_WAPBookmark* bookmark) override;
     GSM_Error SetRingtone(GSM_Ringtone* ringtone, int* length) override;
     GSM_Error SetDateTime(GSM_DateTime* dateTime) override;
+    GSM_Error SendSMS(GSM_SMSMessage* sms, int* status, int* reference) override;
     GSM_Error GetManufactureMonth(char* value) override;
     GSM_Error GetProductCode(char* value) override;
     GSM_Error GetOriginalIMEI(char* value) override;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -285,6 +286,49 @@ GSM_Error GammuBinding::SetRingtone(GSM_Ringtone* ringtone, int* length) {
 }
 GSM_Error GammuBinding::SetDateTime(GSM_DateTime* dateTime) {
     return GSM_SetDateTime(m_state, dateTime);
+}
+
+namespace {
+// What the library's send-SMS callback reported.
+struct SendAnswer {
+    bool answered = false;
+    int status = 0;
+    int reference = -1;
+};
+
+void OnSendStatus(GSM_StateMachine*, int status, int reference, void* user) {
+    auto* answer = static_cast<SendAnswer*>(user);
+    answer->answered = true;
+    answer->status = status;
+    answer->reference = reference;
+}
+
+// How long the network's answer to one message may take.
+constexpr auto kSendAnswerWait = std::chrono::seconds(30);
+} // namespace
+
+// The library only writes the message; its answer (02/02 or 02/03 on the Nokia buses, +CMGS or
+// an error over AT) arrives as an incoming frame, read here until the callback has run.
+GSM_Error GammuBinding::SendSMS(GSM_SMSMessage* sms, int* status, int* reference) {
+    SendAnswer answer;
+    GSM_SetSendSMSStatusCallback(m_state, OnSendStatus, &answer);
+    GSM_Error error = GSM_SendSMS(m_state, sms);
+    const auto deadline = std::chrono::steady_clock::now() + kSendAnswerWait;
+    while (error == ERR_NONE && !answer.answered) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            error = ERR_TIMEOUT;
+            break;
+        }
+        // A read that fails (a cable pulled, the device gone) will not bring the answer.
+        if (GSM_ReadDevice(m_state, TRUE) < 0) {
+            error = ERR_DEVICEREADERROR;
+            break;
+        }
+    }
+    GSM_SetSendSMSStatusCallback(m_state, nullptr, nullptr);
+    *status = answer.status;
+    *reference = answer.reference;
+    return error;
 }
 GSM_Error GammuBinding::GetManufactureMonth(char* value) {
     return GSM_GetManufactureMonth(m_state, value);

@@ -65,6 +65,10 @@ public:
     virtual GSM_Error GetWAPBookmark(GSM_WAPBookmark* bookmark) = 0;
     virtual GSM_Error SetRingtone(GSM_Ringtone* ringtone, int* length) = 0;
     virtual GSM_Error SetDateTime(GSM_DateTime* dateTime) = 0;
+    // Sends one message and waits for the phone's answer: ERR_NONE once it came, with status 0
+    // and the message reference when the phone took it, the phone's error number and -1 when
+    // it refused; ERR_TIMEOUT when no answer came.
+    virtual GSM_Error SendSMS(GSM_SMSMessage* sms, int* status, int* reference) = 0;
     virtual GSM_Error GetManufactureMonth(char* value) = 0;
     virtual GSM_Error GetProductCode(char* value) = 0;
     virtual GSM_Error GetOriginalIMEI(char* value) = 0;
@@ -156,6 +160,7 @@ public:
     GSM_Error GetWAPBookmark(GSM_WAPBookmark* bookmark) override;
     GSM_Error SetRingtone(GSM_Ringtone* ringtone, int* length) override;
     GSM_Error SetDateTime(GSM_DateTime* dateTime) override;
+    GSM_Error SendSMS(GSM_SMSMessage* sms, int* status, int* reference) override;
     GSM_Error GetManufactureMonth(char* value) override;
     GSM_Error GetProductCode(char* value) override;
     GSM_Error GetOriginalIMEI(char* value) override;

@@ -3,6 +3,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MessageIcon { None, Information, Warning, Error, Question };
@@ -28,6 +30,21 @@ struct FolderDialogRequest {
     std::string initialFolder; // empty: where the dialog starts on its own
 };
 
+// A message as the compose dialog gives it.
+struct SmsDraft {
+    std::string number;
+    std::string text; // UTF-8
+    std::string smsc; // empty: the number of the phone's first SMS centre set
+    bool deliveryReport = false;
+};
+
+// What the compose dialog starts with: the SMS centre shown, and the names it offers for the
+// number (name, number).
+struct SmsComposeRequest {
+    std::string smsc;
+    std::vector<std::pair<std::string, std::string>> contacts;
+};
+
 class IPrompts {
 public:
     virtual ~IPrompts() = default;
@@ -41,6 +58,8 @@ public:
     virtual std::optional<std::string> SaveFileName(const FileDialogRequest& request) = 0;
     // The folder dialog: the chosen folder's path, nothing after Cancel.
     virtual std::optional<std::string> FolderName(const FolderDialogRequest& request) = 0;
+    // The compose dialog: the message after OK, nothing after Cancel.
+    virtual std::optional<SmsDraft> ComposeSms(const SmsComposeRequest&) { return std::nullopt; }
 };
 
 // Prompts of a front end that has nobody to ask: every dialog is cancelled; message boxes are

@@ -21,7 +21,7 @@ constexpr std::array kTable = {
     NodeCommandRow{"Operator", true, true, true, true},
     NodeCommandRow{"Ringtones", false, true, true, true},
     NodeCommandRow{"SMSC Settings", true, false, false, true},
-    NodeCommandRow{"SMS Messages", true, false, false, true},
+    NodeCommandRow{"SMS Messages", true, true, false, true},
     NodeCommandRow{"Alarm", true, true, false, true},
     NodeCommandRow{"Date Time", true, true, false, false},
     NodeCommandRow{"Profiles", true, false, false, true},

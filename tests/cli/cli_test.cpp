@@ -85,6 +85,12 @@ TEST_F(CliFixture, UsageErrorsExitWithTwoAndTouchNoPhone) {
         {{"options", "--save", "now"}, "options takes 0 arguments, not 1"},
         {{"backup"}, "backup takes 1 argument, not 0"},
         {{"backup", "here", "there"}, "backup takes 1 argument, not 2"},
+        {{"send-sms"}, "send-sms takes NUMBER and an optional TEXT, not 0 arguments"},
+        {{"send-sms", "0770", "Hi", "there"},
+         "send-sms takes NUMBER and an optional TEXT, not 3 arguments"},
+        {{"--report", "get", "SIM"}, "--report belongs to the send-sms command"},
+        {{"--smsc", "+44", "options"}, "--smsc belongs to the send-sms command"},
+        {{"send-sms", "0770", "Hi", "--smsc"}, "--smsc needs a value"},
         {{"get", "SIM", "--save"}, "--save belongs to the options command"},
         {{"--yes", "get", "SIM"},
          "--yes belongs to the selftest, logo send and entry delete commands"},
@@ -427,6 +433,7 @@ TEST_F(CliFixture, HelpAndManPageNameEveryCommandAndNode) {
         {"selftest --yes", ".B selftest \\-\\-yes"},
         {"options [--save]", ".BR options \" [\" \\-\\-save ]"},
         {"backup DIR", ".BI backup \" DIR\""},
+        {"send-sms NUMBER [TEXT|-]", ".BI send\\-sms \" NUMBER\""},
     };
     for (const auto& c : commands) {
         EXPECT_THAT(help, HasSubstr(c.help));

@@ -22,7 +22,7 @@ inline constexpr std::array<ExpectedNodeCommands, 20> kExpectedNodeCommands{{
     {"Startup", true, true, true, true},
     {"Operator", true, true, true, true},
     {"SMSC Settings", true, false, false, true},
-    {"SMS Messages", true, false, false, true},
+    {"SMS Messages", true, true, false, true},
     {"Date Time", true, true, false, false},
     {"Ringtones", false, true, true, true},
     {"NetMonitor", false, true, false, false},

@@ -41,6 +41,8 @@ public:
     std::vector<FileDialogRequest> fileRequests;
     std::deque<std::optional<std::string>> folders; // folder dialog answers; default cancel
     std::vector<FolderDialogRequest> folderRequests;
+    std::deque<std::optional<SmsDraft>> drafts; // compose dialog answers; default cancel
+    std::vector<SmsComposeRequest> composeRequests;
 
     MessageAnswer MessageBox(const std::string& text, MessageButtons buttons,
                              MessageIcon icon) override;
@@ -48,6 +50,14 @@ public:
     std::optional<std::string> OpenFileName(const FileDialogRequest& request) override;
     std::optional<std::string> SaveFileName(const FileDialogRequest& request) override;
     std::optional<std::string> FolderName(const FolderDialogRequest& request) override;
+    std::optional<SmsDraft> ComposeSms(const SmsComposeRequest& request) override {
+        composeRequests.push_back(request);
+        if (drafts.empty())
+            return std::nullopt;
+        auto draft = drafts.front();
+        drafts.pop_front();
+        return draft;
+    }
     std::vector<std::string> Texts() const;
 };
 

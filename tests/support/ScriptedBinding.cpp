@@ -60,6 +60,13 @@ TELVANE_SCRIPTED(GetSignalQuality, getSignalQuality, GSM_SignalQuality)
 TELVANE_SCRIPTED(GetBatteryCharge, getBatteryCharge, GSM_BatteryCharge)
 #undef TELVANE_SCRIPTED
 
+GSM_Error ScriptedBinding::SendSMS(GSM_SMSMessage* sms, int* status, int* reference) {
+    calls.push_back("SendSMS");
+    *status = 0;
+    *reference = -1;
+    return sendSMS ? sendSMS(sms, status, reference) : ERR_NOTSUPPORTED;
+}
+
 GSM_Error ScriptedBinding::GetIMEI(char* v) {
     return Text("GetIMEI", getIMEI, v);
 }

@@ -35,6 +35,7 @@ public:
     std::function<GSM_Error(GSM_Bitmap*)> getBitmap, setBitmap;
     std::function<GSM_Error(GSM_NetworkInfo*)> getNetworkInfo;
     std::function<GSM_Error(GSM_Ringtone*, int*)> setRingtone;
+    std::function<GSM_Error(GSM_SMSMessage*, int*, int*)> sendSMS;
     std::function<GSM_Error(std::uint8_t)> enableTestCommands;
     std::function<GSM_Error(int, char*)> netmonitorPage;
     std::function<GSM_Error(const std::vector<std::uint8_t>&, std::uint8_t, int, int,
@@ -78,6 +79,7 @@ public:
     GSM_Error GetWAPBookmark(GSM_WAPBookmark* bookmark) override;
     GSM_Error SetRingtone(GSM_Ringtone* ringtone, int* length) override;
     GSM_Error SetDateTime(GSM_DateTime* dateTime) override;
+    GSM_Error SendSMS(GSM_SMSMessage* sms, int* status, int* reference) override;
     GSM_Error GetManufactureMonth(char* value) override;
     GSM_Error GetProductCode(char* value) override;
     GSM_Error GetOriginalIMEI(char* value) override;

@@ -9,6 +9,7 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <utility>
 
 namespace phonesim {
 
@@ -269,6 +270,7 @@ const std::vector<AtPhone::TableRow>& AtPhone::table() {
         {"+CGREG", &AtPhone::packetRegistration},
         {"+CGATT", &AtPhone::packetAttach},
         {"+COPS", &AtPhone::operatorSelection},
+        {"+CMGS", &AtPhone::sendMessage},
     };
     return rows;
 }
@@ -300,6 +302,9 @@ std::string AtPhone::ownAnswer(const std::string& commandLine) {
         } else if (row != rows.end()) {
             response = (this->*(row->handler))(command);
         }
+    }
+    if (awaitingPdu()) {
+        return echoed + "\r\n> ";
     }
     return echoed + format(response);
 }
@@ -1101,6 +1106,55 @@ AtResponse AtPhone::operatorSelection(const AtCommand& c) {
         return error();
     }
     return error();
+}
+
+} // namespace phonesim
+
+namespace phonesim {
+
+namespace {
+constexpr int kCmsNetworkOutOfOrder = 38;
+constexpr int kCmsInvalidPduParameter = 304;
+constexpr int kLongestTpdu = 164; // SMS-SUBMIT with a 7-octet validity and 140 octets of data
+} // namespace
+
+// AT+CMGS=<length> in PDU mode (27.005 3.5.1): the prompt, then the PDU.
+AtResponse AtPhone::sendMessage(const AtCommand& c) {
+    if (c.form == AtCommand::Form::Test) {
+        return ok();
+    }
+    const int length = c.form == AtCommand::Form::Set ? number(c.arguments) : -1;
+    if (length < 1 || length > kLongestTpdu) {
+        return cmsError(kCmsInvalidPduParameter);
+    }
+    m_pduLength = length;
+    return ok();
+}
+
+std::string AtPhone::sendPdu(const std::string& hex) {
+    const int length = std::exchange(m_pduLength, -1);
+    const std::string echoed = m_echo ? hex : "";
+    std::vector<std::uint8_t> pdu;
+    bool digits = hex.size() % 2 == 0;
+    for (std::size_t i = 0; digits && i < hex.size(); i += 2) {
+        const std::string pair = hex.substr(i, 2);
+        digits = std::isxdigit(static_cast<unsigned char>(pair[0])) != 0 &&
+                 std::isxdigit(static_cast<unsigned char>(pair[1])) != 0;
+        if (digits) {
+            pdu.push_back(static_cast<std::uint8_t>(std::stoi(pair, nullptr, 16)));
+        }
+    }
+    // The SMSC address (its length octet first) comes before the announced octets.
+    if (!digits || pdu.empty() || pdu.size() != 1u + pdu[0] + static_cast<std::size_t>(length)) {
+        m_record.write("sms-send-refused", {{"pdu", hex}});
+        return echoed + format(cmsError(kCmsInvalidPduParameter));
+    }
+    if (m_description.faults.refuseSend) {
+        m_record.write("sms-send-refused", {{"pdu", hex}});
+        return echoed + format(cmsError(kCmsNetworkOutOfOrder));
+    }
+    const int reference = m_sent.take(m_record, pdu);
+    return echoed + format(ok({"+CMGS: " + std::to_string(reference)}));
 }
 
 } // namespace phonesim

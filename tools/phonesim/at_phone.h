@@ -5,6 +5,7 @@
 #include "phone_clock.h"
 #include "phone_description.h"
 #include "record_log.h"
+#include "sms_sending.h"
 
 #include <array>
 #include <map>
@@ -49,6 +50,14 @@ public:
     bool hasCannedReply(const std::string& commandLine) const;
 
     const PhoneDescription& description() const { return m_description; }
+
+    // After AT+CMGS=<length> has been answered with the "> " prompt: the phone takes the PDU.
+    bool awaitingPdu() const { return m_pduLength >= 0; }
+    // The hex PDU typed after the prompt, up to the Ctrl-Z: the bytes the phone sends back (the
+    // PDU's echo, +CMGS: <mr> and OK, or +CMS ERROR).
+    std::string sendPdu(const std::string& hex);
+    // ESC instead of Ctrl-Z: nothing is sent.
+    void cancelPdu() { m_pduLength = -1; }
 
 private:
     using Handler = AtResponse (AtPhone::*)(const AtCommand&);
@@ -121,6 +130,10 @@ private:
     std::string m_pin;
     AtResponse enterCode(const AtCommand& c);
     std::optional<AtResponse> refusedWithoutSim(const AtCommand& c) const;
+
+    AtResponse sendMessage(const AtCommand& c);
+    int m_pduLength = -1; // the TPDU octets AT+CMGS announced; negative: no prompt open
+    SentMessages m_sent;
 };
 
 // Splits a line into an AtCommand; false when it does not start with "AT".

@@ -11,6 +11,7 @@ namespace nk = telvane::nokia;
 namespace {
 
 constexpr std::uint8_t kEscape = 0x1B; // libgammu starts each connection with ESC CR
+constexpr std::uint8_t kCtrlZ = 0x1A;  // ends the PDU typed after the "> " prompt
 constexpr std::size_t kMaxLine = 1024;
 
 // Where the last line of a reply (its result code) starts, whatever its line ends: CR LF from
@@ -91,6 +92,18 @@ void AtSession::receive(nk::ByteView bytes, TimePoint now) {
     for (const std::uint8_t byte : bytes) {
         if (m_unplugged) {
             return; // nothing reaches a pulled cable
+        }
+        if (m_phone.awaitingPdu() && byte == kCtrlZ) {
+            const std::string pdu = std::exchange(m_input, {});
+            m_record.write("at-pdu", {{"pdu", pdu}});
+            send(now, m_phone.sendPdu(pdu));
+            continue;
+        }
+        if (m_phone.awaitingPdu() && byte == kEscape) {
+            m_phone.cancelPdu();
+        }
+        if (m_phone.awaitingPdu() && (byte == '\r' || byte == '\n')) {
+            continue; // a PDU may be typed over several lines
         }
         if (byte == kEscape) {
             m_input.clear();

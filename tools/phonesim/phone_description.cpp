@@ -191,6 +191,7 @@ CountedFault parseCounted(const json& j) {
 Faults parseFaults(const json& j) {
     Faults f;
     f.silent = valueOr<bool>(j, "silent", false);
+    f.refuseSend = valueOr<bool>(j, "refuseSend", false);
     if (j.contains("lateReply")) {
         const json& late = j.at("lateReply");
         f.lateReplyMatch = parseMatch(valueOr<std::string>(late, "match", ""));

@@ -171,6 +171,8 @@ struct Faults {
     std::optional<SplitWrites> splitWrites;
     // Phonebook writes and deletes refused as a full memory or a locked SIM answers them.
     enum class WriteRefusal { None, MemoryFull, SimLocked } refuseWrites = WriteRefusal::None;
+    // Messages to send are refused (02/03 on the bus, +CMS ERROR over AT) and not recorded.
+    bool refuseSend = false;
 };
 
 // The alarm clock: one daily alarm.

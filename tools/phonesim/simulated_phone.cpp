@@ -162,6 +162,10 @@ PhoneAnswer SimulatedPhone::handle(const Message& request) {
         if (request.payload.size() > 3 && request.payload[3] == 0x20) {
             return cellBroadcast(request);
         }
+        if (request.payload.size() > 4 && request.payload[3] == 0x01 &&
+            request.payload[4] == 0x02) {
+            return smsSend(request);
+        }
         return request.payload.size() > 3 && request.payload[3] == 0x33 ? smsCentre(request)
                                                                         : smsMessages(request);
     case kTypeStatus:
@@ -546,6 +550,23 @@ PhoneAnswer SimulatedPhone::testMode(const Message& request) {
     default:
         return noReply();
     }
+}
+
+} // namespace phonesim
+
+namespace phonesim {
+
+// 01 02 00 <submit fields>: answered 02 with the reference at byte 5, or 03 with the cause at
+// byte 6 (0x26 stands for a refusal by the network).
+PhoneAnswer SimulatedPhone::smsSend(const Message& request) {
+    const Bytes& q = request.payload;
+    const auto pdu = pduOfNokiaSubmit(q.size() > 6 ? Bytes(q.begin() + 6, q.end()) : Bytes());
+    if (!pdu || m_description.faults.refuseSend) {
+        m_record.write("sms-send-refused", {{"frame", toHex(q)}});
+        return reply(kTypeSms, {0x01, 0x08, 0x00, 0x03, 0x64, 0x00, 0x26});
+    }
+    const int reference = m_sent.take(m_record, *pdu);
+    return reply(kTypeSms, {0x01, 0x08, 0x00, 0x02, 0x64, static_cast<std::uint8_t>(reference)});
 }
 
 } // namespace phonesim

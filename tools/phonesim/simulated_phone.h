@@ -4,6 +4,7 @@
 #include "phone_clock.h"
 #include "phone_description.h"
 #include "record_log.h"
+#include "sms_sending.h"
 
 #include <chrono>
 #include <cstdint>
@@ -72,6 +73,9 @@ private:
         std::vector<std::uint8_t> bytes;
     };
     std::map<int, StoredTune> m_ringtones; // by 1-based location
+
+    PhoneAnswer smsSend(const Message& request);
+    SentMessages m_sent;
 };
 
 } // namespace phonesim

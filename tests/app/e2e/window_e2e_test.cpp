@@ -385,7 +385,9 @@ TEST(WindowGestures, EveryEnabledPairOfTheEnablingTableIsCovered) {
                                                                     {"Alarm", "send"},
                                                                     {"Ringtones", "open"},
                                                                     {"Ringtones", "send"},
-                                                                    {"Ringtones", "save"}})
+                                                                    {"Ringtones", "save"},
+                                                                    // window_sms_e2e_test.cpp
+                                                                    {"SMS Messages", "send"}})
         covered.insert(pair);
     // WindowOnItsOwnPhone below: logo files opened and saved; logos read and sent.
     for (const char* node : {"Startup", "Operator"})
