@@ -4,6 +4,7 @@
 #include "features/OperationSteps.h"
 #include "phone/LastPhoneResult.h"
 #include "phone/LogoFiles.h"
+#include "platform/RegularFile.h"
 
 #include <algorithm>
 #include <array>
@@ -48,58 +49,6 @@ std::size_t Utf8Length(const std::string& text) {
     return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
         return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     }));
-}
-
-struct FileBytes {
-    bool read = false;
-    std::string bytes;
-    std::string error;
-};
-
-// Only a regular file is read: a FIFO or a device could block or change state when opened.
-FileBytes ReadRegularFile(const std::string& path, std::size_t limit) {
-    FileBytes result;
-    struct stat entry {};
-    if (::stat(path.c_str(), &entry) != 0) {
-        result.error = std::strerror(errno);
-        return result;
-    }
-    if (!S_ISREG(entry.st_mode)) {
-        result.error = NotARegularFileReason(entry.st_mode);
-        return result;
-    }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
-        result.error = std::strerror(errno);
-        return result;
-    }
-    if (::fstat(fd, &entry) != 0 || !S_ISREG(entry.st_mode)) {
-        result.error =
-            S_ISREG(entry.st_mode) ? std::strerror(errno) : NotARegularFileReason(entry.st_mode);
-        ::close(fd);
-        return result;
-    }
-    // One byte more than the limit tells a file that is too large.
-    std::string bytes(limit + 1, '\0');
-    std::size_t count = 0;
-    while (count < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + count, bytes.size() - count);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            result.error = std::strerror(errno);
-            ::close(fd);
-            return result;
-        }
-        if (n == 0)
-            break;
-        count += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    bytes.resize(count);
-    result.read = true;
-    result.bytes = std::move(bytes);
-    return result;
 }
 
 std::string KindName(LogoFileKind kind) {
@@ -242,7 +191,8 @@ void ReadOperatorLogo(FeatureContext& ctx, CLogo& logo) {
 
 LogoFileRead ReadLogoFile(PhoneBinding& phone, const std::string& path, std::string_view node) {
     LogoFileRead result;
-    const FileBytes file = ReadRegularFile(path, kLogoFileLimit);
+    // One byte more than the limit tells a file that is too large.
+    const RegularFileBytes file = ReadRegularFile(path, kLogoFileLimit + 1);
     if (!file.read) {
         result.error = file.error;
         return result;

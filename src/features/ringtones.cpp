@@ -3,6 +3,7 @@
 
 #include "features/OperationSteps.h"
 #include "phone/LastPhoneResult.h"
+#include "platform/RegularFile.h"
 #include "platform/ReplacingFileWriter.h"
 
 #include <algorithm>
@@ -39,11 +40,6 @@ bool HasSaveExtension(const std::string& path) {
     return false;
 }
 
-struct FileDescriptor {
-    int fd;
-    ~FileDescriptor() { ::close(fd); }
-};
-
 // The locations a ringtone may be written to.
 constexpr int kFirstRingtoneLocation = 1;
 constexpr int kLastRingtoneLocation = 255;
@@ -74,48 +70,12 @@ std::string RingtoneTextFromBytes(std::string_view bytes) {
 }
 
 RingtoneFileText ReadRingtoneFile(const std::string& path) {
+    const RegularFileBytes file = ReadRegularFile(path, kRingtoneFileLimit);
     RingtoneFileText result;
-    // Only a regular file is read: a FIFO or a device could block or change state when opened.
-    struct stat entry {};
-    if (::stat(path.c_str(), &entry) != 0) {
-        result.error = std::strerror(errno);
-        return result;
-    }
-    if (!S_ISREG(entry.st_mode)) {
-        result.error = NotARegularFileReason(entry.st_mode);
-        return result;
-    }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
-        result.error = std::strerror(errno);
-        return result;
-    }
-    const FileDescriptor file{fd};
-    if (::fstat(fd, &entry) != 0) {
-        result.error = std::strerror(errno);
-        return result;
-    }
-    if (!S_ISREG(entry.st_mode)) { // replaced since the look above
-        result.error = NotARegularFileReason(entry.st_mode);
-        return result;
-    }
-    std::string bytes(kRingtoneFileLimit, '\0');
-    std::size_t count = 0;
-    while (count < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + count, bytes.size() - count);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            result.error = std::strerror(errno);
-            return result;
-        }
-        if (n == 0)
-            break;
-        count += static_cast<std::size_t>(n);
-    }
-    bytes.resize(count);
-    result.read = true;
-    result.text = RingtoneTextFromBytes(bytes);
+    result.read = file.read;
+    result.error = file.error;
+    if (file.read)
+        result.text = RingtoneTextFromBytes(file.bytes);
     return result;
 }
 
