@@ -25,20 +25,20 @@ Rows RowsOf(const RecordArray<Record>& records, Fields fields) {
     return rows;
 }
 
-Rows BookmarkRows(const CTelvaneViewData& view) {
+Rows BookmarkRows(const CTelvaneViewData& view, std::string_view) {
     return RowsOf(view.m_arrBookmarks, [](const CWAPbookmarks& r) {
         return std::vector<std::string>{std::to_string(r.m_nLocation), r.m_strName, r.m_strAddress};
     });
 }
 
-// Whatever the shared array holds, call registers included; neither memory nor date is written.
-Rows PhoneBookRows(const CTelvaneViewData& view) {
-    return RowsOf(view.m_arrPhoneBook, [](const CPhoneBook& r) {
+// Neither memory nor date is written.
+Rows PhoneBookRows(const CTelvaneViewData& view, std::string_view node) {
+    return RowsOf(view.PhoneBook(node), [](const CPhoneBook& r) {
         return std::vector<std::string>{std::to_string(r.m_nLocation), r.m_strName, r.m_strNumber};
     });
 }
 
-Rows SMSCRows(const CTelvaneViewData& view) {
+Rows SMSCRows(const CTelvaneViewData& view, std::string_view) {
     return RowsOf(view.m_arrSMSC, [](const CSMSC& r) {
         return std::vector<std::string>{
             std::to_string(r.m_nLocation), r.m_strSetName, r.m_strNumber,
@@ -47,7 +47,7 @@ Rows SMSCRows(const CTelvaneViewData& view) {
 }
 
 // Field order, not the list's column order: the folder comes fifth.
-Rows SMSRows(const CTelvaneViewData& view) {
+Rows SMSRows(const CTelvaneViewData& view, std::string_view) {
     return RowsOf(view.m_arrSMS, [](const CSMS& r) {
         return std::vector<std::string>{std::to_string(r.m_nLocation),
                                         r.m_strCoding,
@@ -65,7 +65,7 @@ Rows SMSRows(const CTelvaneViewData& view) {
 
 struct CsvNode {
     std::string_view node;
-    Rows (*rows)(const CTelvaneViewData&);
+    Rows (*rows)(const CTelvaneViewData&, std::string_view);
 };
 
 constexpr std::array<CsvNode, 6> kCsvNodes = {{
@@ -116,7 +116,7 @@ std::vector<std::string> CsvLinesFor(const CTelvaneViewData& view, const std::st
     std::vector<std::string> lines;
     for (const CsvNode& csv : kCsvNodes)
         if (csv.node == node)
-            for (const auto& fields : csv.rows(view))
+            for (const auto& fields : csv.rows(view, node))
                 lines.push_back(CsvLine(fields, separator));
     return lines;
 }
@@ -141,6 +141,6 @@ void SaveToFile(FeatureContext& ctx, const CTelvaneViewData& view, const std::st
     std::string error;
     const ExportFormat format = ExportFormatFor(node, *path);
     if (format == ExportFormat::Csv ? !WriteLines(*path, lines, output, error)
-                                    : !WriteExport(format, view, *path, error, output))
+                                    : !WriteExport(format, view, node, *path, error, output))
         ctx.prompts.MessageBox("Cannot save " + *path + ": " + error);
 }

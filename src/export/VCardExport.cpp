@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <optional>
+#include <string_view>
 
 namespace {
 constexpr std::size_t kFoldAt = 75; // octets per line before the line end
@@ -172,6 +173,10 @@ void AddBirthday(std::string& out, const std::vector<GSM_SubMemoryEntry>& entrie
     }
 }
 
+bool IsCallRegister(std::string_view memory) {
+    return memory == "Dialed" || memory == "Received" || memory == "Missing";
+}
+
 void AddCard(std::string& out, const CPhoneBook& record) {
     AddLine(out, "BEGIN:VCARD");
     AddLine(out, "VERSION:3.0");
@@ -192,7 +197,9 @@ void AddCard(std::string& out, const CPhoneBook& record) {
                                  ":" + Escaped(Text(entry)));
         }
         AddAddress(out, record.m_entries);
-        AddBirthday(out, record.m_entries);
+        // A call register's date is the call's, no birthday.
+        if (!IsCallRegister(record.m_strMemory))
+            AddBirthday(out, record.m_entries);
     }
     AddLine(out, "END:VCARD");
 }

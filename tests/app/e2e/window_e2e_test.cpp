@@ -407,6 +407,68 @@ TEST_F(WindowOnItsOwnPhone, BackUpPhoneReadsEveryNodeOnOneConnectionIntoTheChose
                               [&] { return FoldersIn(parent).size() == 2 ? "" : "one folder"; }));
 }
 
+// "Get from Phone" by the tool-bar button on the selected node; then "Ready" and listed.
+void ReadShowing(WindowUser& user, const ListLines& listed) {
+    EXPECT_TRUE(user::Perform(
+        [&] { user.Give(kGetByButton); }, {},
+        [&] {
+            return user::AllOf({user::Differs("the message", user.Message(), std::string("Ready")),
+                                ListDiffers(user.List(), listed)});
+        }));
+}
+
+TEST_F(WindowOnItsOwnPhone, EachPhonebookNodeShowsSavesAndBacksUpOnlyWhatWasReadForIt) {
+    user.ClickNode("SIM");
+    ReadShowing(user, kSimList);
+    // Not read yet: the headings, no rows.
+    for (const auto& [node, headings] :
+         std::initializer_list<std::pair<const char*, const ListLines*>>{
+             {"Dialed", &kDialedList},
+             {"Own", &kOwnList},
+             {"Phone Memory", &kPhoneMemoryList},
+             {"Received", &kReceivedList},
+             {"Missing", &kMissingList}}) {
+        user.ClickNode(node);
+        EXPECT_EQ(user.List(), ListLines{headings->front()}) << node;
+    }
+    user.ClickNode("Received");
+    ReadShowing(user, kReceivedList);
+    user.ClickNode("SIM");
+    EXPECT_EQ(ListDiffers(user.List(), kSimList), "");
+
+    // The SIM's own entries, no call and no call's date.
+    const std::string saved = files.File("sim.vcf");
+    EXPECT_TRUE(user::Perform([&] { user.Give(kSaveByTreeMenu); },
+                              {user::FileDialog("Save File As", kPhonebookFilters, saved)},
+                              [&] {
+                                  const std::string bytes = ReadFileBytes(saved);
+                                  std::size_t cards = 0;
+                                  for (auto at = bytes.find("BEGIN:VCARD"); at != bytes.npos;
+                                       at = bytes.find("BEGIN:VCARD", at + 1))
+                                      ++cards;
+                                  return cards == 9 && bytes.find("Ivan Petrov") != bytes.npos
+                                             ? std::string()
+                                             : "the file holds " + bytes;
+                              }));
+    const std::string bytes = ReadFileBytes(saved);
+    EXPECT_EQ(bytes.find("BDAY"), bytes.npos) << bytes;
+    EXPECT_EQ(bytes.find("Work desk"), bytes.npos) << bytes;
+
+    // After a backup each node shows its own list.
+    BackUpInto(user, files.Path(), kDemoBackupLines, kSimList);
+    for (const auto& [node, listed] :
+         std::initializer_list<std::pair<const char*, const ListLines*>>{
+             {"Phone Memory", &kPhoneMemoryList},
+             {"Own", &kOwnList},
+             {"Dialed", &kDialedList},
+             {"Received", &kReceivedList},
+             {"Missing", &kMissingList},
+             {"SIM", &kSimList}}) {
+        user.ClickNode(node);
+        EXPECT_EQ(ListDiffers(user.List(), *listed), "") << node;
+    }
+}
+
 // Phone work runs beside the window: the window goes on, what starts phone work waits, prompts
 // come in their order, and the user can end an operation.
 
