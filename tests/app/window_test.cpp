@@ -213,11 +213,11 @@ TEST_F(Window, CollapsingTheParentOfTheSelectedNodeMovesTheSelectionToTheParent)
     EXPECT_EQ(tree->GetCaretItem().GetText(), "Phonebook");
 }
 
-TEST_F(Window, RightPressOpensTheTreeMenuForTheSelectedNodeWithoutSelectingTheOneUnderTheMouse) {
+TEST_F(Window, RightPressSelectsTheNodeUnderTheMouseAndOpensTheTreeMenuForIt) {
     DummyPhoneFolder phone("dummy-readers");
     UseDummyPhone(phone);
-    Select("SIM");
-    const QPoint other = NodePoint("Alarm");
+    Select("Alarm");
+    const QPoint other = NodePoint("SIM");
     QCursor::setPos(tree->viewport()->mapToGlobal(other));
     QTest::mousePress(tree->viewport(), Qt::RightButton, {}, other);
     QTest::mouseRelease(tree->viewport(), Qt::RightButton, {}, other);
@@ -226,11 +226,18 @@ TEST_F(Window, RightPressOpensTheTreeMenuForTheSelectedNodeWithoutSelectingTheOn
     EXPECT_TRUE(context->isVisible());
     EXPECT_EQ(tree->GetCaretItem().GetText(), "SIM");
     QAction* get = context->actions().at(0);
-    ASSERT_TRUE(get->isEnabled()) << "enabled for SIM although the mouse is over Alarm";
+    ASSERT_TRUE(get->isEnabled()) << "enabled for SIM, the node right-clicked";
     get->trigger();
     context->close();
     EXPECT_EQ(Rows().size(), 3u);
     EXPECT_EQ(Headings(), kPhonebookHeadings);
+
+    // A right press below the last node keeps the selection.
+    const QPoint below(5, tree->viewport()->height() - 2);
+    QTest::mousePress(tree->viewport(), Qt::RightButton, {}, below);
+    QTest::mouseRelease(tree->viewport(), Qt::RightButton, {}, below);
+    EXPECT_EQ(tree->GetCaretItem().GetText(), "SIM");
+    context->close();
 }
 
 TEST_F(Window, ShiftF10OpensTheTreeMenuAtTheMousePosition) {

@@ -100,7 +100,16 @@ void CLeftView::ShowContextMenu(const QPoint& globalPos) {
 }
 
 bool CLeftView::eventFilter(QObject* watched, QEvent* event) {
-    // A right press is taken away from the tree, so the node under the cursor is not selected.
+    // A right press on a node's row selects that node, as a left click does, and the menu then
+    // acts on it; the tree itself never sees the press.
+    if (watched == m_wndTree->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto* mouse = static_cast<const QMouseEvent*>(event);
+        unsigned flags = 0;
+        const CTreeItemRef item = m_wndTree->HitTest(mouse->position().toPoint(), &flags);
+        if (mouse->button() == Qt::RightButton && item && (flags & TreeHitOnButton) == 0 &&
+            item != m_wndTree->GetCaretItem())
+            m_wndTree->SelectItemByClick(item, {});
+    }
     if (ServeContextMenuEvent(event, true, [this] { ShowContextMenu(QCursor::pos()); }))
         return true;
     return QWidget::eventFilter(watched, event);

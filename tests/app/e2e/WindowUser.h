@@ -108,6 +108,12 @@ public:
     }
 
     void ChooseFromTreeMenu(const char* entry) { ChooseFromOpenMenu(OpenMenu(nullptr), entry); }
+    // Right-clicks the node's label (its parents open already) and chooses entry.
+    void ChooseFromTreeMenuOn(const char* node, const char* entry) {
+        QTreeWidgetItem* item = Find(node);
+        ASSERT_NE(item, nullptr);
+        ChooseFromOpenMenu(RightClick(Tree().GetLabelRect(Tree().Ref(item)).center()), entry);
+    }
 
     void ClickToolButton(const char* tip) {
         for (QAction* action : m_frame.ToolBar()->actions()) {
@@ -177,12 +183,10 @@ private:
     // nullptr) by a right click in the tree.
     QMenu* OpenMenu(const char* title) {
         if (!title) {
-            QWidget* viewport = Tree().viewport();
-            const QPoint where = viewport->rect().center();
-            QCursor::setPos(viewport->mapToGlobal(where));
-            QTest::mousePress(viewport, Qt::RightButton, {}, where);
-            QTest::mouseRelease(viewport, Qt::RightButton, {}, where);
-            return m_frame.LeftView()->ContextMenu();
+            // On the selected node, where there is one.
+            const CTreeItemRef caret = Tree().GetCaretItem();
+            return RightClick(caret ? Tree().GetLabelRect(caret).center()
+                                    : Tree().viewport()->rect().center());
         }
         QMenuBar* bar = m_frame.menuBar();
         for (QAction* action : bar->actions())
@@ -192,6 +196,15 @@ private:
             }
         ADD_FAILURE() << "no menu " << title;
         return nullptr;
+    }
+
+    // A right click at where in the tree's viewport; the tree's context menu.
+    QMenu* RightClick(const QPoint& where) {
+        QWidget* viewport = Tree().viewport();
+        QCursor::setPos(viewport->mapToGlobal(where));
+        QTest::mousePress(viewport, Qt::RightButton, {}, where);
+        QTest::mouseRelease(viewport, Qt::RightButton, {}, where);
+        return m_frame.LeftView()->ContextMenu();
     }
 
     QTreeWidgetItem* Find(const char* name) {

@@ -469,6 +469,29 @@ TEST_F(WindowOnItsOwnPhone, EachPhonebookNodeShowsSavesAndBacksUpOnlyWhatWasRead
     }
 }
 
+const ListLines kBookmarkList = {{"Number", "Name", "Address"},
+                                 {"1", "Nokia", "http://wap.nokia.com"},
+                                 {"2", "BBC News", "http://wap.bbc.co.uk"},
+                                 {"3", "Weather", "http://wap.weather.example/uk"},
+                                 {"4", "Trains", "http://m.trains.example/live"}};
+
+TEST_F(WindowOnItsOwnPhone, ARightClickSelectsTheNodeItIsOnAndTheTreesMenuActsOnIt) {
+    user.ClickNode("Bookmarks"); // its parent opened
+    user.ClickNode("Information");
+    phone.Mark();
+    EXPECT_TRUE(user::Perform(
+        [&] { user.ChooseFromTreeMenuOn("Bookmarks", "&Get from Phone"); }, {},
+        [&] {
+            return user::AllOf({RecordDiffers(phone.Events(), {"3F: 00 01 00 06 00 00"}),
+                                user::Differs("the message", user.Message(), std::string("Ready")),
+                                ListDiffers(user.List(), kBookmarkList)});
+        }));
+    EXPECT_EQ(user.Tree().GetCaretItem().GetText(), "Bookmarks");
+    const auto events = phone.Events();
+    EXPECT_EQ(std::find(events.begin(), events.end(), "40: 00 01 66 00"), events.end())
+        << "Information was not read";
+}
+
 // Phone work runs beside the window: the window goes on, what starts phone work waits, prompts
 // come in their order, and the user can end an operation.
 
