@@ -172,13 +172,11 @@ void CMainFrame::InstallHandlers() {
     CCommandRouter& r = *m_router;
     // What starts phone work, and Options, waits while an operation runs.
     const auto idle = [this] { return !m_worker.IsRunning(); };
-    // The feature commands belong to the tree, and reach it only while it is the active pane.
+    // The feature commands act on the tree's selected node, whichever pane has the focus.
     for (int id : kFeatureCommands)
         r.SetHandler(
             id, [this, id] { m_pLeftView->OnFeatureCommand(id); },
-            [this, id, idle] {
-                return idle() && m_pActiveView == m_pLeftView && m_pLeftView->IsCommandEnabled(id);
-            });
+            [this, id, idle] { return idle() && m_pLeftView->IsCommandEnabled(id); });
 
     // The text pane's commands while it is active.
     const auto editActive = [this] { return m_pActiveView == m_pEditView; };

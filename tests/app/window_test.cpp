@@ -144,15 +144,20 @@ TEST_F(Window, EnablingOfTheFourCommandsFollowsTheNodeTableInMenusToolBarAndCont
     }
 }
 
-TEST_F(Window, FeatureCommandsAreDisabledWhileAnotherPaneIsActiveAndNeverRunDisabled) {
+TEST_F(Window, FeatureCommandsFollowTheSelectedNodeWhicheverPaneIsActiveAndNeverRunDisabled) {
     DummyPhoneFolder phone("dummy-readers");
     UseDummyPhone(phone);
     Select("SIM");
     EXPECT_TRUE(Enabled(cmd::GetFromPhone));
-    frame->SetActiveView(frame->TextPane());
-    EXPECT_FALSE(Enabled(cmd::GetFromPhone));
-    EXPECT_FALSE(frame->Router().Execute(cmd::GetFromPhone));
-    EXPECT_TRUE(Rows().empty()) << "a disabled command does not read";
+    for (QWidget* pane :
+         {static_cast<QWidget*>(frame->TextPane()), static_cast<QWidget*>(frame->ListView())}) {
+        frame->SetActiveView(pane);
+        EXPECT_TRUE(Enabled(cmd::GetFromPhone)) << pane->objectName().toStdString();
+        EXPECT_TRUE(Enabled(cmd::SaveFile)) << pane->objectName().toStdString();
+        EXPECT_FALSE(Enabled(cmd::SendToPhone)) << pane->objectName().toStdString();
+    }
+    ASSERT_TRUE(frame->Router().Execute(cmd::GetFromPhone));
+    EXPECT_EQ(Rows().size(), 3u) << "read from the list pane";
 
     frame->SetActiveView(frame->LeftView());
     Select("Alarm");

@@ -77,6 +77,15 @@ public:
                           Tree().GetLabelRect(Tree().Ref(item)).center());
         EXPECT_EQ(Tree().GetCaretItem().GetText(), name);
     }
+    // A click on the first cell of the list's row (0: the top one).
+    void ClickRow(int row) {
+        CListCtrlEx* list = m_frame.ListView()->List();
+        QTreeWidgetItem* item = list->topLevelItem(row);
+        ASSERT_NE(item, nullptr) << "no row " << row;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(item).topLeft() + QPoint(4, 4));
+        EXPECT_TRUE(item->isSelected()) << "row " << row;
+    }
     // The button in front of a node: opens or closes it.
     void ClickButtonOf(QTreeWidgetItem* item) {
         Tree().scrollToItem(item);

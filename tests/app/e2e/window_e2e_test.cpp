@@ -492,6 +492,47 @@ TEST_F(WindowOnItsOwnPhone, ARightClickSelectsTheNodeItIsOnAndTheTreesMenuActsOn
         << "Information was not read";
 }
 
+TEST_F(WindowOnItsOwnPhone, TheNodesCommandsStayWhileTheListOrTheTextPaneHasTheFocus) {
+    user.ClickNode("SIM");
+    ReadShowing(user, kSimList);
+    user.ClickRow(1);
+    ASSERT_EQ(QApplication::focusWidget(), window.frame->ListView()->List());
+    using Entries = WindowUser::Entries;
+    const auto checkEnabled = [&](const char* where) {
+        const Entries tools = user.MenuEntries("&Tools");
+        const Entries commands(tools.begin() + 2, tools.begin() + 4);
+        EXPECT_EQ(commands, (Entries{{"&Get from Phone", true}, {"&Send to Phone", false}}))
+            << where;
+        const Entries file = user.MenuEntries("&File");
+        EXPECT_EQ(file.at(1), (std::pair<std::string, bool>{"&Save...", true})) << where;
+        for (const char* tip : {"Get from Phone", "Save"})
+            EXPECT_TRUE(user.ToolButtonEnabled(tip)) << tip << " " << where;
+    };
+    checkEnabled("with the list's focus");
+
+    // File > Save... while the list has the focus saves the node's list.
+    const std::string saved = files.File("sim.csv");
+    EXPECT_TRUE(user::Perform([&] { user.Give(kSaveByMenu); },
+                              {user::FileDialog("Save File As", kPhonebookFilters, saved)},
+                              [&] {
+                                  return ReadFileBytes(saved).starts_with(
+                                             "1,Alice Brown,+447700900101\r\n")
+                                             ? std::string()
+                                             : "the file holds " + ReadFileBytes(saved);
+                              }));
+
+    QTest::mouseClick(window.frame->TextPane()->viewport(), Qt::LeftButton);
+    checkEnabled("with the text pane's focus");
+    phone.Mark();
+    EXPECT_TRUE(user::Perform(
+        [&] { user.Give(kGetByButton); }, {},
+        [&] {
+            return user::AllOf({RecordDiffers(phone.Events(), kSimRequests),
+                                user::Differs("the message", user.Message(), std::string("Ready")),
+                                ListDiffers(user.List(), kSimList)});
+        }));
+}
+
 // Phone work runs beside the window: the window goes on, what starts phone work waits, prompts
 // come in their order, and the user can end an operation.
 
