@@ -29,6 +29,19 @@ private:
     bool m_active;
 };
 
+// The extension of a filter whose first pattern is "*.ext" ("vCard Files (*.vcf)": "vcf"); empty
+// for one that matches any name.
+QString FilterExtension(const QString& filter) {
+    const qsizetype open = filter.lastIndexOf(QLatin1Char('('));
+    const QString patterns = filter.mid(open + 1).section(QLatin1Char(')'), 0, 0);
+    const QString first = patterns.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+    if (open < 0 || !first.startsWith(QStringLiteral("*.")))
+        return {};
+    const QString extension = first.mid(2);
+    return extension.contains(QLatin1Char('*')) || extension.contains(QLatin1Char('?')) ? QString()
+                                                                                        : extension;
+}
+
 QMessageBox::StandardButtons ButtonsOf(MessageButtons buttons) {
     switch (buttons) {
     case MessageButtons::Ok:
@@ -101,8 +114,15 @@ std::optional<std::string> QtPrompts::FileName(const FileDialogRequest& request,
     const std::string filter = ConvertFileFilter(request.filter);
     if (!filter.empty())
         dialog.setNameFilter(QString::fromLocal8Bit(filter));
-    if (!request.defaultExtension.empty())
+    if (!request.defaultExtension.empty()) {
         dialog.setDefaultSuffix(QString::fromLocal8Bit(request.defaultExtension));
+    } else if (save) {
+        // A name typed without an extension gets the chosen filter's.
+        dialog.setDefaultSuffix(FilterExtension(dialog.selectedNameFilter()));
+        QObject::connect(
+            &dialog, &QFileDialog::filterSelected, &dialog,
+            [&dialog](const QString& chosen) { dialog.setDefaultSuffix(FilterExtension(chosen)); });
+    }
     if (!request.initialName.empty())
         dialog.selectFile(QString::fromLocal8Bit(request.initialName));
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);

@@ -11,8 +11,8 @@ namespace {
 
 constexpr const char* kSaveTitle = "Save File As";
 constexpr const char* kRingtoneFilter =
-    "RTTL Files (*.rtx) |*.rtx|MIDI Files (*.mid) |*.mid|WAV Files (*.wav) |*.wav|All Files (*.*) "
-    "|*.*||";
+    "RTTL Files (*.rtx) |*.rtx|MIDI Files (*.mid) |*.mid|OTT Files (*.ott) |*.ott|"
+    "iMelody Files (*.imy) |*.imy|WAV Files (*.wav) |*.wav|All Files (*.*) |*.*||";
 constexpr std::string_view kRingtonesNode = "Ringtones";
 
 using Rows = std::vector<std::vector<std::string>>;

@@ -184,6 +184,25 @@ TEST_F(QtPromptsFiles, SaveAsksBeforeReplacingAnExistingFileOnlyWhenTold) {
     EXPECT_EQ(ReadFileBytes(existing), "kept") << "the prompt itself writes nothing";
 }
 
+TEST_F(QtPromptsFiles, ANameWithoutExtensionGetsTheChosenFiltersAndAKnownOneIsKept) {
+    FileDialogRequest request = Request(true);
+    request.filter = "CSV Files (*.csv) |*.csv|vCard Files (*.vcf) |*.vcf|All Files (*.*) |*.*||";
+    const QStringList filters{QStringLiteral("CSV Files (*.csv)"),
+                              QStringLiteral("vCard Files (*.vcf)"),
+                              QStringLiteral("All Files (*.*)")};
+    const auto save = [&](const QString& filter, const std::string& name) {
+        return Chosen(Ask<std::optional<std::string>>(
+            [&] { return prompts.SaveFileName(request); },
+            {user::FileDialogChoosing("Save File As", filters, filter, dir.File(name))}));
+    };
+    const QString csv = filters[0], vcard = filters[1], all = filters[2];
+    EXPECT_EQ(save(vcard, "mysim"), dir.File("mysim.vcf"));
+    EXPECT_EQ(save(csv, "mysim"), dir.File("mysim.csv"));
+    EXPECT_EQ(save(vcard, "mysim.csv"), dir.File("mysim.csv"));
+    EXPECT_EQ(save(csv, "mysim.VCF"), dir.File("mysim.VCF"));
+    EXPECT_EQ(save(all, "mysim"), dir.File("mysim"));
+}
+
 TEST_F(QtPromptsFiles, EscapeEndsTheFileDialogWithoutAName) {
     const user::Dialog escape{"the file dialog \"Save File As\"",
                               [](QWidget& w) { return qobject_cast<QFileDialog*>(&w) != nullptr; },

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
@@ -399,6 +400,30 @@ inline Dialog FileDialog(std::string title, QStringList filters, std::optional<s
                     return;
                 }
                 TypeInto(name, QString::fromStdString(*path));
+                Click(ButtonInRole(w, QDialogButtonBox::AcceptRole));
+            }};
+}
+
+// The file dialog with its title and filters: the filter chosen from its list by the keyboard,
+// then the name typed and its accept button pressed.
+inline Dialog FileDialogChoosing(std::string title, QStringList filters, QString chosen,
+                                 std::string name) {
+    return {"the file dialog \"" + title + "\" with " + chosen.toStdString(),
+            [title](QWidget& w) {
+                return qobject_cast<QFileDialog*>(&w) &&
+                       w.windowTitle() == QString::fromStdString(title);
+            },
+            [filters, chosen, name](QWidget& w) {
+                auto& dialog = static_cast<QFileDialog&>(w);
+                EXPECT_EQ(dialog.nameFilters(), filters);
+                auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+                ASSERT_NE(types, nullptr);
+                types->setFocus(Qt::TabFocusReason);
+                for (int i = 0; i < filters.size() && types->currentText() != chosen; ++i)
+                    QTest::keyClick(types, Qt::Key_Down);
+                EXPECT_EQ(types->currentText(), chosen);
+                TypeInto(dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")),
+                         QString::fromStdString(name));
                 Click(ButtonInRole(w, QDialogButtonBox::AcceptRole));
             }};
 }

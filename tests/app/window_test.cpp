@@ -361,12 +361,12 @@ TEST_F(Window, EachShownKeyRunsItsEntryWhileTheEntryIsEnabled) {
     // Ctrl+O on "Ringtones" opens the ringtone file dialog.
     Select("Ringtones");
     tree->setFocus(Qt::OtherFocusReason);
-    EXPECT_TRUE(user::Perform(
-        [&] { QTest::keyClick(tree, Qt::Key_O, Qt::ControlModifier); },
-        {user::FileDialog("Open File",
-                          {QStringLiteral("RTTL Files (*.rtx)"), QStringLiteral("All Files (*.*)")},
-                          std::nullopt)},
-        user::kNothingMore));
+    EXPECT_TRUE(user::Perform([&] { QTest::keyClick(tree, Qt::Key_O, Qt::ControlModifier); },
+                              {user::FileDialog("Open File",
+                                                {QStringLiteral("RTTL Files (*.rtx *.rtttl *.txt)"),
+                                                 QStringLiteral("All Files (*)")},
+                                                std::nullopt)},
+                              user::kNothingMore));
 
     // The Edit keys on the pane.
     inPane(QStringLiteral("typed"), 0);

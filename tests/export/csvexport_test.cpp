@@ -188,8 +188,9 @@ TEST_F(ExportFixture, RingtonesSaveThePaneText) {
     ASSERT_EQ(prompts.fileRequests.size(), 1u);
     const FileDialogRequest& request = prompts.fileRequests[0];
     EXPECT_EQ(request.title, "Save File As");
-    EXPECT_EQ(request.filter, "RTTL Files (*.rtx) |*.rtx|MIDI Files (*.mid) |*.mid|WAV Files "
-                              "(*.wav) |*.wav|All Files (*.*) |*.*||");
+    EXPECT_EQ(request.filter,
+              "RTTL Files (*.rtx) |*.rtx|MIDI Files (*.mid) |*.mid|OTT Files (*.ott) |*.ott|"
+              "iMelody Files (*.imy) |*.imy|WAV Files (*.wav) |*.wav|All Files (*.*) |*.*||");
     EXPECT_TRUE(request.pathMustExist && request.hideReadOnly && request.noChangeDirectory &&
                 request.overwritePrompt);
 }

@@ -27,9 +27,10 @@ const QStringList kSmsFilters{QStringLiteral("CSV Files (*.csv)"),
                               QStringLiteral("All Files (*.*)")};
 const QStringList kRingtoneSaveFilters{
     QStringLiteral("RTTL Files (*.rtx)"), QStringLiteral("MIDI Files (*.mid)"),
-    QStringLiteral("WAV Files (*.wav)"), QStringLiteral("All Files (*.*)")};
-const QStringList kRingtoneOpenFilters{QStringLiteral("RTTL Files (*.rtx)"),
-                                       QStringLiteral("All Files (*.*)")};
+    QStringLiteral("OTT Files (*.ott)"),  QStringLiteral("iMelody Files (*.imy)"),
+    QStringLiteral("WAV Files (*.wav)"),  QStringLiteral("All Files (*.*)")};
+const QStringList kRingtoneOpenFilters{QStringLiteral("RTTL Files (*.rtx *.rtttl *.txt)"),
+                                       QStringLiteral("All Files (*)")};
 
 const Trigger kGetByMenu = MenuEntry("&Tools", "&Get from Phone");
 const Trigger kGetByButton = ToolButton("Get from Phone");

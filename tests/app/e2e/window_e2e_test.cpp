@@ -14,6 +14,7 @@
 #include <ctime>
 #include <filesystem>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -531,6 +532,50 @@ TEST_F(WindowOnItsOwnPhone, TheNodesCommandsStayWhileTheListOrTheTextPaneHasTheF
                                 user::Differs("the message", user.Message(), std::string("Ready")),
                                 ListDiffers(user.List(), kSimList)});
         }));
+}
+
+TEST_F(WindowOnItsOwnPhone, ANameWithoutExtensionIsSavedInTheChosenFilesType) {
+    user.ClickNode("Own");
+    ReadShowing(user, kOwnList);
+    EXPECT_TRUE(user::Perform(
+        [&] { user.Give(kSaveByTreeMenu); },
+        {user::FileDialogChoosing("Save File As", kPhonebookFilters,
+                                  QStringLiteral("vCard Files (*.vcf)"), files.File("mine"))},
+        [&] {
+            return user::Differs("mine.vcf", ReadFileBytes(files.File("mine.vcf")),
+                                 std::string("BEGIN:VCARD\r\nVERSION:3.0\r\nN:My number\r\n"
+                                             "FN:My number\r\nTEL;TYPE=VOICE:+447700900999\r\n"
+                                             "END:VCARD\r\n"));
+        }));
+    EXPECT_FALSE(std::filesystem::exists(files.File("mine")));
+
+    // A tune opened from a .txt file, saved as MIDI under a bare name.
+    const std::string tune = "Tune:d=8,o=6,b=125:4c,d#,p,a#5,g";
+    WriteFileBytes(files.File("tune.txt"), tune);
+    user.ClickNode("Ringtones");
+    EXPECT_TRUE(
+        user::Perform([&] { user.Give(MenuEntry("&File", "&Open...\tCtrl+O")); },
+                      {user::FileDialog("Open File", kRingtoneOpenFilters, files.File("tune.txt"))},
+                      [&] { return user::Differs("the text pane", user.Pane(), tune); }));
+    for (const auto& [filter, name, start] :
+         std::initializer_list<std::tuple<const char*, const char*, const char*>>{
+             {"MIDI Files (*.mid)", "tone.mid", "MThd"},
+             {"WAV Files (*.wav)", "tone.wav", "RIFF"},
+             {"OTT Files (*.ott)", "tone.ott", ""},
+             {"iMelody Files (*.imy)", "tone.imy", "BEGIN:IMELODY"}}) {
+        std::filesystem::remove(files.File("tone"));
+        EXPECT_TRUE(user::Perform(
+            [&] { user.Give(kSaveByMenu); },
+            {user::FileDialogChoosing("Save File As", kRingtoneSaveFilters,
+                                      QString::fromLatin1(filter), files.File("tone"))},
+            [&] {
+                const std::string bytes = ReadFileBytes(files.File(name));
+                return !bytes.empty() && bytes.starts_with(start)
+                           ? std::string()
+                           : name + std::string(" holds ") + bytes;
+            }))
+            << filter;
+    }
 }
 
 // Phone work runs beside the window: the window goes on, what starts phone work waits, prompts
