@@ -24,9 +24,12 @@
 #include <QStatusTipEvent>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidgetItemIterator>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 
 namespace {
 struct Window : ::testing::Test {
@@ -162,6 +165,75 @@ TEST_F(Window, FeatureCommandsFollowTheSelectedNodeWhicheverPaneIsActiveAndNever
     frame->SetActiveView(frame->LeftView());
     Select("Alarm");
     EXPECT_FALSE(frame->Router().Execute(cmd::GetFromPhone));
+}
+
+// The real library, whose terminate waits until the test lets it go.
+class HeldTerminateBinding : public GammuBinding {
+public:
+    GSM_Error TerminateConnection() override {
+        {
+            std::unique_lock lock(m_mutex);
+            m_terminating = true;
+            m_changed.wait(lock, [this] { return m_released; });
+            m_terminating = false;
+        }
+        return GammuBinding::TerminateConnection();
+    }
+    bool Terminating() {
+        std::lock_guard lock(m_mutex);
+        return m_terminating;
+    }
+    void Release() {
+        std::lock_guard lock(m_mutex);
+        m_released = true;
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_terminating = false;
+    bool m_released = false;
+};
+
+TEST(WindowRead, TheRowsShowWithReadyWhileTheConnectionIsStillBeingClosed) {
+    InTempDir cwd;
+    auto binding = std::make_unique<HeldTerminateBinding>();
+    HeldTerminateBinding* held = binding.get();
+    CTelvaneApp app(std::move(binding));
+    ASSERT_TRUE(app.InitInstance({QStringLiteral("telvane")}));
+    CMainFrame* frame = app.MainFrame();
+    DummyPhoneFolder phone("dummy-readers");
+    ASSERT_TRUE(app.Options().SetPort(phone.Path()));
+    ASSERT_TRUE(app.Options().SetConnection("none"));
+    CFeatureTreeCtrl* tree = frame->LeftView()->Tree();
+    tree->SelectItemByClick(
+        tree->Ref(
+            tree->findItems(QStringLiteral("SIM"), Qt::MatchExactly | Qt::MatchRecursive).value(0)),
+        Qt::NoModifier);
+
+    // Once the library closes the connection, what the window shows after all that was queued
+    // for it; then the close may go on.
+    std::string message;
+    int rows = -1;
+    bool cancelShown = true;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!held->Terminating() || rows >= 0)
+            return;
+        QCoreApplication::processEvents();
+        message = frame->StatusBar()->GetPaneText(0);
+        rows = frame->ListView()->List()->GetItemCount();
+        cancelShown = frame->StatusBar()->CancelButton()->isVisible();
+        held->Release();
+    });
+    watch.start(5);
+    ASSERT_TRUE(frame->Router().Execute(cmd::GetFromPhone));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows >= 0; }, 20000));
+    EXPECT_EQ(message, "Ready");
+    EXPECT_EQ(rows, 3) << "the rows show while the connection is closed";
+    EXPECT_FALSE(cancelShown);
+    held->Release();
 }
 
 TEST_F(Window, GetFromPhoneOnSimReadsTheDummyPhoneIntoTheList) {

@@ -62,10 +62,23 @@ void CTelvaneView::SaveToFile(const std::string& node) {
 void CTelvaneView::RunPhoneOperation(const std::function<void()>& work) {
     if (!m_pWorker)
         return;
-    m_pWorker->Run(work, [this] {
-        if (const auto node = std::exchange(m_nodeAfterOperation, std::nullopt))
-            ShowNode(*node, false);
-    });
+    // The list shows what was read as soon as the operation has ended; the connection is closed
+    // after that.
+    PhoneConnection& link = m_core.Context().link;
+    m_pWorker->Run(
+        [&link, &work] {
+            link.DeferRelease(true);
+            work();
+        },
+        [this] {
+            if (const auto node = std::exchange(m_nodeAfterOperation, std::nullopt))
+                ShowNode(*node, false);
+        },
+        [&link] {
+            link.DeferRelease(false);
+            if (link.Binding().IsConnected())
+                link.DisconnectPhone();
+        });
 }
 
 void CTelvaneView::FitColumns() {
