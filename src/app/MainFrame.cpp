@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
 #include <QPageSetupDialog>
@@ -271,9 +272,27 @@ void CMainFrame::CancelOperation() {
 void CMainFrame::OnOperationRunning(bool running) {
     m_wndStatusBar->ShowCancelButton(running);
     m_cancelAction->setEnabled(running);
+    // A widget that takes Escape for itself (the menu bar after a menu was closed) would keep
+    // it from the shortcut.
+    if (running)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
     m_router->Refresh();
     if (!running && m_bCloseWhenIdle)
         QTimer::singleShot(0, this, &QWidget::close);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && m_worker.IsRunning() &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier &&
+        !QApplication::activePopupWidget() && !QApplication::activeModalWidget()) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this)
+            CancelOperation();
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

@@ -707,6 +707,62 @@ TEST_F(WindowOnASilentPhone, EscapeEndsTheReadAfterTheCallInProgressAndThePhoneH
         }));
 }
 
+// Where the focus is when the user opens and closes two menus, then presses Escape.
+enum class EscapeFrom { Tree, List, TextPane };
+struct EscapeAfterMenus : WindowOnASilentPhone, ::testing::WithParamInterface<EscapeFrom> {};
+
+TEST_P(EscapeAfterMenus, EndsTheReadAfterTheCallInProgress) {
+    user.ClickNode("SIM");
+    user::Meanwhile meanwhile({WhenThePhoneHoldsBackLocation3([&] {
+        switch (GetParam()) {
+        case EscapeFrom::Tree:
+            user.ClickNode("SIM");
+            break;
+        case EscapeFrom::List:
+            QTest::mouseClick(window.frame->ListView()->List()->viewport(), Qt::LeftButton, {},
+                              QPoint(20, 5));
+            break;
+        case EscapeFrom::TextPane:
+            QTest::mouseClick(window.frame->TextPane()->viewport(), Qt::LeftButton);
+            break;
+        }
+        user.MenuEntries("&Tools");
+        user.MenuEntries("&File");
+        user.Give(kEscape);
+        EXPECT_FALSE(bar.CancelButton()->isEnabled()) << "heard, until the read has ended";
+    })});
+    EXPECT_TRUE(user::Perform([&] { user.Give(kGetByButton); }, {},
+                              [&] {
+                                  return user::AllOf({meanwhile.Missing(),
+                                                      user::Differs("the message", user.Message(),
+                                                                    std::string("Cancelled")),
+                                                      ListDiffers(user.List(), kSimSoFar),
+                                                      CancelButtonGone()});
+                              }));
+}
+
+std::string EscapeFromName(const ::testing::TestParamInfo<EscapeFrom>& info);
+void PrintTo(EscapeFrom from, std::ostream* out) {
+    *out << EscapeFromName({from, 0});
+}
+
+std::string EscapeFromName(const ::testing::TestParamInfo<EscapeFrom>& info) {
+    switch (info.param) {
+    case EscapeFrom::Tree:
+        return "FromTheTree";
+    case EscapeFrom::List:
+        return "FromTheList";
+    case EscapeFrom::TextPane:
+        return "FromTheTextPane";
+    }
+    return "Unknown";
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowOnASilentPhone, EscapeAfterMenus,
+                         ::testing::Values(EscapeFrom::Tree, EscapeFrom::List,
+                                           EscapeFrom::TextPane),
+                         EscapeFromName);
+
 TEST_F(WindowOnASilentPhone, EscapeStopsABackupAfterTheCallInProgressAndItsSummarySaysWhere) {
     TempDir parent;
     // The silent phone answers the connect and the first identification requests only.
