@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -55,12 +56,18 @@ struct Dialog {
     std::function<void(QWidget&)> answer;
 };
 
+// A message box's text as given: a box that shows it as rich text keeps it as "plainText".
+inline QString BoxText(const QMessageBox& box) {
+    const QVariant plain = box.property("plainText");
+    return plain.isValid() ? plain.toString() : box.text();
+}
+
 // What a modal window on screen is, for failure messages.
 inline std::string Describe(QWidget& window) {
     std::string text = std::string(window.metaObject()->className()) + " \"" +
                        window.windowTitle().toStdString() + "\"";
     if (auto* box = qobject_cast<QMessageBox*>(&window))
-        text += ": " + box->text().toStdString();
+        text += ": " + BoxText(*box).toStdString();
     return text;
 }
 
@@ -348,7 +355,7 @@ inline Dialog MessageBox(std::string text, QMessageBox::StandardButtons buttons,
     return {"message box \"" + text + "\"",
             [expected](QWidget& w) {
                 auto* box = qobject_cast<QMessageBox*>(&w);
-                return box && box->text() == expected;
+                return box && BoxText(*box) == expected;
             },
             [buttons, icon, ending, text](QWidget& w) {
                 auto& box = static_cast<QMessageBox&>(w);

@@ -236,6 +236,18 @@ TEST(WindowRead, TheRowsShowWithReadyWhileTheConnectionIsStillBeingClosed) {
     held->Release();
 }
 
+TEST_F(Window, AWrongPortsHintNamesWhereThePortIsChosen) {
+    PhoneConfig config;
+    config.device = "/dev/telvane-test-no-such-port";
+    config.connection = "fbus";
+    const std::string hint = app.Link().Diagnostics()(ERR_DEVICENOTEXIST, config);
+    EXPECT_TRUE(hint.starts_with("The device /dev/telvane-test-no-such-port does not exist. "))
+        << hint;
+    EXPECT_TRUE(hint.ends_with(" The port and the connection type are set in Tools > Options."))
+        << hint;
+    EXPECT_EQ(app.Link().Diagnostics()(ERR_NONE, config), "") << "nothing to say, no hint";
+}
+
 TEST_F(Window, GetFromPhoneOnSimReadsTheDummyPhoneIntoTheList) {
     DummyPhoneFolder phone("dummy-readers");
     UseDummyPhone(phone);

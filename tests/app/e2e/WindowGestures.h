@@ -220,7 +220,7 @@ inline user::Dialog BackupReport(const std::string& parent, const std::string& l
     return {"the backup's report \"" + pattern + "\"",
             [pattern](QWidget& w) {
                 auto* box = qobject_cast<QMessageBox*>(&w);
-                return box && Matches(box->text().toStdString(), pattern);
+                return box && Matches(user::BoxText(*box).toStdString(), pattern);
             },
             [icon](QWidget& w) {
                 auto& box = static_cast<QMessageBox&>(w);
