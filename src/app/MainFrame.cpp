@@ -130,6 +130,8 @@ bool CMainFrame::CreateClient() {
 
     connect(m_pLeftView, &CLeftView::layoutRecalcRequested, this, &CMainFrame::RecalcLayout);
     connect(m_pLeftView, &CLeftView::nodeChanged, m_router, &CCommandRouter::Refresh);
+    connect(m_pLeftView, &CLeftView::nodeActivated, this,
+            [this] { m_router->Execute(cmd::GetFromPhone); });
     connect(m_pEditView, &QPlainTextEdit::copyAvailable, m_router, &CCommandRouter::Refresh);
     connect(m_pListView->List(), &QTreeWidget::itemSelectionChanged, m_router,
             &CCommandRouter::Refresh);

@@ -29,7 +29,9 @@
 #include <condition_variable>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <mutex>
+#include <set>
 
 namespace {
 struct Window : ::testing::Test {
@@ -128,7 +130,7 @@ TEST_F(Window, EnablingOfTheFourCommandsFollowsTheNodeTableInMenusToolBarAndCont
     ASSERT_NE(context, nullptr);
     EXPECT_EQ(Entries(context),
               (QStringList{QStringLiteral("&Get from Phone"), QStringLiteral("&Send to Phone"),
-                           QStringLiteral("&Open file..."), QStringLiteral("&Save to file...")}));
+                           QStringLiteral("&Open file..."), QStringLiteral("Save to &file...")}));
     tree->expandAll();
     for (QTreeWidgetItemIterator it(tree); *it; ++it) {
         const std::string name = (*it)->text(0).toStdString();
@@ -369,12 +371,12 @@ TEST_F(Window, MenusAndToolBarCarryTheTextsOrderAndSeparators) {
                   .split(QLatin1Char('|')));
     EXPECT_EQ(Entries(menus[2]->menu()),
               QString::fromLatin1("&Toolbar|&Status Bar").split(QLatin1Char('|')));
-    EXPECT_EQ(
-        Entries(menus[3]->menu()),
-        QString::fromLatin1(
-            "&Connect|&Disconnect|-|&Get from Phone|&Send to Phone|-|Enable &Limited Netmonitor|"
-            "Enable &Full Netmonitor|Disable &Netmonitor Menu|-|&Options...|&Save Options")
-            .split(QLatin1Char('|')));
+    EXPECT_EQ(Entries(menus[3]->menu()),
+              QString::fromLatin1(
+                  "&Connect|&Disconnect|-|&Get from Phone\tF5|&Send to Phone|-|Enable &Limited "
+                  "Netmonitor|"
+                  "Enable &Full Netmonitor|Disable &Netmonitor Menu|-|&Options...|Sa&ve Options")
+                  .split(QLatin1Char('|')));
     EXPECT_EQ(Entries(menus[4]->menu()),
               QString::fromLatin1("&Help Topics|-|&About Telvane...").split(QLatin1Char('|')));
 
@@ -400,6 +402,47 @@ QKeySequence ShownKey(const QAction* action) {
     if (text.contains(QLatin1Char('\t')))
         return QKeySequence(text.section(QLatin1Char('\t'), 1), QKeySequence::PortableText);
     return action->shortcut();
+}
+
+TEST_F(Window, EachMenusMnemonicsAreUnique) {
+    std::vector<QMenu*> menus{frame->LeftView()->ContextMenu(), frame->ListView()->ContextMenu()};
+    for (QAction* menu : frame->menuBar()->actions())
+        menus.push_back(menu->menu());
+    for (QMenu* menu : menus) {
+        std::set<QChar> seen;
+        for (QAction* action : menu->actions()) {
+            const QString text = action->text();
+            const qsizetype at = text.indexOf(QLatin1Char('&'));
+            if (action->isSeparator() || at < 0 || at + 1 >= text.size())
+                continue;
+            EXPECT_TRUE(seen.insert(text.at(at + 1).toLower()).second)
+                << menu->title().toStdString() << ": " << text.toStdString();
+        }
+    }
+}
+
+TEST_F(Window, F5EnterAndADoubleClickOnANodeGetIt) {
+    DummyPhoneFolder phone("dummy-readers");
+    UseDummyPhone(phone);
+    const struct {
+        const char* name;
+        std::function<void()> give;
+    } ways[] = {
+        {"F5 in the list", [&] { QTest::keyClick(frame->ListView()->List(), Qt::Key_F5); }},
+        {"Enter on the node", [&] { QTest::keyClick(tree, Qt::Key_Return); }},
+        {"a double click on the node",
+         [&] { QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, NodePoint("SIM")); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        frame->ListView()->Core().Data().m_phoneBooks.clear(); // not read yet
+        Select("Alarm");
+        Select("SIM");
+        ASSERT_TRUE(Rows().empty());
+        tree->setFocus(Qt::OtherFocusReason);
+        way.give();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Rows().size() == 3u; }, 20000));
+    }
 }
 
 TEST_F(Window, EveryKeyAMenuShowsBelongsToItsEntryAloneAndExitHasCtrlQ) {

@@ -110,6 +110,21 @@ bool CLeftView::eventFilter(QObject* watched, QEvent* event) {
             item != m_wndTree->GetCaretItem())
             m_wndTree->SelectItemByClick(item, {});
     }
+    // Enter on the tree, or a double click on a node's row, gets the node.
+    if (event->type() == QEvent::KeyPress && watched == m_wndTree) {
+        const int key = static_cast<const QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            emit nodeActivated();
+            return true;
+        }
+    }
+    if (watched == m_wndTree->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        const auto* mouse = static_cast<const QMouseEvent*>(event);
+        unsigned flags = 0;
+        if (mouse->button() == Qt::LeftButton &&
+            m_wndTree->HitTest(mouse->position().toPoint(), &flags) && (flags & TreeHitOnItem))
+            emit nodeActivated();
+    }
     if (ServeContextMenuEvent(event, true, [this] { ShowContextMenu(QCursor::pos()); }))
         return true;
     return QWidget::eventFilter(watched, event);

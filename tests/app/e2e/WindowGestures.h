@@ -32,13 +32,13 @@ const QStringList kRingtoneSaveFilters{
 const QStringList kRingtoneOpenFilters{QStringLiteral("RTTL Files (*.rtx *.rtttl *.txt)"),
                                        QStringLiteral("All Files (*)")};
 
-const Trigger kGetByMenu = MenuEntry("&Tools", "&Get from Phone");
+const Trigger kGetByMenu = MenuEntry("&Tools", "&Get from Phone\tF5");
 const Trigger kGetByButton = ToolButton("Get from Phone");
 const Trigger kGetByTreeMenu = TreeMenuEntry("&Get from Phone");
 const Trigger kSendByMenu = MenuEntry("&Tools", "&Send to Phone");
 const Trigger kSendByTreeMenu = TreeMenuEntry("&Send to Phone");
 const Trigger kSaveByMenu = MenuEntry("&File", "&Save...");
-const Trigger kSaveByTreeMenu = TreeMenuEntry("&Save to file...");
+const Trigger kSaveByTreeMenu = TreeMenuEntry("Save to &file...");
 
 // Whether text matches pattern, where '*' stands for any run of characters.
 inline bool Matches(std::string_view text, std::string_view pattern) {

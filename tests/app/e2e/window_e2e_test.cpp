@@ -345,7 +345,7 @@ TEST_F(WindowOnItsOwnPhone, OptionsSendTheNextReadToTheChosenPortAndSaveOptionsS
     const std::string settings = FileSettingsStore::DefaultPath();
     const auto saveOptions = [&](QMessageBox::StandardButton answer) {
         return user::Perform(
-            [&] { user.Give(MenuEntry("&Tools", "&Save Options")); },
+            [&] { user.Give(MenuEntry("&Tools", "Sa&ve Options")); },
             {user::MessageBox("Save the program options?", QMessageBox::Yes | QMessageBox::No,
                               QMessageBox::Question, Press(answer))},
             user::kNothingMore);
@@ -502,7 +502,7 @@ TEST_F(WindowOnItsOwnPhone, TheNodesCommandsStayWhileTheListOrTheTextPaneHasTheF
     const auto checkEnabled = [&](const char* where) {
         const Entries tools = user.MenuEntries("&Tools");
         const Entries commands(tools.begin() + 2, tools.begin() + 4);
-        EXPECT_EQ(commands, (Entries{{"&Get from Phone", true}, {"&Send to Phone", false}}))
+        EXPECT_EQ(commands, (Entries{{"&Get from Phone\tF5", true}, {"&Send to Phone", false}}))
             << where;
         const Entries file = user.MenuEntries("&File");
         EXPECT_EQ(file.at(1), (std::pair<std::string, bool>{"&Save...", true})) << where;
@@ -622,13 +622,13 @@ TEST_F(WindowOnASilentPhone, WhileAReadWaitsTheWindowLivesAndOnlyWhatStartsPhone
             EXPECT_TRUE(bar.CancelButton()->isVisible());
             EXPECT_EQ(user.MenuEntries("&Tools"), (Entries{{"&Connect", false},
                                                            {"&Disconnect", false},
-                                                           {"&Get from Phone", false},
+                                                           {"&Get from Phone\tF5", false},
                                                            {"&Send to Phone", false},
                                                            {"Enable &Limited Netmonitor", false},
                                                            {"Enable &Full Netmonitor", false},
                                                            {"Disable &Netmonitor Menu", false},
                                                            {"&Options...", false},
-                                                           {"&Save Options", true}}));
+                                                           {"Sa&ve Options", true}}));
             EXPECT_EQ(user.MenuEntries("&File"), (Entries{{"&Open...\tCtrl+O", false},
                                                           {"&Save...", false},
                                                           {"&Back Up Phone...", false},
@@ -639,7 +639,7 @@ TEST_F(WindowOnASilentPhone, WhileAReadWaitsTheWindowLivesAndOnlyWhatStartsPhone
             EXPECT_EQ(user.MenuEntries(nullptr), (Entries{{"&Get from Phone", false},
                                                           {"&Send to Phone", false},
                                                           {"&Open file...", false},
-                                                          {"&Save to file...", false}}));
+                                                          {"Save to &file...", false}}));
             for (const char* tip :
                  {"Open", "Save", "Get from Phone", "Send to Phone", "Options", "Back Up Phone"})
                 EXPECT_FALSE(user.ToolButtonEnabled(tip)) << tip;
