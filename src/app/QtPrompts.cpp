@@ -141,6 +141,12 @@ std::optional<std::string> QtPrompts::InputText(const std::string& initial) {
     return CInputDialog::Ask(initial);
 }
 
+std::optional<std::string> QtPrompts::InputTextLabelled(const std::string& label,
+                                                        const std::string& initial) {
+    NormalCursor cursor;
+    return CInputDialog::Ask(initial, nullptr, label);
+}
+
 std::optional<std::string> QtPrompts::FileName(const FileDialogRequest& request, bool save) {
     NormalCursor cursor;
     QFileDialog dialog(m_parent, QString::fromLocal8Bit(request.title));

@@ -14,6 +14,7 @@
 namespace {
 
 constexpr const char* kInitialLocation = "4";
+constexpr const char* kRingtoneLocationLabel = "Ringtone location (1\u2013255)";
 
 void SendClock(FeatureContext& ctx, CTelvaneViewData&) {
     SendDateTime(ctx);
@@ -23,7 +24,8 @@ void SendClock(FeatureContext& ctx, CTelvaneViewData&) {
 void SendLoadedRingtone(FeatureContext& ctx, CTelvaneViewData& view) {
     if (ctx.textPane == nullptr || ctx.textPane->WholeText().empty())
         return;
-    const std::optional<std::string> typed = ctx.prompts.InputText(kInitialLocation);
+    const std::optional<std::string> typed =
+        ctx.prompts.InputTextLabelled(kRingtoneLocationLabel, kInitialLocation);
     if (!typed)
         return;
     SendRingtone(ctx, view.m_strRingtone, InputToNumber(*typed));

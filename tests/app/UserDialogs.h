@@ -15,6 +15,7 @@
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -388,6 +389,22 @@ inline Dialog InputDialog(std::string initial, std::optional<std::string> typed,
                                               : QDialogButtonBox::RejectRole));
                 });
             }};
+}
+
+// The Input dialog that says above its field what it asks.
+inline Dialog InputDialogAsking(std::string label, std::string initial,
+                                std::optional<std::string> typed, Ending ending) {
+    Dialog dialog = InputDialog(initial, typed, ending);
+    dialog.description += " asking \"" + label + "\"";
+    dialog.answer = [label, answer = dialog.answer](QWidget& w) {
+        auto* asked = w.findChild<QLabel*>(QStringLiteral("inputLabel"));
+        EXPECT_TRUE(asked && asked->isVisible());
+        if (asked) {
+            EXPECT_EQ(asked->text().toStdString(), label);
+        }
+        answer(w);
+    };
+    return dialog;
 }
 
 // A file dialog with its title and filters: the path typed into its name field and the dialog's

@@ -123,7 +123,8 @@ std::vector<Gesture> ReadingGestures() {
         {.name = "SendNetMonitorPage",
          .node = "NetMonitor",
          .trigger = kSendByTreeMenu,
-         .dialogs = {InputDialog("00", "3", Press(QMessageBox::Ok))},
+         .dialogs = {user::InputDialogAsking("Netmonitor page (0\u2013255 or 241\u2013243)", "00",
+                                             "3", Press(QMessageBox::Ok))},
          .requests = {"40: 00 01 64 01", "40: 00 01 7E 03"},
          .appended =
              "\r\nNetMonitor test #3:\r\n051 -67 33\r\n045 -78 23\r\n063 -80 21\r\n071 -89 12"},
@@ -284,7 +285,8 @@ TEST_F(WindowOnItsOwnPhone, ARingtoneOpenedIsSentToTheTypedLocationAndSavedBackU
     phone.Mark();
     EXPECT_TRUE(
         user::Perform([&] { user.Give(ToolButton("Send to Phone")); },
-                      {InputDialog("4", "7", Press(QMessageBox::Ok))},
+                      {user::InputDialogAsking("Ringtone location (1\u2013255)", "4", "7",
+                                               Press(QMessageBox::Ok))},
                       [&] {
                           return user::AllOf(
                               {RecordDiffers(phone.Events(), {"ringtone note at 7"}),
