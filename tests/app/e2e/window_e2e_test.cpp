@@ -9,6 +9,7 @@
 #include "support/ExpectedNodeCommands.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QProgressBar>
 #include <algorithm>
 #include <ctime>
@@ -578,6 +579,46 @@ TEST_F(WindowOnItsOwnPhone, ANameWithoutExtensionIsSavedInTheChosenFilesType) {
             }))
             << filter;
     }
+}
+
+TEST_F(WindowOnItsOwnPhone, AHeadingSortsTheListAndSavingStillWritesTheListAsRead) {
+    user.ClickNode("Missing");
+    ReadShowing(user, kMissingList);
+    QHeaderView* head = window.frame->ListView()->List()->header();
+    const auto clickHeading = [&](int column) {
+        QTest::mouseClick(head->viewport(), Qt::LeftButton, {},
+                          QPoint(head->sectionViewportPosition(column) + 4, head->height() / 2));
+    };
+    const auto firstCells = [&] {
+        std::vector<std::string> cells;
+        for (std::size_t r = 1; r < user.List().size(); ++r)
+            cells.push_back(user.List()[r][0]);
+        return cells;
+    };
+    clickHeading(4); // by date, oldest first
+    EXPECT_EQ(firstCells(), (std::vector<std::string>{"3", "2", "1"}));
+    clickHeading(4);
+    EXPECT_EQ(firstCells(), (std::vector<std::string>{"1", "2", "3"}));
+    clickHeading(2); // by name: the empty one first
+    EXPECT_EQ(firstCells(), (std::vector<std::string>{"1", "2", "3"}));
+    clickHeading(2);
+    EXPECT_EQ(firstCells(), (std::vector<std::string>{"3", "2", "1"}));
+
+    user.ClickNode("SIM");
+    ReadShowing(user, kSimList);
+    clickHeading(2);
+    clickHeading(2); // names from Z to A
+    EXPECT_EQ(user.List()[1][2], "Jo");
+    const std::string saved = files.File("sim.csv");
+    EXPECT_TRUE(user::Perform([&] { user.Give(kSaveByMenu); },
+                              {user::FileDialog("Save File As", kPhonebookFilters, saved)},
+                              [&] {
+                                  return ReadFileBytes(saved).starts_with(
+                                             "1,Alice Brown,+447700900101\r\n"
+                                             "2,Bob Carter,+447700900202\r\n")
+                                             ? std::string()
+                                             : "the file holds " + ReadFileBytes(saved);
+                              }));
 }
 
 // Phone work runs beside the window: the window goes on, what starts phone work waits, prompts
