@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <algorithm>
 #include <ctime>
@@ -619,6 +620,46 @@ TEST_F(WindowOnItsOwnPhone, AHeadingSortsTheListAndSavingStillWritesTheListAsRea
                                              ? std::string()
                                              : "the file holds " + ReadFileBytes(saved);
                               }));
+}
+
+TEST_F(WindowOnItsOwnPhone, CtrlFFiltersTheRowsAndSavingStillWritesTheWholeList) {
+    user.ClickNode("SIM");
+    ReadShowing(user, kSimList);
+    CListCtrlEx* list = window.frame->ListView()->List();
+    const auto shownNames = [&] {
+        std::vector<std::string> names;
+        for (int r = 0; r < list->GetItemCount(); ++r)
+            if (!list->topLevelItem(r)->isHidden())
+                names.push_back(list->GetItemText(r, 2));
+        return names;
+    };
+    user.ClickRow(0);
+    user.Give(KeyPress("Ctrl+F"));
+    auto* filter = window.frame->ListView()->findChild<QLineEdit*>(QStringLiteral("ListFilter"));
+    ASSERT_NE(filter, nullptr);
+    ASSERT_TRUE(filter->isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), filter);
+    QTest::keyClicks(filter, QStringLiteral("AN"));
+    EXPECT_EQ(shownNames(), (std::vector<std::string>{"Dan Evans", "Ivan Petrov"}));
+    QTest::keyClicks(filter, QStringLiteral("s"));
+    EXPECT_EQ(shownNames(), (std::vector<std::string>{"Dan Evans"}));
+
+    // What is saved is the list as read.
+    const std::string saved = files.File("sim.csv");
+    EXPECT_TRUE(user::Perform([&] { user.Give(kSaveByMenu); },
+                              {user::FileDialog("Save File As", kPhonebookFilters, saved)},
+                              [&] {
+                                  const std::string bytes = ReadFileBytes(saved);
+                                  return bytes.starts_with("1,Alice Brown,+447700900101\r\n") &&
+                                                 bytes.ends_with("24,Jo,07700900606\r\n")
+                                             ? std::string()
+                                             : "the file holds " + bytes;
+                              }));
+    // Escape in the filter closes it: every row shows again.
+    filter->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(filter, Qt::Key_Escape);
+    EXPECT_FALSE(filter->isVisible());
+    EXPECT_EQ(shownNames().size(), 9u);
 }
 
 // Phone work runs beside the window: the window goes on, what starts phone work waits, prompts
