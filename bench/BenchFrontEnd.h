@@ -43,14 +43,14 @@ inline void ListSizes(benchmark::internal::Benchmark* bench) {
 
 // count phonebook entries as a read of "Phone Memory" leaves them.
 inline void FillPhoneBook(CTelvaneViewData& data, int count) {
-    data.m_arrPhoneBook.clear();
+    data.PhoneBook("Phone Memory").clear();
     for (int i = 1; i <= count; ++i) {
         auto record = std::make_unique<CPhoneBook>();
         record->m_nLocation = i;
         record->m_strMemory = "Phone Memory";
         record->m_strName = "Contact number " + std::to_string(i);
         record->m_strNumber = "+44770090" + std::to_string(1000 + i);
-        data.m_arrPhoneBook.push_back(std::move(record));
+        data.PhoneBook("Phone Memory").push_back(std::move(record));
     }
 }
 

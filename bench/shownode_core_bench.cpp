@@ -34,7 +34,8 @@ void BM_BareRowsFill(benchmark::State& state) {
     std::deque<std::vector<std::string>> rows;
     for (auto _ : state) {
         rows.clear();
-        for (auto it = data.m_arrPhoneBook.rbegin(); it != data.m_arrPhoneBook.rend(); ++it) {
+        const auto& records = data.PhoneBook(kBenchNode);
+        for (auto it = records.rbegin(); it != records.rend(); ++it) {
             const CPhoneBook& record = **it;
             rows.push_front({std::to_string(record.m_nLocation), record.m_strMemory,
                              record.m_strName, record.m_strNumber});

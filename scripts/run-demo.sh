@@ -4,7 +4,11 @@
 #   scripts/run-demo.sh           a Nokia 3330 on an FBUS cable
 #   scripts/run-demo.sh --modem   a GSM modem speaking AT commands
 set -euo pipefail
+# The window's file dialogs start where the demo was started (the user's own folders); only the
+# settings and the log are throwaway.
+started_in="$PWD"
 cd "$(dirname "$0")/.."
+repo="$PWD"
 phone=tools/phonesim/phones/demo.json protocol=fbus label="Nokia 3330"
 case "${1:-}" in
   "") ;;
@@ -37,13 +41,13 @@ export XDG_CONFIG_HOME="$work/config"
 export XDG_STATE_HOME="$work/state"
 "$bin/telvane-cli" --port "$device" --connection "$protocol" options --save >/dev/null
 
-cd "$work"
+cd "$started_in"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  "$OLDPWD/$bin/telvane"
+  "$repo/$bin/telvane"
 else
   echo "No display: reading the demo phone with telvane-cli instead of opening the window."
   for node in Information SIM "SMS Messages"; do
     echo "== $node"
-    "$OLDPWD/$bin/telvane-cli" get "$node" || true
+    "$repo/$bin/telvane-cli" get "$node" || true
   done
 fi

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+class QLabel;
 class QLineEdit;
 
 class CInputDialog : public QDialog {
@@ -18,8 +19,12 @@ public:
     QLineEdit* Field() const { return m_pField; }
 
     // Runs the dialog with initial in its field: the text after OK, nothing after Cancel.
-    static std::optional<std::string> Ask(const std::string& initial, QWidget* parent = nullptr);
+    // A label, when given, says above the field what is asked.
+    static std::optional<std::string> Ask(const std::string& initial, QWidget* parent = nullptr,
+                                          const std::string& label = {});
+    void SetLabel(const std::string& label);
 
 private:
     QLineEdit* m_pField;
+    QLabel* m_pLabel;
 };

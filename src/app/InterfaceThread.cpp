@@ -26,6 +26,11 @@ std::optional<std::string> InterfaceThreadPrompts::InputText(const std::string& 
     return m_calls.Ask([&] { return m_target.InputText(initial); });
 }
 
+std::optional<std::string> InterfaceThreadPrompts::InputTextLabelled(const std::string& label,
+                                                                     const std::string& initial) {
+    return m_calls.Ask([&] { return m_target.InputTextLabelled(label, initial); });
+}
+
 std::optional<std::string> InterfaceThreadPrompts::OpenFileName(const FileDialogRequest& request) {
     return m_calls.Ask([&] { return m_target.OpenFileName(request); });
 }

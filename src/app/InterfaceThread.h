@@ -54,6 +54,8 @@ public:
     MessageAnswer MessageBox(const std::string& text, MessageButtons buttons = MessageButtons::Ok,
                              MessageIcon icon = MessageIcon::None) override;
     std::optional<std::string> InputText(const std::string& initial) override;
+    std::optional<std::string> InputTextLabelled(const std::string& label,
+                                                 const std::string& initial) override;
     std::optional<std::string> OpenFileName(const FileDialogRequest& request) override;
     std::optional<std::string> SaveFileName(const FileDialogRequest& request) override;
     std::optional<std::string> FolderName(const FolderDialogRequest& request) override;

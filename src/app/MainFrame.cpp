@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
 #include <QPageSetupDialog>
@@ -129,6 +130,8 @@ bool CMainFrame::CreateClient() {
 
     connect(m_pLeftView, &CLeftView::layoutRecalcRequested, this, &CMainFrame::RecalcLayout);
     connect(m_pLeftView, &CLeftView::nodeChanged, m_router, &CCommandRouter::Refresh);
+    connect(m_pLeftView, &CLeftView::nodeActivated, this,
+            [this] { m_router->Execute(cmd::GetFromPhone); });
     connect(m_pEditView, &QPlainTextEdit::copyAvailable, m_router, &CCommandRouter::Refresh);
     connect(m_pListView->List(), &QTreeWidget::itemSelectionChanged, m_router,
             &CCommandRouter::Refresh);
@@ -172,13 +175,11 @@ void CMainFrame::InstallHandlers() {
     CCommandRouter& r = *m_router;
     // What starts phone work, and Options, waits while an operation runs.
     const auto idle = [this] { return !m_worker.IsRunning(); };
-    // The feature commands belong to the tree, and reach it only while it is the active pane.
+    // The feature commands act on the tree's selected node, whichever pane has the focus.
     for (int id : kFeatureCommands)
         r.SetHandler(
             id, [this, id] { m_pLeftView->OnFeatureCommand(id); },
-            [this, id, idle] {
-                return idle() && m_pActiveView == m_pLeftView && m_pLeftView->IsCommandEnabled(id);
-            });
+            [this, id, idle] { return idle() && m_pLeftView->IsCommandEnabled(id); });
 
     // The text pane's commands while it is active.
     const auto editActive = [this] { return m_pActiveView == m_pEditView; };
@@ -273,9 +274,27 @@ void CMainFrame::CancelOperation() {
 void CMainFrame::OnOperationRunning(bool running) {
     m_wndStatusBar->ShowCancelButton(running);
     m_cancelAction->setEnabled(running);
+    // A widget that takes Escape for itself (the menu bar after a menu was closed) would keep
+    // it from the shortcut.
+    if (running)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
     m_router->Refresh();
     if (!running && m_bCloseWhenIdle)
         QTimer::singleShot(0, this, &QWidget::close);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && m_worker.IsRunning() &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier &&
+        !QApplication::activePopupWidget() && !QApplication::activeModalWidget()) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this)
+            CancelOperation();
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

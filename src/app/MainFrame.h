@@ -68,6 +68,8 @@ public slots:
 
 protected:
     bool event(QEvent* event) override;
+    // While an operation runs: Escape in any of the window's widgets cancels it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // While an operation runs: asks whether to end it, then ends it and closes once it has.
     void closeEvent(QCloseEvent* event) override;
 

@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 namespace {
 // The arrow over a dialog that a command opens under the wait cursor.
@@ -29,6 +30,50 @@ public:
 private:
     bool m_active;
 };
+
+// The extension of a filter whose first pattern is "*.ext" ("vCard Files (*.vcf)": "vcf"); empty
+// for one that matches any name.
+QString FilterExtension(const QString& filter) {
+    const qsizetype open = filter.lastIndexOf(QLatin1Char('('));
+    const QString patterns = filter.mid(open + 1).section(QLatin1Char(')'), 0, 0);
+    const QString first = patterns.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+    if (open < 0 || !first.startsWith(QStringLiteral("*.")))
+        return {};
+    const QString extension = first.mid(2);
+    return extension.contains(QLatin1Char('*')) || extension.contains(QLatin1Char('?')) ? QString()
+                                                                                        : extension;
+}
+
+// A word holding a path ("/dev/ttyS0.") is never broken over two lines: such a text is shown as
+// rich text, each line a block that does not wrap, the lines broken here between words only.
+bool HoldsPath(const QString& text) {
+    static const QRegularExpression path(QStringLiteral("(^|\\s)\\S*/\\S"));
+    return text.contains(path);
+}
+
+constexpr qsizetype kShownLineLength = 60;
+
+QString WithUnbrokenPaths(const QString& text) {
+    QString html;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        QString shown;
+        qsizetype length = 0;
+        for (const QString& word : line.split(QLatin1Char(' '))) {
+            if (length > 0 && length + 1 + word.size() > kShownLineLength) {
+                html += QStringLiteral("<p style=\"white-space:pre; margin:0\">%1</p>").arg(shown);
+                shown.clear();
+                length = 0;
+            } else if (length > 0 || !shown.isEmpty()) {
+                shown += QLatin1Char(' ');
+                ++length;
+            }
+            shown += word.toHtmlEscaped();
+            length += word.size();
+        }
+        html += QStringLiteral("<p style=\"white-space:pre; margin:0\">%1</p>").arg(shown);
+    }
+    return html;
+}
 
 QMessageBox::StandardButtons ButtonsOf(MessageButtons buttons) {
     switch (buttons) {
@@ -81,15 +126,26 @@ MessageAnswer AnswerOf(int button, MessageButtons buttons) {
 MessageAnswer QtPrompts::MessageBox(const std::string& text, MessageButtons buttons,
                                     MessageIcon icon) {
     NormalCursor cursor;
-    QMessageBox box(IconOf(icon), QStringLiteral("Telvane"), QString::fromLocal8Bit(text),
-                    ButtonsOf(buttons), m_parent);
+    const QString shown = QString::fromLocal8Bit(text);
+    QMessageBox box(IconOf(icon), QStringLiteral("Telvane"), shown, ButtonsOf(buttons), m_parent);
     box.setObjectName(QStringLiteral("MessageBox"));
+    if (HoldsPath(shown)) {
+        box.setTextFormat(Qt::RichText);
+        box.setText(WithUnbrokenPaths(shown));
+        box.setProperty("plainText", shown); // the text as given, for who reads it back
+    }
     return AnswerOf(box.exec(), buttons);
 }
 
 std::optional<std::string> QtPrompts::InputText(const std::string& initial) {
     NormalCursor cursor;
     return CInputDialog::Ask(initial);
+}
+
+std::optional<std::string> QtPrompts::InputTextLabelled(const std::string& label,
+                                                        const std::string& initial) {
+    NormalCursor cursor;
+    return CInputDialog::Ask(initial, nullptr, label);
 }
 
 std::optional<std::string> QtPrompts::FileName(const FileDialogRequest& request, bool save) {
@@ -102,8 +158,15 @@ std::optional<std::string> QtPrompts::FileName(const FileDialogRequest& request,
     const std::string filter = ConvertFileFilter(request.filter);
     if (!filter.empty())
         dialog.setNameFilter(QString::fromLocal8Bit(filter));
-    if (!request.defaultExtension.empty())
+    if (!request.defaultExtension.empty()) {
         dialog.setDefaultSuffix(QString::fromLocal8Bit(request.defaultExtension));
+    } else if (save) {
+        // A name typed without an extension gets the chosen filter's.
+        dialog.setDefaultSuffix(FilterExtension(dialog.selectedNameFilter()));
+        QObject::connect(
+            &dialog, &QFileDialog::filterSelected, &dialog,
+            [&dialog](const QString& chosen) { dialog.setDefaultSuffix(FilterExtension(chosen)); });
+    }
     if (!request.initialName.empty())
         dialog.selectFile(QString::fromLocal8Bit(request.initialName));
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);

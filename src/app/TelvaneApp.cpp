@@ -10,8 +10,12 @@
 CTelvaneApp::CTelvaneApp(std::unique_ptr<PhoneBinding> binding)
     : m_store(FileSettingsStore::DefaultPath()), m_binding(std::move(binding)),
       m_link(*m_binding, m_options, m_threadPrompts) {
+    // The window's user changes the port and the connection type in the Options dialog.
     m_link.SetDiagnostics([this](GSM_Error error, const PhoneConfig& config) {
-        return DiagnoseConnection(error, config, m_probe);
+        const std::string diagnosis = DiagnoseConnection(error, config, m_probe);
+        return diagnosis.empty()
+                   ? diagnosis
+                   : diagnosis + " The port and the connection type are set in Tools > Options.";
     });
 }
 

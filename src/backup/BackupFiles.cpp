@@ -58,7 +58,7 @@ std::vector<std::string> CsvLines(const CTelvaneViewData& data, const std::strin
     std::vector<std::string> lines;
     const auto source = FindListSource(node);
     if (source == ListSource::PhoneBook) {
-        for (const auto& r : data.m_arrPhoneBook)
+        for (const auto& r : data.PhoneBook(node))
             lines.push_back(CsvLine(
                 {std::to_string(r->m_nLocation), r->m_strName, r->m_strNumber, r->m_strDateTime},
                 separator));
@@ -85,7 +85,7 @@ std::vector<BackupFile> BackupFilesFor(const CTelvaneViewData& data, const std::
     std::vector<BackupFile> files;
     for (const OwnFile& file : kVCardFiles)
         if (file.node == node)
-            files.push_back({std::string(file.name), VCardText(data.m_arrPhoneBook)});
+            files.push_back({std::string(file.name), VCardText(data.PhoneBook(node))});
     if (node == kSmsNode)
         files.push_back({std::string(kSmsBackupName), SmsBackupText(data.m_arrSMS)});
     if (node == kCalendarNode) {

@@ -7,8 +7,61 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <array>
+#include <optional>
+#include <tuple>
+
+namespace {
+// A cell's value as it sorts: a whole number, a date and time, or a text.
+using DateKey = std::tuple<int, int, int, int, int, int>;
+
+std::optional<long long> NumberIn(const QString& text) {
+    bool ok = false;
+    const long long value = text.trimmed().toLongLong(&ok);
+    return ok ? std::optional(value) : std::nullopt;
+}
+
+// "Mon May  6 08:15:02 2024" (as the library writes a date) or "2024-05-06 09:41[:00]".
+std::optional<DateKey> DateIn(const QString& text) {
+    static const QRegularExpression written(QStringLiteral(
+        "^\\s*[A-Za-z]{3} ([A-Za-z]{3}) +(\\d{1,2}) (\\d\\d):(\\d\\d):(\\d\\d) (\\d{4})\\s*$"));
+    static const QRegularExpression iso(QStringLiteral(
+        "^\\s*(\\d{4})-(\\d\\d)-(\\d\\d)(?:[ T](\\d\\d):(\\d\\d)(?::(\\d\\d))?)?\\s*$"));
+    static constexpr std::array<const char*, 12> kMonths = {
+        "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    if (const auto m = written.match(text); m.hasMatch()) {
+        for (int month = 0; month < 12; ++month)
+            if (m.captured(1) == QLatin1String(kMonths[static_cast<std::size_t>(month)]))
+                return DateKey{m.captured(6).toInt(), month + 1,
+                               m.captured(2).toInt(), m.captured(3).toInt(),
+                               m.captured(4).toInt(), m.captured(5).toInt()};
+        return std::nullopt;
+    }
+    if (const auto m = iso.match(text); m.hasMatch())
+        return DateKey{m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(),
+                       m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt()};
+    return std::nullopt;
+}
+
+// Numbers as numbers, dates as dates, other texts without regard to case.
+class ListItem : public QTreeWidgetItem {
+public:
+    bool operator<(const QTreeWidgetItem& other) const override {
+        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+        const QString a = text(column), b = other.text(column);
+        const auto numberA = NumberIn(a), numberB = NumberIn(b);
+        if (numberA && numberB)
+            return *numberA < *numberB;
+        const auto dateA = DateIn(a), dateB = DateIn(b);
+        if (dateA && dateB)
+            return *dateA < *dateB;
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    }
+};
+} // namespace
 
 CListCtrlEx::CListCtrlEx(QWidget* parent) : QTreeWidget(parent) {
     setColumnCount(0);
@@ -20,7 +73,16 @@ CListCtrlEx::CListCtrlEx(QWidget* parent) : QTreeWidget(parent) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     SetFullRowSelect(true);
     header()->setStretchLastSection(false);
-    header()->setSectionsClickable(false);
+    // A click on a heading sorts by its column, the next click the other way round; the rows
+    // come in the order read again with the next fill.
+    header()->setSectionsClickable(true);
+    header()->setSortIndicatorShown(true);
+    header()->setSortIndicator(-1, Qt::AscendingOrder);
+    connect(header(), &QHeaderView::sortIndicatorChanged, this,
+            [this](int column, Qt::SortOrder order) {
+                if (column >= 0)
+                    sortItems(column, order);
+            });
     header()->setMinimumSectionSize(0);
     header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -89,7 +151,7 @@ bool CListCtrlEx::SetItemText(int row, int column, const std::string& text) {
         return false;
     const QString value = QString::fromLocal8Bit(text);
     if (column == 0) {
-        auto* item = new QTreeWidgetItem;
+        auto* item = new ListItem;
         item->setText(0, value);
         insertTopLevelItem(std::min(row, topLevelItemCount()), item);
         return true;
@@ -113,6 +175,7 @@ bool CListCtrlEx::SetItemText(int row, int column, const std::string& text) {
 
 void CListCtrlEx::DeleteAllItems() {
     clear();
+    header()->setSortIndicator(-1, Qt::AscendingOrder);
 }
 
 void CListCtrlEx::SetFullRowSelect(bool fullRow) {

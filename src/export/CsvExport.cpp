@@ -12,8 +12,8 @@ namespace {
 
 constexpr const char* kSaveTitle = "Save File As";
 constexpr const char* kRingtoneFilter =
-    "RTTL Files (*.rtx) |*.rtx|MIDI Files (*.mid) |*.mid|WAV Files (*.wav) |*.wav|All Files (*.*) "
-    "|*.*||";
+    "RTTL Files (*.rtx) |*.rtx|MIDI Files (*.mid) |*.mid|OTT Files (*.ott) |*.ott|"
+    "iMelody Files (*.imy) |*.imy|WAV Files (*.wav) |*.wav|All Files (*.*) |*.*||";
 constexpr std::string_view kRingtonesNode = "Ringtones";
 
 using Rows = std::vector<std::vector<std::string>>;
@@ -26,20 +26,20 @@ Rows RowsOf(const RecordArray<Record>& records, Fields fields) {
     return rows;
 }
 
-Rows BookmarkRows(const CTelvaneViewData& view) {
+Rows BookmarkRows(const CTelvaneViewData& view, std::string_view) {
     return RowsOf(view.m_arrBookmarks, [](const CWAPbookmarks& r) {
         return std::vector<std::string>{std::to_string(r.m_nLocation), r.m_strName, r.m_strAddress};
     });
 }
 
-// Whatever the shared array holds, call registers included; neither memory nor date is written.
-Rows PhoneBookRows(const CTelvaneViewData& view) {
-    return RowsOf(view.m_arrPhoneBook, [](const CPhoneBook& r) {
+// Neither memory nor date is written.
+Rows PhoneBookRows(const CTelvaneViewData& view, std::string_view node) {
+    return RowsOf(view.PhoneBook(node), [](const CPhoneBook& r) {
         return std::vector<std::string>{std::to_string(r.m_nLocation), r.m_strName, r.m_strNumber};
     });
 }
 
-Rows SMSCRows(const CTelvaneViewData& view) {
+Rows SMSCRows(const CTelvaneViewData& view, std::string_view) {
     return RowsOf(view.m_arrSMSC, [](const CSMSC& r) {
         return std::vector<std::string>{
             std::to_string(r.m_nLocation), r.m_strSetName, r.m_strNumber,
@@ -48,7 +48,7 @@ Rows SMSCRows(const CTelvaneViewData& view) {
 }
 
 // Field order, not the list's column order: the folder comes fifth.
-Rows SMSRows(const CTelvaneViewData& view) {
+Rows SMSRows(const CTelvaneViewData& view, std::string_view) {
     return RowsOf(view.m_arrSMS, [](const CSMS& r) {
         return std::vector<std::string>{std::to_string(r.m_nLocation),
                                         r.m_strCoding,
@@ -64,14 +64,14 @@ Rows SMSRows(const CTelvaneViewData& view) {
     });
 }
 
-Rows AlarmRows(const CTelvaneViewData& view) {
+Rows AlarmRows(const CTelvaneViewData& view, std::string_view) {
     return RowsOf(view.m_arrAlarm, [](const CAlarm& r) {
         return std::vector<std::string>{std::to_string(r.m_nLocation), r.m_strTime,
                                         r.m_strRepeating, r.m_strText};
     });
 }
 
-Rows CalendarRows(const CTelvaneViewData& view) {
+Rows CalendarRows(const CTelvaneViewData& view, std::string_view) {
     return RowsOf(view.m_arrCalendar, [](const CCalendarNote& r) {
         return std::vector<std::string>{std::to_string(r.m_nLocation),
                                         r.m_strType,
@@ -83,7 +83,7 @@ Rows CalendarRows(const CTelvaneViewData& view) {
     });
 }
 
-Rows ProfileRows(const CTelvaneViewData& view) {
+Rows ProfileRows(const CTelvaneViewData& view, std::string_view) {
     return RowsOf(view.m_arrProfiles, [](const CProfile& r) {
         return std::vector<std::string>{std::to_string(r.m_nLocation), r.m_strName,
                                         r.m_strIncomingCallAlert,      r.m_strRingtoneID,
@@ -94,7 +94,7 @@ Rows ProfileRows(const CTelvaneViewData& view) {
     });
 }
 
-Rows WapSettingsRows(const CTelvaneViewData& view) {
+Rows WapSettingsRows(const CTelvaneViewData& view, std::string_view) {
     return RowsOf(view.m_arrWapSettings, [](const CWAPsettings& r) {
         return std::vector<std::string>{std::to_string(r.m_nLocation),
                                         r.m_strSetName,
@@ -113,16 +113,16 @@ Rows WapSettingsRows(const CTelvaneViewData& view) {
     });
 }
 
-Rows StartupLogoRows(const CTelvaneViewData& view) {
+Rows StartupLogoRows(const CTelvaneViewData& view, std::string_view) {
     return LogoRows(view.m_StartupLogo);
 }
-Rows OperatorLogoRows(const CTelvaneViewData& view) {
+Rows OperatorLogoRows(const CTelvaneViewData& view, std::string_view) {
     return LogoRows(view.m_OperatorLogo);
 }
 
 struct CsvNode {
     std::string_view node;
-    Rows (*rows)(const CTelvaneViewData&);
+    Rows (*rows)(const CTelvaneViewData&, std::string_view);
 };
 
 constexpr std::array<CsvNode, 12> kCsvNodes = {{
@@ -179,7 +179,7 @@ std::vector<std::string> CsvLinesFor(const CTelvaneViewData& view, const std::st
     std::vector<std::string> lines;
     for (const CsvNode& csv : kCsvNodes)
         if (csv.node == node)
-            for (const auto& fields : csv.rows(view))
+            for (const auto& fields : csv.rows(view, node))
                 lines.push_back(CsvLine(fields, separator));
     return lines;
 }
@@ -209,6 +209,6 @@ void SaveToFile(FeatureContext& ctx, const CTelvaneViewData& view, const std::st
     }
     const ExportFormat format = ExportFormatFor(node, *path);
     if (format == ExportFormat::Csv ? !WriteLines(*path, lines, output, error)
-                                    : !WriteExport(format, view, *path, error, output))
+                                    : !WriteExport(format, view, node, *path, error, output))
         ctx.prompts.MessageBox("Cannot save " + *path + ": " + error);
 }

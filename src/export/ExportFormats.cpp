@@ -77,11 +77,11 @@ ExportFormat ExportFormatFor(const std::string& node, const std::string& path) {
     return ExportFormat::Csv;
 }
 
-bool WriteExport(ExportFormat format, const CTelvaneViewData& view, const std::string& path,
-                 std::string& error, IFileOutput& output) {
+bool WriteExport(ExportFormat format, const CTelvaneViewData& view, const std::string& node,
+                 const std::string& path, std::string& error, IFileOutput& output) {
     switch (format) {
     case ExportFormat::VCard:
-        return SaveVCardFile(path, view.m_arrPhoneBook, error, output);
+        return SaveVCardFile(path, view.PhoneBook(node), error, output);
     case ExportFormat::SmsBackup:
         return SaveSmsBackupFile(path, view.m_arrSMS, error, output);
     case ExportFormat::ICalendar:

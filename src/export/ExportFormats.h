@@ -24,5 +24,6 @@ ExportFormat ExportFormatFor(const std::string& node, const std::string& path);
 
 // Writes node's records in a format other than CSV; false with the reason in error when the
 // file could not be written.
-bool WriteExport(ExportFormat format, const CTelvaneViewData& view, const std::string& path,
-                 std::string& error, IFileOutput& output = SystemFileOutput());
+bool WriteExport(ExportFormat format, const CTelvaneViewData& view, const std::string& node,
+                 const std::string& path, std::string& error,
+                 IFileOutput& output = SystemFileOutput());

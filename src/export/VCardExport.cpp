@@ -194,6 +194,10 @@ void AddPlace(std::string& out, const CPhoneBook& record) {
             AddLine(out, std::string("X-GAMMU-MEMORY:") + m.memory);
 }
 
+bool IsCallRegister(std::string_view memory) {
+    return memory == "Dialed" || memory == "Received" || memory == "Missing";
+}
+
 void AddCard(std::string& out, const CPhoneBook& record) {
     AddLine(out, "BEGIN:VCARD");
     AddLine(out, "VERSION:3.0");
@@ -214,7 +218,9 @@ void AddCard(std::string& out, const CPhoneBook& record) {
                                  ":" + Escaped(Text(entry)));
         }
         AddAddress(out, record.m_entries);
-        AddBirthday(out, record.m_entries);
+        // A call register's date is the call's, no birthday.
+        if (!IsCallRegister(record.m_strMemory))
+            AddBirthday(out, record.m_entries);
     }
     AddPlace(out, record);
     AddLine(out, "END:VCARD");

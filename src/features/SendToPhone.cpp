@@ -10,6 +10,7 @@
 #include "features/ringtones.h"
 #include "features/smssend.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string_view>
@@ -17,6 +18,7 @@
 namespace {
 
 constexpr const char* kInitialLocation = "4";
+constexpr const char* kRingtoneLocationLabel = "Ringtone location (1\u2013255)";
 
 void SendClock(FeatureContext& ctx, CTelvaneViewData&) {
     SendDateTime(ctx);
@@ -26,7 +28,8 @@ void SendClock(FeatureContext& ctx, CTelvaneViewData&) {
 void SendLoadedRingtone(FeatureContext& ctx, CTelvaneViewData& view) {
     if (ctx.textPane == nullptr || ctx.textPane->WholeText().empty())
         return;
-    const std::optional<std::string> typed = ctx.prompts.InputText(kInitialLocation);
+    const std::optional<std::string> typed =
+        ctx.prompts.InputTextLabelled(kRingtoneLocationLabel, kInitialLocation);
     if (!typed)
         return;
     SendRingtone(ctx, view.m_strRingtone, InputToNumber(*typed));
@@ -43,13 +46,18 @@ void SendOperatorLogo(FeatureContext& ctx, CTelvaneViewData& view) {
     SendLogo(ctx, view, std::string(kOperatorLogoNode));
 }
 
-// The compose dialog offers the named rows with a number of the phonebook (or call register)
-// read last, and the first SMS centre set's number, when they were read.
+// The compose dialog offers the named rows with a number of every phonebook and call register
+// read, each once, and the first SMS centre set's number, when they were read.
 void ComposeAndSendSms(FeatureContext& ctx, CTelvaneViewData& view) {
     SmsComposeRequest request;
-    for (const auto& row : view.m_arrPhoneBook)
-        if (!row->m_strName.empty() && !row->m_strNumber.empty())
-            request.contacts.emplace_back(row->m_strName, row->m_strNumber);
+    for (const auto& [node, rows] : view.m_phoneBooks)
+        for (const auto& row : rows) {
+            const std::pair contact{row->m_strName, row->m_strNumber};
+            if (!contact.first.empty() && !contact.second.empty() &&
+                std::find(request.contacts.begin(), request.contacts.end(), contact) ==
+                    request.contacts.end())
+                request.contacts.push_back(contact);
+        }
     for (const auto& set : view.m_arrSMSC)
         if (set->m_nLocation == 1)
             request.smsc = set->m_strNumber;

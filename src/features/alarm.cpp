@@ -114,7 +114,8 @@ void SendAlarm(FeatureContext& ctx, RecordArray<CAlarm>& records) {
         return;
     }
 
-    const std::optional<std::string> typed = ctx.prompts.InputText(
+    const std::optional<std::string> typed = ctx.prompts.InputTextLabelled(
+        "Alarm time (HH:MM)",
         isSet ? TimeText(current.DateTime.Hour, current.DateTime.Minute) : "");
     if (!typed) {
         EndPhoneOperation(ctx);

@@ -88,7 +88,8 @@ std::string RunNetMonitor(FeatureContext& ctx, int number) {
 void RunNetMonitor(FeatureContext& ctx) {
     if (!ctx.textPane)
         return;
-    const std::optional<std::string> typed = ctx.prompts.InputText("00");
+    const std::optional<std::string> typed =
+        ctx.prompts.InputTextLabelled("Netmonitor page (0\u2013255 or 241\u2013243)", "00");
     if (!typed)
         return;
     const std::string text = RunNetMonitor(ctx, InputToNumber(*typed));

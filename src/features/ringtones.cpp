@@ -18,7 +18,8 @@ namespace {
 
 constexpr std::string_view kRingtonesNode = "Ringtones";
 constexpr const char* kOpenTitle = "Open File";
-constexpr const char* kOpenFilter = "RTTL Files (*.rtx) |*.rtx|All Files (*.*) |*.*||";
+constexpr const char* kOpenFilter =
+    "RTTL Files (*.rtx *.rtttl *.txt) |*.rtx;*.rtttl;*.txt|All Files (*) |*||";
 
 // The names a ringtone may be saved under, by their last four characters in upper case.
 constexpr std::array<std::string_view, 6> kSaveExtensions = {".RTX", ".MID", ".OTT",

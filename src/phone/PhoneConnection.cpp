@@ -81,7 +81,7 @@ bool PhoneConnection::DisconnectPhone() {
 }
 
 bool PhoneConnection::ReleasePhone() {
-    if (m_holdAttempts > 0 && m_binding.IsConnected())
+    if ((m_holdAttempts > 0 || m_deferRelease) && m_binding.IsConnected())
         return true;
     return DisconnectPhone();
 }

@@ -24,8 +24,12 @@ public:
     // While a ConnectionHold lives, an open connection is kept and ERR_NONE stored instead.
     bool ConnectPhone(bool reportErrors, int attempts = kRequestAttempts);
     bool DisconnectPhone();
-    // The end of an operation: DisconnectPhone, unless a ConnectionHold keeps the link open.
+    // The end of an operation: DisconnectPhone, unless a ConnectionHold keeps the link open or
+    // the release is deferred.
     bool ReleasePhone();
+    // While deferred, ReleasePhone leaves an open link open: the caller closes it later with
+    // DisconnectPhone, so that what the operation read is shown without waiting for the close.
+    void DeferRelease(bool defer) { m_deferRelease = defer; }
     // ERR_NONE: true. Anything else: the library's text in a message box ("%s\n"), the
     // connection closed when open, false. g_lastPhoneResult is not changed. While a
     // ConnectionHold lives, a result that is the phone's answer to a request (not supported,
@@ -65,6 +69,7 @@ private:
     std::string m_lastLogNotice;
     int m_holdAttempts = 0;    // > 0 while a ConnectionHold lives: its attempts per request
     bool m_connecting = false; // while ConnectPhone judges the connect's result
+    bool m_deferRelease = false;
 };
 
 // Keeps one connection for the operations run while it lives. Each operation still begins with

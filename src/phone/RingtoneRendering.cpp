@@ -1,7 +1,9 @@
 // libgammu's ringtone writers run on a stream that keeps their bytes in memory.
 #include "phone/RingtoneRendering.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -72,6 +74,131 @@ void PutLittleEndian32(std::string& bytes, std::size_t at, std::uint32_t value) 
 
 constexpr std::size_t kWavHeaderSize = 44;
 
+// The WAV file: 16-bit mono PCM at 44100 Hz, each note a sine at its pitch for as long as
+// libgammu's writer gives it (630 samples per 1/128 of a whole note), a pause silent. The
+// library's own writer lets its samples wrap around and overruns its buffer on long notes.
+constexpr int kWavSampleRate = 44100;
+constexpr int kSamplesPerUnit = kWavSampleRate / 70;
+constexpr double kWavAmplitude = 29000.0; // below 32767 with room to spare
+constexpr double kTwoPi = 6.283185307179586;
+
+double NoteFrequency(const GSM_RingNote& note) {
+    double frequency = 0;
+    switch (note.Note) {
+    case Note_C:
+        frequency = 523.3;
+        break;
+    case Note_Cis:
+        frequency = 554.4;
+        break;
+    case Note_D:
+        frequency = 587.3;
+        break;
+    case Note_Dis:
+        frequency = 622.3;
+        break;
+    case Note_E:
+        frequency = 659.3;
+        break;
+    case Note_F:
+        frequency = 698.5;
+        break;
+    case Note_Fis:
+        frequency = 740;
+        break;
+    case Note_G:
+        frequency = 784;
+        break;
+    case Note_Gis:
+        frequency = 830.6;
+        break;
+    case Note_A:
+        frequency = 880;
+        break;
+    case Note_Ais:
+        frequency = 932.3;
+        break;
+    case Note_H:
+        frequency = 987.8;
+        break;
+    default: // a pause
+        return 0;
+    }
+    switch (note.Scale) {
+    case Scale_440:
+        return frequency / 2;
+    case Scale_1760:
+        return frequency * 2;
+    case Scale_3520:
+        return frequency * 4;
+    default:
+        return frequency;
+    }
+}
+
+// In 1/128 of a whole note.
+int NoteUnits(const GSM_RingNote& note) {
+    int units = 1;
+    switch (note.Duration) {
+    case Duration_Full:
+        units = 128;
+        break;
+    case Duration_1_2:
+        units = 64;
+        break;
+    case Duration_1_4:
+        units = 32;
+        break;
+    case Duration_1_8:
+        units = 16;
+        break;
+    case Duration_1_16:
+        units = 8;
+        break;
+    case Duration_1_32:
+        units = 4;
+        break;
+    default:
+        break;
+    }
+    switch (note.DurationSpec) {
+    case DottedNote:
+        return units * 3 / 2;
+    case DoubleDottedNote:
+        return units * 9 / 4;
+    case Length_2_3:
+        return units * 2 / 3;
+    default:
+        return units;
+    }
+}
+
+void PutLittleEndian16(std::string& bytes, std::uint16_t value) {
+    bytes += static_cast<char>(value & 0xFF);
+    bytes += static_cast<char>(value >> 8);
+}
+
+std::string WavBytes(const GSM_Ringtone& ringtone) {
+    std::string bytes("RIFF\0\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x44\xAC\0\0\x88\x58\x01\0\x02\0"
+                      "\x10\0data\0\0\0\0",
+                      kWavHeaderSize);
+    double phase = 0;
+    const int commands = std::clamp(ringtone.NoteTone.NrCommands, 0, GSM_MAX_RINGTONE_NOTES);
+    for (int i = 0; i < commands; ++i) {
+        const GSM_RingCommand& command = ringtone.NoteTone.Commands[i];
+        if (command.Type != RING_Note)
+            continue;
+        const double step = kTwoPi * NoteFrequency(command.Note) / kWavSampleRate;
+        const long samples = static_cast<long>(NoteUnits(command.Note)) * kSamplesPerUnit;
+        for (long j = 0; j < samples; ++j) {
+            const long value = std::lround(std::sin(phase) * kWavAmplitude);
+            PutLittleEndian16(bytes, static_cast<std::uint16_t>(static_cast<std::int16_t>(value)));
+            phase = std::fmod(phase + step, kTwoPi);
+        }
+    }
+    return bytes;
+}
+
 } // namespace
 
 RingtoneFileFormat RingtoneFormatForPath(std::string_view path) {
@@ -91,6 +218,11 @@ RingtoneFileFormat RingtoneFormatForPath(std::string_view path) {
 
 GSM_Error RenderRingtone(RingtoneFileFormat format, GSM_Ringtone& ringtone, std::string& bytes) {
     bytes.clear();
+    if (format == RingtoneFileFormat::Wav) {
+        bytes = WavBytes(ringtone);
+        CorrectWavSizes(bytes);
+        return ERR_NONE;
+    }
     MemoryStream stream{bytes};
     const cookie_io_functions_t functions{nullptr, WriteToMemory, SeekInMemory, nullptr};
     FILE* file = fopencookie(&stream, "w", functions);

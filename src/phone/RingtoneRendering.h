@@ -13,7 +13,9 @@ enum class RingtoneFileFormat { Rtttl, Ott, Midi, IMelody, Wav };
 RingtoneFileFormat RingtoneFormatForPath(std::string_view path);
 
 // The bytes libgammu's own writer of format produces for a note ringtone (its writers take a
-// stdio stream; this one keeps what they write in bytes).
+// stdio stream; this one keeps what they write in bytes). WAV is rendered here: the header and
+// the length of the library's writer, every sample a sine within the 16-bit range, the sizes
+// correct.
 GSM_Error RenderRingtone(RingtoneFileFormat format, GSM_Ringtone& ringtone, std::string& bytes);
 
 // libgammu's WAV writer keeps only the low byte of its RIFF and data chunk sizes. For its

@@ -54,6 +54,13 @@ public:
     // The "Input" dialog: shows initial in its field; the typed text unchanged after OK,
     // nothing after Cancel.
     virtual std::optional<std::string> InputText(const std::string& initial) = 0;
+    // The same dialog with a line above the field that says what is asked; a front end without
+    // room for it asks as InputText does.
+    virtual std::optional<std::string> InputTextLabelled(const std::string& label,
+                                                         const std::string& initial) {
+        (void)label;
+        return InputText(initial);
+    }
     virtual std::optional<std::string> OpenFileName(const FileDialogRequest& request) = 0;
     virtual std::optional<std::string> SaveFileName(const FileDialogRequest& request) = 0;
     // The folder dialog: the chosen folder's path, nothing after Cancel.

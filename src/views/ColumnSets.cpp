@@ -207,7 +207,7 @@ void FillList(IListControl& list, const CTelvaneViewData& data, std::string_view
     const std::size_t columns = set->columns.size();
     switch (set->source) {
     case ListSource::PhoneBook:
-        AddRecordRows(list, data.m_arrPhoneBook, kPhoneBookCells, columns);
+        AddRecordRows(list, data.PhoneBook(node), kPhoneBookCells, columns);
         break;
     case ListSource::Bookmarks:
         AddRecordRows(list, data.m_arrBookmarks, kBookmarkCells, columns);

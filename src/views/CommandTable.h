@@ -41,7 +41,7 @@ inline constexpr CommandSpec kCommands[] = {
     {cmd::ViewStatusBar, "&Status Bar", "Show or hide the status bar", "Status Bar", "", "", true},
     {cmd::Connect, "&Connect", "Connect to the phone", "Connect", "", ""},
     {cmd::Disconnect, "&Disconnect", "Disconnect from the phone", "Disconnect", "", ""},
-    {cmd::GetFromPhone, "&Get from Phone", "Get the data from phone", "Get from Phone", "",
+    {cmd::GetFromPhone, "&Get from Phone\tF5", "Get the data from phone", "Get from Phone", "F5",
      "phone-get", false, true},
     {cmd::SendToPhone, "&Send to Phone", "Send the data to phone", "Send to Phone", "",
      "phone-send", false, true},
@@ -55,7 +55,7 @@ inline constexpr CommandSpec kCommands[] = {
      "Disable Netmonitor", "", "", false, true},
     {cmd::Options, "&Options...", "Modify the program options", "Options", "",
      "preferences-system"},
-    {cmd::SaveOptions, "&Save Options", "Save the program options now", "Save Options", "", ""},
+    {cmd::SaveOptions, "Sa&ve Options", "Save the program options now", "Save Options", "", ""},
     {cmd::HelpTopics, "&Help Topics", "List the help topics", "Help Topics", "", "help-contents"},
     {cmd::About, "&About Telvane...", "Show the program's version", "About", "", "help-about"},
     {cmd::ContextHelp, "", "Show help on the item clicked next", "Help", "Shift+F1",
@@ -124,7 +124,7 @@ inline constexpr MenuSpec kMainMenu[] = {
 inline constexpr MenuItemSpec kTreeContextMenu[] = {{cmd::GetFromPhone, "&Get from Phone"},
                                                     {cmd::SendToPhone, "&Send to Phone"},
                                                     {cmd::OpenFile, "&Open file..."},
-                                                    {cmd::SaveFile, "&Save to file..."}};
+                                                    {cmd::SaveFile, "Save to &file..."}};
 inline constexpr MenuItemSpec kListContextMenu[] = {{0}, {cmd::Delete, "&Delete"}};
 
 // Tool-bar buttons in order; 0 is a separator.

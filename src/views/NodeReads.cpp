@@ -19,10 +19,12 @@ void ReadNodeFromPhone(FeatureContext& ctx, CTelvaneViewData& data, const std::s
     if (!source)
         return;
     switch (*source) {
-    case ListSource::PhoneBook:
-        data.m_arrPhoneBook.clear();
-        ReadPhonebook(ctx, node, data.m_arrPhoneBook);
+    case ListSource::PhoneBook: {
+        RecordArray<CPhoneBook>& records = data.PhoneBook(node);
+        records.clear();
+        ReadPhonebook(ctx, node, records);
         break;
+    }
     case ListSource::Bookmarks:
         data.m_arrBookmarks.clear();
         ReadBookmarks(ctx, data.m_arrBookmarks);

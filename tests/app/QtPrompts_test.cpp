@@ -5,6 +5,10 @@
 #include "UserDialogs.h"
 #include "app/QtPrompts.h"
 
+#include <QLabel>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <filesystem>
 
 namespace {
@@ -91,6 +95,57 @@ TEST(QtPromptsMessageBox, ButtonsIconAndTheAnswerOfEachWayToEndTheBox) {
                                {user::MessageBox(text, row.shown, row.shownIcon, row.ending)});
         ASSERT_TRUE(answer.has_value());
         EXPECT_STREQ(Name(*answer), Name(row.answer));
+    }
+}
+
+// The lines the box's text takes at width pixels, as its label lays them out.
+QStringList LinesAt(const QLabel& label, qreal width) {
+    QTextDocument document;
+    document.setDefaultFont(label.font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    document.setDefaultTextOption(option);
+    if (label.textFormat() == Qt::RichText)
+        document.setHtml(label.text());
+    else
+        document.setPlainText(label.text());
+    document.setTextWidth(width);
+    document.size(); // lays the text out
+    QStringList lines;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        QTextLayout* layout = block.layout();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            lines << block.text().mid(line.textStart(), line.textLength());
+        }
+    }
+    return lines;
+}
+
+TEST(QtPromptsMessageBox, APathIsNeverBrokenOverTwoLines) {
+    const std::string path = "/dev/serial/by-id/usb-Prolific_Technology_Inc._USB-Serial-port0";
+    const std::string text = "Cannot open the device.\nThe device " + path +
+                             " does not exist. Serial devices on this computer: /dev/ttyS0, "
+                             "/dev/ttyUSB0 <PL2303> & more.\n";
+    QtPrompts prompts;
+    QStringList narrow, wide;
+    const user::Dialog box{
+        "the box", [](QWidget& w) { return qobject_cast<QMessageBox*>(&w) != nullptr; },
+        [&](QWidget& w) {
+            auto& shown = static_cast<QMessageBox&>(w);
+            EXPECT_EQ(user::BoxText(shown).toStdString(), text);
+            auto* label = w.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_NE(label, nullptr);
+            const QFontMetricsF metrics(label->font());
+            narrow = LinesAt(*label, metrics.horizontalAdvance(QString::fromStdString(path)) / 2);
+            wide = LinesAt(*label, label->width());
+            user::Click(shown.button(QMessageBox::Ok));
+        }};
+    ASSERT_TRUE(Ask<MessageAnswer>([&] { return prompts.MessageBox(text); }, {box}));
+    for (const QStringList& lines : {narrow, wide}) {
+        const QString all = lines.join(QLatin1Char('|'));
+        for (const char* whole : {path.c_str(), "/dev/ttyS0,", "/dev/ttyUSB0"})
+            EXPECT_TRUE(all.contains(QString::fromLatin1(whole))) << all.toStdString();
     }
 }
 
@@ -182,6 +237,25 @@ TEST_F(QtPromptsFiles, SaveAsksBeforeReplacingAnExistingFileOnlyWhenTold) {
     EXPECT_EQ(Save(false, {FileDialog("Save File As", kCsvFilters, existing)}), existing);
     EXPECT_EQ(Save(true, {FileDialog("Save File As", kCsvFilters, std::nullopt)}), "cancelled");
     EXPECT_EQ(ReadFileBytes(existing), "kept") << "the prompt itself writes nothing";
+}
+
+TEST_F(QtPromptsFiles, ANameWithoutExtensionGetsTheChosenFiltersAndAKnownOneIsKept) {
+    FileDialogRequest request = Request(true);
+    request.filter = "CSV Files (*.csv) |*.csv|vCard Files (*.vcf) |*.vcf|All Files (*.*) |*.*||";
+    const QStringList filters{QStringLiteral("CSV Files (*.csv)"),
+                              QStringLiteral("vCard Files (*.vcf)"),
+                              QStringLiteral("All Files (*.*)")};
+    const auto save = [&](const QString& filter, const std::string& name) {
+        return Chosen(Ask<std::optional<std::string>>(
+            [&] { return prompts.SaveFileName(request); },
+            {user::FileDialogChoosing("Save File As", filters, filter, dir.File(name))}));
+    };
+    const QString csv = filters[0], vcard = filters[1], all = filters[2];
+    EXPECT_EQ(save(vcard, "mysim"), dir.File("mysim.vcf"));
+    EXPECT_EQ(save(csv, "mysim"), dir.File("mysim.csv"));
+    EXPECT_EQ(save(vcard, "mysim.csv"), dir.File("mysim.csv"));
+    EXPECT_EQ(save(csv, "mysim.VCF"), dir.File("mysim.VCF"));
+    EXPECT_EQ(save(all, "mysim"), dir.File("mysim"));
 }
 
 TEST_F(QtPromptsFiles, EscapeEndsTheFileDialogWithoutAName) {

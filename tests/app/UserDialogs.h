@@ -10,16 +10,19 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -54,12 +57,18 @@ struct Dialog {
     std::function<void(QWidget&)> answer;
 };
 
+// A message box's text as given: a box that shows it as rich text keeps it as "plainText".
+inline QString BoxText(const QMessageBox& box) {
+    const QVariant plain = box.property("plainText");
+    return plain.isValid() ? plain.toString() : box.text();
+}
+
 // What a modal window on screen is, for failure messages.
 inline std::string Describe(QWidget& window) {
     std::string text = std::string(window.metaObject()->className()) + " \"" +
                        window.windowTitle().toStdString() + "\"";
     if (auto* box = qobject_cast<QMessageBox*>(&window))
-        text += ": " + box->text().toStdString();
+        text += ": " + BoxText(*box).toStdString();
     return text;
 }
 
@@ -347,7 +356,7 @@ inline Dialog MessageBox(std::string text, QMessageBox::StandardButtons buttons,
     return {"message box \"" + text + "\"",
             [expected](QWidget& w) {
                 auto* box = qobject_cast<QMessageBox*>(&w);
-                return box && box->text() == expected;
+                return box && BoxText(*box) == expected;
             },
             [buttons, icon, ending, text](QWidget& w) {
                 auto& box = static_cast<QMessageBox&>(w);
@@ -382,6 +391,22 @@ inline Dialog InputDialog(std::string initial, std::optional<std::string> typed,
             }};
 }
 
+// The Input dialog that says above its field what it asks.
+inline Dialog InputDialogAsking(std::string label, std::string initial,
+                                std::optional<std::string> typed, Ending ending) {
+    Dialog dialog = InputDialog(initial, typed, ending);
+    dialog.description += " asking \"" + label + "\"";
+    dialog.answer = [label, answer = dialog.answer](QWidget& w) {
+        auto* asked = w.findChild<QLabel*>(QStringLiteral("inputLabel"));
+        EXPECT_TRUE(asked && asked->isVisible());
+        if (asked) {
+            EXPECT_EQ(asked->text().toStdString(), label);
+        }
+        answer(w);
+    };
+    return dialog;
+}
+
 // A file dialog with its title and filters: the path typed into its name field and the dialog's
 // own accept button pressed, or the dialog cancelled (no path).
 inline Dialog FileDialog(std::string title, QStringList filters, std::optional<std::string> path) {
@@ -399,6 +424,30 @@ inline Dialog FileDialog(std::string title, QStringList filters, std::optional<s
                     return;
                 }
                 TypeInto(name, QString::fromStdString(*path));
+                Click(ButtonInRole(w, QDialogButtonBox::AcceptRole));
+            }};
+}
+
+// The file dialog with its title and filters: the filter chosen from its list by the keyboard,
+// then the name typed and its accept button pressed.
+inline Dialog FileDialogChoosing(std::string title, QStringList filters, QString chosen,
+                                 std::string name) {
+    return {"the file dialog \"" + title + "\" with " + chosen.toStdString(),
+            [title](QWidget& w) {
+                return qobject_cast<QFileDialog*>(&w) &&
+                       w.windowTitle() == QString::fromStdString(title);
+            },
+            [filters, chosen, name](QWidget& w) {
+                auto& dialog = static_cast<QFileDialog&>(w);
+                EXPECT_EQ(dialog.nameFilters(), filters);
+                auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+                ASSERT_NE(types, nullptr);
+                types->setFocus(Qt::TabFocusReason);
+                for (int i = 0; i < filters.size() && types->currentText() != chosen; ++i)
+                    QTest::keyClick(types, Qt::Key_Down);
+                EXPECT_EQ(types->currentText(), chosen);
+                TypeInto(dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")),
+                         QString::fromStdString(name));
                 Click(ButtonInRole(w, QDialogButtonBox::AcceptRole));
             }};
 }

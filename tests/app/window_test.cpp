@@ -24,9 +24,14 @@
 #include <QStatusTipEvent>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidgetItemIterator>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <mutex>
+#include <set>
 
 namespace {
 struct Window : ::testing::Test {
@@ -125,7 +130,7 @@ TEST_F(Window, EnablingOfTheFourCommandsFollowsTheNodeTableInMenusToolBarAndCont
     ASSERT_NE(context, nullptr);
     EXPECT_EQ(Entries(context),
               (QStringList{QStringLiteral("&Get from Phone"), QStringLiteral("&Send to Phone"),
-                           QStringLiteral("&Open file..."), QStringLiteral("&Save to file...")}));
+                           QStringLiteral("&Open file..."), QStringLiteral("Save to &file...")}));
     tree->expandAll();
     for (QTreeWidgetItemIterator it(tree); *it; ++it) {
         const std::string name = (*it)->text(0).toStdString();
@@ -144,19 +149,105 @@ TEST_F(Window, EnablingOfTheFourCommandsFollowsTheNodeTableInMenusToolBarAndCont
     }
 }
 
-TEST_F(Window, FeatureCommandsAreDisabledWhileAnotherPaneIsActiveAndNeverRunDisabled) {
+TEST_F(Window, FeatureCommandsFollowTheSelectedNodeWhicheverPaneIsActiveAndNeverRunDisabled) {
     DummyPhoneFolder phone("dummy-readers");
     UseDummyPhone(phone);
     Select("SIM");
     EXPECT_TRUE(Enabled(cmd::GetFromPhone));
-    frame->SetActiveView(frame->TextPane());
-    EXPECT_FALSE(Enabled(cmd::GetFromPhone));
-    EXPECT_FALSE(frame->Router().Execute(cmd::GetFromPhone));
-    EXPECT_TRUE(Rows().empty()) << "a disabled command does not read";
+    for (QWidget* pane :
+         {static_cast<QWidget*>(frame->TextPane()), static_cast<QWidget*>(frame->ListView())}) {
+        frame->SetActiveView(pane);
+        EXPECT_TRUE(Enabled(cmd::GetFromPhone)) << pane->objectName().toStdString();
+        EXPECT_TRUE(Enabled(cmd::SaveFile)) << pane->objectName().toStdString();
+        EXPECT_FALSE(Enabled(cmd::SendToPhone)) << pane->objectName().toStdString();
+    }
+    ASSERT_TRUE(frame->Router().Execute(cmd::GetFromPhone));
+    EXPECT_EQ(Rows().size(), 3u) << "read from the list pane";
 
     frame->SetActiveView(frame->LeftView());
     Select("Clock");
     EXPECT_FALSE(frame->Router().Execute(cmd::GetFromPhone));
+}
+
+// The real library, whose terminate waits until the test lets it go.
+class HeldTerminateBinding : public GammuBinding {
+public:
+    GSM_Error TerminateConnection() override {
+        {
+            std::unique_lock lock(m_mutex);
+            m_terminating = true;
+            m_changed.wait(lock, [this] { return m_released; });
+            m_terminating = false;
+        }
+        return GammuBinding::TerminateConnection();
+    }
+    bool Terminating() {
+        std::lock_guard lock(m_mutex);
+        return m_terminating;
+    }
+    void Release() {
+        std::lock_guard lock(m_mutex);
+        m_released = true;
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_terminating = false;
+    bool m_released = false;
+};
+
+TEST(WindowRead, TheRowsShowWithReadyWhileTheConnectionIsStillBeingClosed) {
+    InTempDir cwd;
+    auto binding = std::make_unique<HeldTerminateBinding>();
+    HeldTerminateBinding* held = binding.get();
+    CTelvaneApp app(std::move(binding));
+    ASSERT_TRUE(app.InitInstance({QStringLiteral("telvane")}));
+    CMainFrame* frame = app.MainFrame();
+    DummyPhoneFolder phone("dummy-readers");
+    ASSERT_TRUE(app.Options().SetPort(phone.Path()));
+    ASSERT_TRUE(app.Options().SetConnection("none"));
+    CFeatureTreeCtrl* tree = frame->LeftView()->Tree();
+    tree->SelectItemByClick(
+        tree->Ref(
+            tree->findItems(QStringLiteral("SIM"), Qt::MatchExactly | Qt::MatchRecursive).value(0)),
+        Qt::NoModifier);
+
+    // Once the library closes the connection, what the window shows after all that was queued
+    // for it; then the close may go on.
+    std::string message;
+    int rows = -1;
+    bool cancelShown = true;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!held->Terminating() || rows >= 0)
+            return;
+        QCoreApplication::processEvents();
+        message = frame->StatusBar()->GetPaneText(0);
+        rows = frame->ListView()->List()->GetItemCount();
+        cancelShown = frame->StatusBar()->CancelButton()->isVisible();
+        held->Release();
+    });
+    watch.start(5);
+    ASSERT_TRUE(frame->Router().Execute(cmd::GetFromPhone));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows >= 0; }, 20000));
+    EXPECT_EQ(message, "Ready");
+    EXPECT_EQ(rows, 3) << "the rows show while the connection is closed";
+    EXPECT_FALSE(cancelShown);
+    held->Release();
+}
+
+TEST_F(Window, AWrongPortsHintNamesWhereThePortIsChosen) {
+    PhoneConfig config;
+    config.device = "/dev/telvane-test-no-such-port";
+    config.connection = "fbus";
+    const std::string hint = app.Link().Diagnostics()(ERR_DEVICENOTEXIST, config);
+    EXPECT_TRUE(hint.starts_with("The device /dev/telvane-test-no-such-port does not exist. "))
+        << hint;
+    EXPECT_TRUE(hint.ends_with(" The port and the connection type are set in Tools > Options."))
+        << hint;
+    EXPECT_EQ(app.Link().Diagnostics()(ERR_NONE, config), "") << "nothing to say, no hint";
 }
 
 TEST_F(Window, GetFromPhoneOnSimReadsTheDummyPhoneIntoTheList) {
@@ -242,11 +333,11 @@ TEST_F(Window, CollapsingTheParentOfTheSelectedNodeMovesTheSelectionToTheParent)
     EXPECT_EQ(tree->GetCaretItem().GetText(), "Phonebook");
 }
 
-TEST_F(Window, RightPressOpensTheTreeMenuForTheSelectedNodeWithoutSelectingTheOneUnderTheMouse) {
+TEST_F(Window, RightPressSelectsTheNodeUnderTheMouseAndOpensTheTreeMenuForIt) {
     DummyPhoneFolder phone("dummy-readers");
     UseDummyPhone(phone);
-    Select("SIM");
-    const QPoint other = NodePoint("Clock");
+    Select("Clock");
+    const QPoint other = NodePoint("SIM");
     QCursor::setPos(tree->viewport()->mapToGlobal(other));
     QTest::mousePress(tree->viewport(), Qt::RightButton, {}, other);
     QTest::mouseRelease(tree->viewport(), Qt::RightButton, {}, other);
@@ -255,11 +346,18 @@ TEST_F(Window, RightPressOpensTheTreeMenuForTheSelectedNodeWithoutSelectingTheOn
     EXPECT_TRUE(context->isVisible());
     EXPECT_EQ(tree->GetCaretItem().GetText(), "SIM");
     QAction* get = context->actions().at(0);
-    ASSERT_TRUE(get->isEnabled()) << "enabled for SIM although the mouse is over Clock";
+    ASSERT_TRUE(get->isEnabled()) << "enabled for SIM, the node right-clicked";
     get->trigger();
     context->close();
     EXPECT_EQ(Rows().size(), 3u);
     EXPECT_EQ(Headings(), kPhonebookHeadings);
+
+    // A right press below the last node keeps the selection.
+    const QPoint below(5, tree->viewport()->height() - 2);
+    QTest::mousePress(tree->viewport(), Qt::RightButton, {}, below);
+    QTest::mouseRelease(tree->viewport(), Qt::RightButton, {}, below);
+    EXPECT_EQ(tree->GetCaretItem().GetText(), "SIM");
+    context->close();
 }
 
 TEST_F(Window, ShiftF10OpensTheTreeMenuAtTheMousePosition) {
@@ -302,12 +400,12 @@ TEST_F(Window, MenusAndToolBarCarryTheTextsOrderAndSeparators) {
                   .split(QLatin1Char('|')));
     EXPECT_EQ(Entries(menus[2]->menu()),
               QString::fromLatin1("&Toolbar|&Status Bar").split(QLatin1Char('|')));
-    EXPECT_EQ(
-        Entries(menus[3]->menu()),
-        QString::fromLatin1(
-            "&Connect|&Disconnect|-|&Get from Phone|&Send to Phone|-|Enable &Limited Netmonitor|"
-            "Enable &Full Netmonitor|Disable &Netmonitor Menu|-|&Options...|&Save Options")
-            .split(QLatin1Char('|')));
+    EXPECT_EQ(Entries(menus[3]->menu()),
+              QString::fromLatin1(
+                  "&Connect|&Disconnect|-|&Get from Phone\tF5|&Send to Phone|-|Enable &Limited "
+                  "Netmonitor|"
+                  "Enable &Full Netmonitor|Disable &Netmonitor Menu|-|&Options...|Sa&ve Options")
+                  .split(QLatin1Char('|')));
     EXPECT_EQ(Entries(menus[4]->menu()),
               QString::fromLatin1("&Help Topics|-|&About Telvane...").split(QLatin1Char('|')));
 
@@ -333,6 +431,47 @@ QKeySequence ShownKey(const QAction* action) {
     if (text.contains(QLatin1Char('\t')))
         return QKeySequence(text.section(QLatin1Char('\t'), 1), QKeySequence::PortableText);
     return action->shortcut();
+}
+
+TEST_F(Window, EachMenusMnemonicsAreUnique) {
+    std::vector<QMenu*> menus{frame->LeftView()->ContextMenu(), frame->ListView()->ContextMenu()};
+    for (QAction* menu : frame->menuBar()->actions())
+        menus.push_back(menu->menu());
+    for (QMenu* menu : menus) {
+        std::set<QChar> seen;
+        for (QAction* action : menu->actions()) {
+            const QString text = action->text();
+            const qsizetype at = text.indexOf(QLatin1Char('&'));
+            if (action->isSeparator() || at < 0 || at + 1 >= text.size())
+                continue;
+            EXPECT_TRUE(seen.insert(text.at(at + 1).toLower()).second)
+                << menu->title().toStdString() << ": " << text.toStdString();
+        }
+    }
+}
+
+TEST_F(Window, F5EnterAndADoubleClickOnANodeGetIt) {
+    DummyPhoneFolder phone("dummy-readers");
+    UseDummyPhone(phone);
+    const struct {
+        const char* name;
+        std::function<void()> give;
+    } ways[] = {
+        {"F5 in the list", [&] { QTest::keyClick(frame->ListView()->List(), Qt::Key_F5); }},
+        {"Enter on the node", [&] { QTest::keyClick(tree, Qt::Key_Return); }},
+        {"a double click on the node",
+         [&] { QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, NodePoint("SIM")); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        frame->ListView()->Core().Data().m_phoneBooks.clear(); // not read yet
+        Select("Alarm");
+        Select("SIM");
+        ASSERT_TRUE(Rows().empty());
+        tree->setFocus(Qt::OtherFocusReason);
+        way.give();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Rows().size() == 3u; }, 20000));
+    }
 }
 
 TEST_F(Window, EveryKeyAMenuShowsBelongsToItsEntryAloneAndExitHasCtrlQ) {
@@ -378,12 +517,12 @@ TEST_F(Window, EachShownKeyRunsItsEntryWhileTheEntryIsEnabled) {
     // Ctrl+O on "Ringtones" opens the ringtone file dialog.
     Select("Ringtones");
     tree->setFocus(Qt::OtherFocusReason);
-    EXPECT_TRUE(user::Perform(
-        [&] { QTest::keyClick(tree, Qt::Key_O, Qt::ControlModifier); },
-        {user::FileDialog("Open File",
-                          {QStringLiteral("RTTL Files (*.rtx)"), QStringLiteral("All Files (*.*)")},
-                          std::nullopt)},
-        user::kNothingMore));
+    EXPECT_TRUE(user::Perform([&] { QTest::keyClick(tree, Qt::Key_O, Qt::ControlModifier); },
+                              {user::FileDialog("Open File",
+                                                {QStringLiteral("RTTL Files (*.rtx *.rtttl *.txt)"),
+                                                 QStringLiteral("All Files (*)")},
+                                                std::nullopt)},
+                              user::kNothingMore));
 
     // The Edit keys on the pane.
     inPane(QStringLiteral("typed"), 0);

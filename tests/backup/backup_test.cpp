@@ -365,7 +365,12 @@ TEST_F(BackupFixture, EveryNodeIsReadOnceOverOneConnectionIntoANewFolder) {
     EXPECT_EQ(h.view.m_arrSMSC.size(), 1u);
     EXPECT_EQ(h.view.m_strDateTimeText, "2024-05-06 09:41");
     EXPECT_EQ(h.view.m_Information.m_strIMEI, "350612204175382");
-    EXPECT_THAT(h.view.m_arrPhoneBook, IsEmpty()) << "the shared array ends with \"Missing\"";
+    // Each node keeps its own list.
+    ASSERT_EQ(h.view.PhoneBook("SIM").size(), 2u);
+    EXPECT_EQ(h.view.PhoneBook("SIM")[1]->m_strName, "Bob");
+    ASSERT_EQ(h.view.PhoneBook("Dialed").size(), 1u);
+    EXPECT_EQ(h.view.PhoneBook("Dialed")[0]->m_strNumber, "+447700900777");
+    EXPECT_THAT(h.view.PhoneBook("Missing"), IsEmpty());
 
     EXPECT_EQ(BackupReport(result),
               "The backup is in " + Folder() + ".\n\n" +

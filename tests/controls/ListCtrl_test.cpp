@@ -176,4 +176,47 @@ TEST_F(ReportList, ACellSetLaterIsAnnouncedForItsOwnRowAndColumn) {
     EXPECT_EQ(list.GetItemText(0, 1), "");
 }
 
+// A click on a heading sorts by it, numbers as numbers and dates as dates; a second click the
+// other way round; the next fill shows the rows as given.
+TEST_F(ReportList, AClickOnAHeadingSortsByItsColumnAndAgainTheOtherWay) {
+    const char* headings[] = {"Number", "Name", "Date and time"};
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(list.InsertColumn(i, headings[i]), i);
+    const std::vector<std::vector<std::string>> rows = {
+        {"10", "bob", "Mon May  6 08:15:02 2024"},
+        {"9", "Alice", "Sun May  5 19:42:30 2024"},
+        {"100", "carol", "Tue Apr 30 21:17:48 2024"},
+        {"2", "Dan", "Mon Jan  1 00:00:00 2024"}};
+    const auto fill = [&] {
+        list.DeleteAllItems();
+        for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+            list.SetItemText(0, 0, (*it)[0]);
+            for (int c = 1; c < 3; ++c)
+                list.SetItemText(0, c, (*it)[static_cast<std::size_t>(c)]);
+        }
+    };
+    const auto column = [&](int c) {
+        std::vector<std::string> cells;
+        for (int r = 0; r < list.GetItemCount(); ++r)
+            cells.push_back(list.GetItemText(r, c));
+        return cells;
+    };
+    const auto clickHeading = [&](int c) {
+        QHeaderView* head = list.header();
+        QTest::mouseClick(head->viewport(), Qt::LeftButton, {},
+                          QPoint(head->sectionViewportPosition(c) + 4, head->height() / 2));
+    };
+    fill();
+    clickHeading(0);
+    EXPECT_EQ(column(0), (std::vector<std::string>{"2", "9", "10", "100"}));
+    clickHeading(0);
+    EXPECT_EQ(column(0), (std::vector<std::string>{"100", "10", "9", "2"}));
+    clickHeading(1);
+    EXPECT_EQ(column(1), (std::vector<std::string>{"Alice", "bob", "carol", "Dan"}));
+    clickHeading(2);
+    EXPECT_EQ(column(0), (std::vector<std::string>{"2", "100", "9", "10"})) << "by date";
+    fill();
+    EXPECT_EQ(column(0), (std::vector<std::string>{"10", "9", "100", "2"})) << "as given";
+}
+
 } // namespace

@@ -88,21 +88,28 @@ TEST_F(ExportFixture, BookmarksInListOrder) {
 }
 
 TEST_F(ExportFixture, PhonebookNodesWriteNameAndNumberOnly) {
-    Add(view.m_arrPhoneBook, Entry(1, "Anna", "+4912345"));
-    Add(view.m_arrPhoneBook, Entry(2, "", "555"));
-    Add(view.m_arrPhoneBook, Entry(3, "Smith; John", "777"));
-    Add(view.m_arrPhoneBook, Entry(4, "Say \"hi\"", "1\n2"));
     const std::string expected = "1;Anna;+4912345\r\n2;;555\r\n3;\"Smith; John\";777\r\n"
                                  "4;\"Say \"\"hi\"\"\";\"1\r\n2\"\r\n";
     for (const char* node : {"SIM", "Phone Memory", "Own"}) {
         SCOPED_TRACE(node);
+        Add(view.PhoneBook(node), Entry(1, "Anna", "+4912345", node));
+        Add(view.PhoneBook(node), Entry(2, "", "555", node));
+        Add(view.PhoneBook(node), Entry(3, "Smith; John", "777", node));
+        Add(view.PhoneBook(node), Entry(4, "Say \"hi\"", "1\n2", node));
         EXPECT_EQ(Save(node, ';'), expected);
     }
 }
 
-TEST_F(ExportFixture, OwnWritesCallRegisterRecordsWithoutTheirDates) {
-    Add(view.m_arrPhoneBook, Entry(1, "Bob", "123", "Dialed", "Monday 1 Jan 2024 10:00:00"));
-    EXPECT_EQ(Save("Own", ','), "1,Bob,123\r\n");
+TEST_F(ExportFixture, EachPhonebookNodeSavesOnlyWhatWasReadForIt) {
+    Add(view.PhoneBook("Received"),
+        Entry(1, "Bob", "123", "Received", "Monday 1 Jan 2024 10:00:00"));
+    Add(view.PhoneBook("SIM"), Entry(2, "Ann", "555"));
+    EXPECT_EQ(Save("SIM", ','), "2,Ann,555\r\n");
+    // Not read yet: nothing to save, no dialog.
+    prompts.fileRequests.clear();
+    SaveToFile(ctx, view, "Own");
+    SaveToFile(ctx, view, "Phone Memory");
+    EXPECT_TRUE(prompts.fileRequests.empty());
 }
 
 TEST_F(ExportFixture, SmscAndSmsInFieldOrder) {
@@ -127,14 +134,13 @@ TEST_F(ExportFixture, SmscAndSmsInFieldOrder) {
 }
 
 TEST_F(ExportFixture, NothingToWriteOpensNoDialog) {
-    Add(view.m_arrPhoneBook, Entry(1, "Bob", "123", "Dialed"));
+    Add(view.PhoneBook("Dialed"), Entry(1, "Bob", "123", "Dialed"));
     for (const char* node : {"SMS Messages", "Bookmarks", "SMSC Settings", "Dialed", "Received",
                              "Missing", "sim", "Date Time", "Unknown"}) {
         SCOPED_TRACE(node);
         SaveToFile(ctx, view, node);
     }
-    view.m_arrPhoneBook.clear();
-    SaveToFile(ctx, view, "SIM");
+    SaveToFile(ctx, view, "SIM"); // not read
     EXPECT_TRUE(prompts.fileRequests.empty());
     EXPECT_TRUE(prompts.boxes.empty());
 }
@@ -182,8 +188,9 @@ TEST_F(ExportFixture, RingtonesSaveThePaneText) {
     ASSERT_EQ(prompts.fileRequests.size(), 1u);
     const FileDialogRequest& request = prompts.fileRequests[0];
     EXPECT_EQ(request.title, "Save File As");
-    EXPECT_EQ(request.filter, "RTTL Files (*.rtx) |*.rtx|MIDI Files (*.mid) |*.mid|WAV Files "
-                              "(*.wav) |*.wav|All Files (*.*) |*.*||");
+    EXPECT_EQ(request.filter,
+              "RTTL Files (*.rtx) |*.rtx|MIDI Files (*.mid) |*.mid|OTT Files (*.ott) |*.ott|"
+              "iMelody Files (*.imy) |*.imy|WAV Files (*.wav) |*.wav|All Files (*.*) |*.*||");
     EXPECT_TRUE(request.pathMustExist && request.hideReadOnly && request.noChangeDirectory &&
                 request.overwritePrompt);
 }

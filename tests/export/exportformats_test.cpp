@@ -18,7 +18,8 @@ struct SaveFormatFixture : ::testing::Test, FeatureHarness<ScriptedBinding> {
         contact->m_nLocation = 4;
         contact->m_strName = "Ann";
         contact->m_strNumber = "555";
-        view.m_arrPhoneBook.push_back(std::move(contact));
+        for (const char* node : {"Phone Memory", "SIM", "Own"})
+            view.PhoneBook(node).push_back(std::make_unique<CPhoneBook>(*contact));
         auto message = std::make_unique<CSMS>();
         message->m_nLocation = 10001;
         message->m_strText = "Hi";

@@ -140,3 +140,17 @@ TEST(VCardFile, AFailedWriteKeepsTheOldFileAndSaysWhy) {
     EXPECT_TRUE(SaveVCardFile(path, Records({{Sub(PBK_Text_Name, u"A")}}), error));
     EXPECT_EQ(ReadFileBytes(path), "BEGIN:VCARD\r\nVERSION:3.0\r\nN:A\r\nFN:A\r\nEND:VCARD\r\n");
 }
+
+TEST(VCardText, ACallRegistersDateIsNoBirthday) {
+    GSM_SubMemoryEntry date = Sub(PBK_Date, u"");
+    date.Date.Year = 2024;
+    date.Date.Month = 5;
+    date.Date.Day = 6;
+    for (const char* node : {"Dialed", "Received", "Missing"}) {
+        SCOPED_TRACE(node);
+        auto records = Records({{Sub(PBK_Text_Name, u"Bob"), date}});
+        records[0]->m_strMemory = node;
+        EXPECT_EQ(VCardText(records),
+                  "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Bob\r\nFN:Bob\r\nEND:VCARD\r\n");
+    }
+}

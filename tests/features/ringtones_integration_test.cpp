@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -192,6 +193,51 @@ TEST_F(SaveFixture, AWavFileReadsWholeWithAnotherReader) {
     EXPECT_STREQ(line, "1 2 44100 60480 120960\n");
 }
 
+// Every sample read back by Python's wave module: a sine within the 16-bit range, never a jump of
+// a wrapped sample (32575 to -32426), for the shipped tunes and the fuzz corpora's, long notes
+// included.
+TEST_F(SaveFixture, WavSamplesNeverWrapAround) {
+    if (std::system("command -v python3 >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "python3 is not installed (scripts/install-deps.sh installs it)";
+    const std::filesystem::path source =
+        std::filesystem::path(TELVANE_TEST_DATA).parent_path().parent_path();
+    std::vector<std::string> saved;
+    for (const auto& folder : {source / "tests/data/ringtones", source / "fuzz/corpus/ringtone",
+                               source / "fuzz/corpus/ringtone_save"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            auto ringtone = NewNoteRingtone();
+            const std::string text = RingtoneTextFromBytes(ReadFileBytes(entry.path().string()));
+            if (ParseRingtoneText(text, *ringtone) != ERR_NONE)
+                continue; // not a tune: nothing to save
+            const std::string name =
+                folder.filename().string() + "-" + entry.path().stem().string() + ".wav";
+            SaveAs(name, text);
+            saved.push_back(dir.File(name));
+        }
+    }
+    ASSERT_GE(saved.size(), 15u);
+    std::string command =
+        "python3 -c 'import sys, wave, array\n"
+        "for path in sys.argv[1:]:\n"
+        "    w = wave.open(path)\n"
+        "    s = array.array(\"h\", w.readframes(w.getnframes()))\n"
+        "    step = max((abs(a - b) for a, b in zip(s, s[1:])), default=0)\n"
+        "    peak = max((abs(x) for x in s), default=0)\n"
+        "    print(\"ok\" if step < 20000 and peak < 32000 else path, step, peak)\n'";
+    for (const std::string& path : saved)
+        command += " " + path;
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char line[400] = {};
+    std::size_t read = 0;
+    while (std::fgets(line, sizeof line, pipe) != nullptr) {
+        ++read;
+        EXPECT_EQ(std::string(line).substr(0, 3), "ok ") << line;
+    }
+    EXPECT_EQ(pclose(pipe), 0);
+    EXPECT_EQ(read, saved.size());
+}
+
 // The program writes the file the library's own save writes under the same name (a WAV with
 // its sizes corrected), so the library's choice of format by name holds.
 TEST_F(SaveFixture, TheFileIsTheOneTheLibraryWritesUnderTheSameName) {
@@ -207,9 +253,13 @@ TEST_F(SaveFixture, TheFileIsTheOneTheLibraryWritesUnderTheSameName) {
         std::string expected = ReadFileBytes(byName);
         std::string ours = SaveAs(name, styles);
         if (expected.rfind("RIFF", 0) == 0) {
-            ASSERT_GT(ours.size(), 44u);
+            // The samples are rendered here (the library's wrap around); header and length are
+            // the library's.
+            ASSERT_EQ(ours.size(), expected.size());
             ours.replace(4, 4, expected, 4, 4);
             ours.replace(40, 4, expected, 40, 4);
+            EXPECT_EQ(ours.substr(0, 44), expected.substr(0, 44));
+            continue;
         }
         EXPECT_EQ(ours, expected);
     }

@@ -116,7 +116,8 @@ TEST_F(RingtoneFixture, OpenDeletesThePanesSelectionThenAppendsTheTextAndAsksFor
     ASSERT_EQ(prompts.fileRequests.size(), 1u);
     const FileDialogRequest& request = prompts.fileRequests[0];
     EXPECT_EQ(request.title, "Open File");
-    EXPECT_EQ(request.filter, "RTTL Files (*.rtx) |*.rtx|All Files (*.*) |*.*||");
+    EXPECT_EQ(request.filter,
+              "RTTL Files (*.rtx *.rtttl *.txt) |*.rtx;*.rtttl;*.txt|All Files (*) |*||");
     EXPECT_EQ(request.initialName, "");
     EXPECT_EQ(request.defaultExtension, "");
     EXPECT_TRUE(request.hideReadOnly);

@@ -257,7 +257,7 @@ TEST(SendToPhoneOnSms, TheDialogOffersTheReadNamesAndTheFirstCentre) {
         auto row = std::make_unique<CPhoneBook>();
         row->m_strName = name;
         row->m_strNumber = number;
-        h.view.m_arrPhoneBook.push_back(std::move(row));
+        h.view.PhoneBook("SIM").push_back(std::move(row));
     }
     for (const int location : {2, 1}) {
         auto set = std::make_unique<CSMSC>();

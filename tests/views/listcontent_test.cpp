@@ -39,7 +39,7 @@ struct ViewFixture : ::testing::Test {
         record->m_strName = name;
         record->m_strNumber = number;
         record->m_strDateTime = date;
-        data().m_arrPhoneBook.push_back(std::move(record));
+        data().PhoneBook(memory).push_back(std::move(record));
     }
 };
 
@@ -134,16 +134,25 @@ TEST_F(ViewFixture, PhonebookColumnsHoldMemoryUnderLocationAndTheLocationUnderNu
     EXPECT_THAT(list.rows, ElementsAre(Row{"3", "Phone Memory", "Ann", "+4912345"}));
 }
 
-TEST_F(ViewFixture, OwnAfterDialedShowsTheCallRegisterRecords) {
+TEST_F(ViewFixture, EachPhonebookNodeShowsOnlyItsOwnRecords) {
     AddPhoneBook(1, "Dialed", "Bob", "555", "Mon 01 Jan 2024 10:00:00");
     AddPhoneBook(2, "Dialed", "", "556", "Mon 01 Jan 2024 11:00:00");
     view.ShowNode("Dialed", false);
     EXPECT_THAT(list.rows, ElementsAre(Row{"1", "Dialed", "Bob", "555", "Mon 01 Jan 2024 10:00:00"},
                                        Row{"2", "Dialed", "", "556", "Mon 01 Jan 2024 11:00:00"}));
+    // A node not read yet: its headings, no rows.
     view.ShowNode("Own", false);
     EXPECT_EQ(list.headings, (Row{"Number", "Location", "Name", "Phone"}));
-    EXPECT_THAT(list.rows,
-                ElementsAre(Row{"1", "Dialed", "Bob", "555"}, Row{"2", "Dialed", "", "556"}));
+    EXPECT_THAT(list.rows, IsEmpty());
+    view.ShowNode("Received", false);
+    EXPECT_EQ(list.headings, (Row{"Number", "Location", "Name", "Phone", "Date and time"}));
+    EXPECT_THAT(list.rows, IsEmpty());
+    AddPhoneBook(7, "Own", "Me", "999");
+    view.ShowNode("Own", false);
+    EXPECT_THAT(list.rows, ElementsAre(Row{"7", "Own", "Me", "999"}));
+    view.ShowNode("Dialed", false);
+    EXPECT_THAT(list.rows, ElementsAre(Row{"1", "Dialed", "Bob", "555", "Mon 01 Jan 2024 10:00:00"},
+                                       Row{"2", "Dialed", "", "556", "Mon 01 Jan 2024 11:00:00"}));
 }
 
 TEST_F(ViewFixture, SMSShowsTheFolderSecondAndLocationsInDecimal) {

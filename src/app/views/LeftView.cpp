@@ -104,7 +104,31 @@ void CLeftView::ShowContextMenu(const QPoint& globalPos) {
 }
 
 bool CLeftView::eventFilter(QObject* watched, QEvent* event) {
-    // A right press is taken away from the tree, so the node under the cursor is not selected.
+    // A right press on a node's row selects that node, as a left click does, and the menu then
+    // acts on it; the tree itself never sees the press.
+    if (watched == m_wndTree->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto* mouse = static_cast<const QMouseEvent*>(event);
+        unsigned flags = 0;
+        const CTreeItemRef item = m_wndTree->HitTest(mouse->position().toPoint(), &flags);
+        if (mouse->button() == Qt::RightButton && item && (flags & TreeHitOnButton) == 0 &&
+            item != m_wndTree->GetCaretItem())
+            m_wndTree->SelectItemByClick(item, {});
+    }
+    // Enter on the tree, or a double click on a node's row, gets the node.
+    if (event->type() == QEvent::KeyPress && watched == m_wndTree) {
+        const int key = static_cast<const QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            emit nodeActivated();
+            return true;
+        }
+    }
+    if (watched == m_wndTree->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        const auto* mouse = static_cast<const QMouseEvent*>(event);
+        unsigned flags = 0;
+        if (mouse->button() == Qt::LeftButton &&
+            m_wndTree->HitTest(mouse->position().toPoint(), &flags) && (flags & TreeHitOnItem))
+            emit nodeActivated();
+    }
     if (ServeContextMenuEvent(event, true, [this] { ShowContextMenu(QCursor::pos()); }))
         return true;
     return QWidget::eventFilter(watched, event);

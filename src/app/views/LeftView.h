@@ -37,6 +37,8 @@ signals:
     void layoutRecalcRequested();
     // The current node changed: enabling is to be refreshed.
     void nodeChanged();
+    // Enter or a double click on the current node: it is to be got from the phone.
+    void nodeActivated();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

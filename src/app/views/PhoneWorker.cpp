@@ -24,7 +24,8 @@ void CPhoneWorker::Cancel() {
         m_token.Cancel();
 }
 
-bool CPhoneWorker::Run(const std::function<void()>& operation, const std::function<void()>& ended) {
+bool CPhoneWorker::Run(const std::function<void()>& operation, const std::function<void()>& ended,
+                       const std::function<void()>& closing) {
     if (m_running)
         return false;
     m_token.Reset();
@@ -47,13 +48,16 @@ bool CPhoneWorker::Run(const std::function<void()>& operation, const std::functi
     };
     QMetaObject::invokeMethod(
         &m_onThread,
-        [&] {
+        [&, closing] {
             try {
                 operation();
             } catch (...) {
                 failure = std::current_exception();
             }
             QMetaObject::invokeMethod(this, end, Qt::QueuedConnection);
+            // Run may have returned: nothing of its own is touched from here on.
+            if (closing)
+                closing();
         },
         Qt::QueuedConnection);
     while (!done) {

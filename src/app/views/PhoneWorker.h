@@ -21,7 +21,10 @@ public:
     // false, and nothing run, while another operation runs. ended runs on this thread as soon as
     // the operation has ended, also while a dialog opened meanwhile keeps Run from returning. An
     // exception the operation throws is thrown again here.
-    bool Run(const std::function<void()>& operation, const std::function<void()>& ended = {});
+    // closing runs on the worker thread after the operation, while ended runs here: the work
+    // nobody waits for (closing the connection); the next operation starts after it.
+    bool Run(const std::function<void()>& operation, const std::function<void()>& ended = {},
+             const std::function<void()>& closing = {});
     bool IsRunning() const { return m_running; }
     // Ends the running operation at once, the library call in progress aborted; nothing when
     // none runs.

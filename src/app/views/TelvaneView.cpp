@@ -6,9 +6,11 @@
 #include "app/views/PhoneWorker.h"
 #include "features/logos.h"
 
+#include <QAction>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -16,16 +18,34 @@
 CTelvaneView::CTelvaneView(CTelvaneDoc& doc, const FeatureContext& ctx, CPhoneWorker& worker,
                            QWidget* parent)
     : QWidget(parent), m_doc(doc), m_wndList(new CListCtrlEx(this)), m_wndLogo(new QLabel(this)),
-      m_core(ctx, *this), m_pWorker(&worker) {
+      m_core(ctx, *this), m_pWorker(&worker), m_pFilter(new QLineEdit(this)) {
     setObjectName(QStringLiteral("ListView"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    m_pFilter->setObjectName(QStringLiteral("ListFilter"));
+    m_pFilter->setPlaceholderText(QStringLiteral("Show only the rows holding..."));
+    m_pFilter->setClearButtonEnabled(true);
+    m_pFilter->hide();
+    m_pFilter->installEventFilter(this);
+    connect(m_pFilter, &QLineEdit::textChanged, this, [this] { ApplyFilter(); });
+    layout->addWidget(m_pFilter);
     layout->addWidget(m_wndList);
     m_wndLogo->setObjectName(QStringLiteral("LogoPicture"));
     m_wndLogo->setAlignment(Qt::AlignCenter);
     m_wndLogo->setFrameShape(QFrame::StyledPanel);
     m_wndLogo->hide();
     layout->addWidget(m_wndLogo);
+    // Ctrl+F anywhere in the window opens the filter; Escape in it closes it.
+    auto* find = new QAction(this);
+    find->setObjectName(QStringLiteral("findInList"));
+    find->setShortcut(QKeySequence::Find);
+    find->setShortcutContext(Qt::WindowShortcut);
+    connect(find, &QAction::triggered, this, [this] {
+        m_pFilter->show();
+        m_pFilter->setFocus(Qt::ShortcutFocusReason);
+        m_pFilter->selectAll();
+    });
+    addAction(find);
     m_wndList->setObjectName(QStringLiteral("List"));
     m_wndList->SetFullRowSelect(true);
     m_wndList->DeleteAllItems();
@@ -80,10 +100,23 @@ void CTelvaneView::SaveToFile(const std::string& node) {
 void CTelvaneView::RunPhoneOperation(const std::function<void()>& work) {
     if (!m_pWorker)
         return;
-    m_pWorker->Run(work, [this] {
-        if (const auto node = std::exchange(m_nodeAfterOperation, std::nullopt))
-            ShowNode(*node, false);
-    });
+    // The list shows what was read as soon as the operation has ended; the connection is closed
+    // after that.
+    PhoneConnection& link = m_core.Context().link;
+    m_pWorker->Run(
+        [&link, &work] {
+            link.DeferRelease(true);
+            work();
+        },
+        [this] {
+            if (const auto node = std::exchange(m_nodeAfterOperation, std::nullopt))
+                ShowNode(*node, false);
+        },
+        [&link] {
+            link.DeferRelease(false);
+            if (link.Binding().IsConnected())
+                link.DisconnectPhone();
+        });
 }
 
 void CTelvaneView::ShowLogoPicture(const std::string& node) {
@@ -100,6 +133,25 @@ void CTelvaneView::ShowLogoPicture(const std::string& node) {
 
 void CTelvaneView::FitColumns() {
     m_wndList->FitColumnsToContents(m_fit.WidestCells(m_wndList->fontMetrics()));
+    ApplyFilter();
+}
+
+void CTelvaneView::ApplyFilter() {
+    const QString wanted = m_pFilter->isVisible() ? m_pFilter->text() : QString();
+    for (int row = 0; row < m_wndList->topLevelItemCount(); ++row) {
+        QTreeWidgetItem* item = m_wndList->topLevelItem(row);
+        bool holds = wanted.isEmpty();
+        for (int column = 0; !holds && column < m_wndList->columnCount(); ++column)
+            holds = item->text(column).contains(wanted, Qt::CaseInsensitive);
+        item->setHidden(!holds);
+    }
+}
+
+void CTelvaneView::CloseFilter() {
+    m_pFilter->clear();
+    m_pFilter->hide();
+    ApplyFilter();
+    m_wndList->setFocus(Qt::OtherFocusReason);
 }
 
 // Each cell is also noted for fitting the columns after the fill.
@@ -134,6 +186,15 @@ void CTelvaneView::ShowContextMenu(const QPoint& globalPos) {
 }
 
 bool CTelvaneView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_pFilter) {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+            !(m_pWorker && m_pWorker->IsRunning())) {
+            CloseFilter();
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (ServeContextMenuEvent(event, false, [this] { ShowContextMenu(QCursor::pos()); }))
         return true;
     return QWidget::eventFilter(watched, event);

@@ -16,6 +16,7 @@
 #include <string>
 
 class CPhoneWorker;
+class QLineEdit;
 
 // The phone work of the commands runs on the worker, which writes the records meanwhile: while
 // it runs, the list is not rebuilt from them. A read empties the list first; when an operation
@@ -63,6 +64,10 @@ private:
     int ColumnCount() const override;
     void FitColumns();
     void ShowLogoPicture(const std::string& node);
+    // Hides the rows none of whose cells holds the filter's text (any case); all rows show while
+    // the filter is closed or empty.
+    void ApplyFilter();
+    void CloseFilter();
 
     CTelvaneDoc& m_doc;
     CListCtrlEx* m_wndList;
@@ -73,4 +78,5 @@ private:
     // The node to show when the running operation has ended.
     std::optional<std::string> m_nodeAfterOperation;
     QPointer<QMenu> m_pContextMenu;
+    QLineEdit* m_pFilter; // above the list, opened by Ctrl+F
 };

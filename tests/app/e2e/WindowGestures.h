@@ -30,17 +30,18 @@ const QStringList kCalendarFilters{
     QStringLiteral("vCalendar Files (*.vcs)"), QStringLiteral("All Files (*.*)")};
 const QStringList kRingtoneSaveFilters{
     QStringLiteral("RTTL Files (*.rtx)"), QStringLiteral("MIDI Files (*.mid)"),
-    QStringLiteral("WAV Files (*.wav)"), QStringLiteral("All Files (*.*)")};
-const QStringList kRingtoneOpenFilters{QStringLiteral("RTTL Files (*.rtx)"),
-                                       QStringLiteral("All Files (*.*)")};
+    QStringLiteral("OTT Files (*.ott)"),  QStringLiteral("iMelody Files (*.imy)"),
+    QStringLiteral("WAV Files (*.wav)"),  QStringLiteral("All Files (*.*)")};
+const QStringList kRingtoneOpenFilters{QStringLiteral("RTTL Files (*.rtx *.rtttl *.txt)"),
+                                       QStringLiteral("All Files (*)")};
 
-const Trigger kGetByMenu = MenuEntry("&Tools", "&Get from Phone");
+const Trigger kGetByMenu = MenuEntry("&Tools", "&Get from Phone\tF5");
 const Trigger kGetByButton = ToolButton("Get from Phone");
 const Trigger kGetByTreeMenu = TreeMenuEntry("&Get from Phone");
 const Trigger kSendByMenu = MenuEntry("&Tools", "&Send to Phone");
 const Trigger kSendByTreeMenu = TreeMenuEntry("&Send to Phone");
 const Trigger kSaveByMenu = MenuEntry("&File", "&Save...");
-const Trigger kSaveByTreeMenu = TreeMenuEntry("&Save to file...");
+const Trigger kSaveByTreeMenu = TreeMenuEntry("Save to &file...");
 
 // Whether text matches pattern, where '*' stands for any run of characters.
 inline bool Matches(std::string_view text, std::string_view pattern) {
@@ -222,7 +223,7 @@ inline user::Dialog BackupReport(const std::string& parent, const std::string& l
     return {"the backup's report \"" + pattern + "\"",
             [pattern](QWidget& w) {
                 auto* box = qobject_cast<QMessageBox*>(&w);
-                return box && Matches(box->text().toStdString(), pattern);
+                return box && Matches(user::BoxText(*box).toStdString(), pattern);
             },
             [icon](QWidget& w) {
                 auto& box = static_cast<QMessageBox&>(w);

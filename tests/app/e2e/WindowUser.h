@@ -77,6 +77,15 @@ public:
                           Tree().GetLabelRect(Tree().Ref(item)).center());
         EXPECT_EQ(Tree().GetCaretItem().GetText(), name);
     }
+    // A click on the first cell of the list's row (0: the top one).
+    void ClickRow(int row) {
+        CListCtrlEx* list = m_frame.ListView()->List();
+        QTreeWidgetItem* item = list->topLevelItem(row);
+        ASSERT_NE(item, nullptr) << "no row " << row;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(item).topLeft() + QPoint(4, 4));
+        EXPECT_TRUE(item->isSelected()) << "row " << row;
+    }
     // The button in front of a node: opens or closes it.
     void ClickButtonOf(QTreeWidgetItem* item) {
         Tree().scrollToItem(item);
@@ -108,6 +117,12 @@ public:
     }
 
     void ChooseFromTreeMenu(const char* entry) { ChooseFromOpenMenu(OpenMenu(nullptr), entry); }
+    // Right-clicks the node's label (its parents open already) and chooses entry.
+    void ChooseFromTreeMenuOn(const char* node, const char* entry) {
+        QTreeWidgetItem* item = Find(node);
+        ASSERT_NE(item, nullptr);
+        ChooseFromOpenMenu(RightClick(Tree().GetLabelRect(Tree().Ref(item)).center()), entry);
+    }
 
     void ClickToolButton(const char* tip) {
         for (QAction* action : m_frame.ToolBar()->actions()) {
@@ -177,12 +192,10 @@ private:
     // nullptr) by a right click in the tree.
     QMenu* OpenMenu(const char* title) {
         if (!title) {
-            QWidget* viewport = Tree().viewport();
-            const QPoint where = viewport->rect().center();
-            QCursor::setPos(viewport->mapToGlobal(where));
-            QTest::mousePress(viewport, Qt::RightButton, {}, where);
-            QTest::mouseRelease(viewport, Qt::RightButton, {}, where);
-            return m_frame.LeftView()->ContextMenu();
+            // On the selected node, where there is one.
+            const CTreeItemRef caret = Tree().GetCaretItem();
+            return RightClick(caret ? Tree().GetLabelRect(caret).center()
+                                    : Tree().viewport()->rect().center());
         }
         QMenuBar* bar = m_frame.menuBar();
         for (QAction* action : bar->actions())
@@ -192,6 +205,15 @@ private:
             }
         ADD_FAILURE() << "no menu " << title;
         return nullptr;
+    }
+
+    // A right click at where in the tree's viewport; the tree's context menu.
+    QMenu* RightClick(const QPoint& where) {
+        QWidget* viewport = Tree().viewport();
+        QCursor::setPos(viewport->mapToGlobal(where));
+        QTest::mousePress(viewport, Qt::RightButton, {}, where);
+        QTest::mouseRelease(viewport, Qt::RightButton, {}, where);
+        return m_frame.LeftView()->ContextMenu();
     }
 
     QTreeWidgetItem* Find(const char* name) {

@@ -18,6 +18,8 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <algorithm>
 #include <chrono>
@@ -26,6 +28,7 @@
 #include <memory>
 #include <set>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -230,7 +233,8 @@ std::vector<Gesture> ReadingGestures() {
         {.name = "SendNetMonitorPage",
          .node = "NetMonitor",
          .trigger = kSendByTreeMenu,
-         .dialogs = {InputDialog("00", "3", Press(QMessageBox::Ok))},
+         .dialogs = {user::InputDialogAsking("Netmonitor page (0\u2013255 or 241\u2013243)", "00",
+                                             "3", Press(QMessageBox::Ok))},
          .requests = {"40: 00 01 64 01", "40: 00 01 7E 03"},
          .appended =
              "\r\nNetMonitor test #3:\r\n051 -67 33\r\n045 -78 23\r\n063 -80 21\r\n071 -89 12"},
@@ -491,7 +495,8 @@ TEST_F(WindowOnItsOwnPhone, ARingtoneOpenedIsSentToTheTypedLocationAndSavedBackU
     phone.Mark();
     EXPECT_TRUE(
         user::Perform([&] { user.Give(ToolButton("Send to Phone")); },
-                      {InputDialog("4", "7", Press(QMessageBox::Ok))},
+                      {user::InputDialogAsking("Ringtone location (1\u2013255)", "4", "7",
+                                               Press(QMessageBox::Ok))},
                       [&] {
                           return user::AllOf(
                               {RecordDiffers(phone.Events(), {"ringtone note at 7"}),
@@ -717,7 +722,7 @@ TEST_F(WindowOnItsOwnPhone, OptionsSendTheNextReadToTheChosenPortAndSaveOptionsS
     const std::string settings = FileSettingsStore::DefaultPath();
     const auto saveOptions = [&](QMessageBox::StandardButton answer) {
         return user::Perform(
-            [&] { user.Give(MenuEntry("&Tools", "&Save Options")); },
+            [&] { user.Give(MenuEntry("&Tools", "Sa&ve Options")); },
             {user::MessageBox("Save the program options?", QMessageBox::Yes | QMessageBox::No,
                               QMessageBox::Question, Press(answer))},
             user::kNothingMore);
@@ -784,6 +789,256 @@ TEST_F(WindowOnItsOwnPhone, BackUpPhoneReadsEveryNodeOnOneConnectionIntoTheChose
                               [&] { return FoldersIn(parent).size() == 2 ? "" : "one folder"; }));
 }
 
+// "Get from Phone" by the tool-bar button on the selected node; then "Ready" and listed.
+void ReadShowing(WindowUser& user, const ListLines& listed) {
+    EXPECT_TRUE(user::Perform(
+        [&] { user.Give(kGetByButton); }, {},
+        [&] {
+            return user::AllOf({user::Differs("the message", user.Message(), std::string("Ready")),
+                                ListDiffers(user.List(), listed)});
+        }));
+}
+
+TEST_F(WindowOnItsOwnPhone, EachPhonebookNodeShowsSavesAndBacksUpOnlyWhatWasReadForIt) {
+    user.ClickNode("SIM");
+    ReadShowing(user, kSimList);
+    // Not read yet: the headings, no rows.
+    for (const auto& [node, headings] :
+         std::initializer_list<std::pair<const char*, const ListLines*>>{
+             {"Dialed", &kDialedList},
+             {"Own", &kOwnList},
+             {"Phone Memory", &kPhoneMemoryList},
+             {"Received", &kReceivedList},
+             {"Missing", &kMissingList}}) {
+        user.ClickNode(node);
+        EXPECT_EQ(user.List(), ListLines{headings->front()}) << node;
+    }
+    user.ClickNode("Received");
+    ReadShowing(user, kReceivedList);
+    user.ClickNode("SIM");
+    EXPECT_EQ(ListDiffers(user.List(), kSimList), "");
+
+    // The SIM's own entries, no call and no call's date.
+    const std::string saved = files.File("sim.vcf");
+    EXPECT_TRUE(user::Perform([&] { user.Give(kSaveByTreeMenu); },
+                              {user::FileDialog("Save File As", kPhonebookFilters, saved)},
+                              [&] {
+                                  const std::string bytes = ReadFileBytes(saved);
+                                  std::size_t cards = 0;
+                                  for (auto at = bytes.find("BEGIN:VCARD"); at != bytes.npos;
+                                       at = bytes.find("BEGIN:VCARD", at + 1))
+                                      ++cards;
+                                  return cards == 9 && bytes.find("Ivan Petrov") != bytes.npos
+                                             ? std::string()
+                                             : "the file holds " + bytes;
+                              }));
+    const std::string bytes = ReadFileBytes(saved);
+    EXPECT_EQ(bytes.find("BDAY"), bytes.npos) << bytes;
+    EXPECT_EQ(bytes.find("Work desk"), bytes.npos) << bytes;
+
+    // After a backup each node shows its own list.
+    BackUpInto(user, files.Path(), kDemoBackupLines, kSimList);
+    for (const auto& [node, listed] :
+         std::initializer_list<std::pair<const char*, const ListLines*>>{
+             {"Phone Memory", &kPhoneMemoryList},
+             {"Own", &kOwnList},
+             {"Dialed", &kDialedList},
+             {"Received", &kReceivedList},
+             {"Missing", &kMissingList},
+             {"SIM", &kSimList}}) {
+        user.ClickNode(node);
+        EXPECT_EQ(ListDiffers(user.List(), *listed), "") << node;
+    }
+}
+
+const ListLines kBookmarkList = {{"Number", "Name", "Address"},
+                                 {"1", "Nokia", "http://wap.nokia.com"},
+                                 {"2", "BBC News", "http://wap.bbc.co.uk"},
+                                 {"3", "Weather", "http://wap.weather.example/uk"},
+                                 {"4", "Trains", "http://m.trains.example/live"}};
+
+TEST_F(WindowOnItsOwnPhone, ARightClickSelectsTheNodeItIsOnAndTheTreesMenuActsOnIt) {
+    user.ClickNode("Bookmarks"); // its parent opened
+    user.ClickNode("Information");
+    phone.Mark();
+    EXPECT_TRUE(user::Perform(
+        [&] { user.ChooseFromTreeMenuOn("Bookmarks", "&Get from Phone"); }, {},
+        [&] {
+            return user::AllOf({RecordDiffers(phone.Events(), {"3F: 00 01 00 06 00 00"}),
+                                user::Differs("the message", user.Message(), std::string("Ready")),
+                                ListDiffers(user.List(), kBookmarkList)});
+        }));
+    EXPECT_EQ(user.Tree().GetCaretItem().GetText(), "Bookmarks");
+    const auto events = phone.Events();
+    EXPECT_EQ(std::find(events.begin(), events.end(), "40: 00 01 66 00"), events.end())
+        << "Information was not read";
+}
+
+TEST_F(WindowOnItsOwnPhone, TheNodesCommandsStayWhileTheListOrTheTextPaneHasTheFocus) {
+    user.ClickNode("SIM");
+    ReadShowing(user, kSimList);
+    user.ClickRow(1);
+    ASSERT_EQ(QApplication::focusWidget(), window.frame->ListView()->List());
+    using Entries = WindowUser::Entries;
+    const auto checkEnabled = [&](const char* where) {
+        const Entries tools = user.MenuEntries("&Tools");
+        const Entries commands(tools.begin() + 2, tools.begin() + 4);
+        EXPECT_EQ(commands, (Entries{{"&Get from Phone\tF5", true}, {"&Send to Phone", false}}))
+            << where;
+        const Entries file = user.MenuEntries("&File");
+        EXPECT_EQ(file.at(1), (std::pair<std::string, bool>{"&Save...", true})) << where;
+        for (const char* tip : {"Get from Phone", "Save"})
+            EXPECT_TRUE(user.ToolButtonEnabled(tip)) << tip << " " << where;
+    };
+    checkEnabled("with the list's focus");
+
+    // File > Save... while the list has the focus saves the node's list.
+    const std::string saved = files.File("sim.csv");
+    EXPECT_TRUE(user::Perform([&] { user.Give(kSaveByMenu); },
+                              {user::FileDialog("Save File As", kPhonebookFilters, saved)},
+                              [&] {
+                                  return ReadFileBytes(saved).starts_with(
+                                             "1,Alice Brown,+447700900101\r\n")
+                                             ? std::string()
+                                             : "the file holds " + ReadFileBytes(saved);
+                              }));
+
+    QTest::mouseClick(window.frame->TextPane()->viewport(), Qt::LeftButton);
+    checkEnabled("with the text pane's focus");
+    phone.Mark();
+    EXPECT_TRUE(user::Perform(
+        [&] { user.Give(kGetByButton); }, {},
+        [&] {
+            return user::AllOf({RecordDiffers(phone.Events(), kSimRequests),
+                                user::Differs("the message", user.Message(), std::string("Ready")),
+                                ListDiffers(user.List(), kSimList)});
+        }));
+}
+
+TEST_F(WindowOnItsOwnPhone, ANameWithoutExtensionIsSavedInTheChosenFilesType) {
+    user.ClickNode("Own");
+    ReadShowing(user, kOwnList);
+    EXPECT_TRUE(user::Perform(
+        [&] { user.Give(kSaveByTreeMenu); },
+        {user::FileDialogChoosing("Save File As", kPhonebookFilters,
+                                  QStringLiteral("vCard Files (*.vcf)"), files.File("mine"))},
+        [&] {
+            return user::Differs("mine.vcf", ReadFileBytes(files.File("mine.vcf")),
+                                 std::string("BEGIN:VCARD\r\nVERSION:3.0\r\nN:My number\r\n"
+                                             "FN:My number\r\nTEL;TYPE=VOICE:+447700900999\r\n"
+                                             "END:VCARD\r\n"));
+        }));
+    EXPECT_FALSE(std::filesystem::exists(files.File("mine")));
+
+    // A tune opened from a .txt file, saved as MIDI under a bare name.
+    const std::string tune = "Tune:d=8,o=6,b=125:4c,d#,p,a#5,g";
+    WriteFileBytes(files.File("tune.txt"), tune);
+    user.ClickNode("Ringtones");
+    EXPECT_TRUE(
+        user::Perform([&] { user.Give(MenuEntry("&File", "&Open...\tCtrl+O")); },
+                      {user::FileDialog("Open File", kRingtoneOpenFilters, files.File("tune.txt"))},
+                      [&] { return user::Differs("the text pane", user.Pane(), tune); }));
+    for (const auto& [filter, name, start] :
+         std::initializer_list<std::tuple<const char*, const char*, const char*>>{
+             {"MIDI Files (*.mid)", "tone.mid", "MThd"},
+             {"WAV Files (*.wav)", "tone.wav", "RIFF"},
+             {"OTT Files (*.ott)", "tone.ott", ""},
+             {"iMelody Files (*.imy)", "tone.imy", "BEGIN:IMELODY"}}) {
+        std::filesystem::remove(files.File("tone"));
+        EXPECT_TRUE(user::Perform(
+            [&] { user.Give(kSaveByMenu); },
+            {user::FileDialogChoosing("Save File As", kRingtoneSaveFilters,
+                                      QString::fromLatin1(filter), files.File("tone"))},
+            [&] {
+                const std::string bytes = ReadFileBytes(files.File(name));
+                return !bytes.empty() && bytes.starts_with(start)
+                           ? std::string()
+                           : name + std::string(" holds ") + bytes;
+            }))
+            << filter;
+    }
+}
+
+TEST_F(WindowOnItsOwnPhone, AHeadingSortsTheListAndSavingStillWritesTheListAsRead) {
+    user.ClickNode("Missing");
+    ReadShowing(user, kMissingList);
+    QHeaderView* head = window.frame->ListView()->List()->header();
+    const auto clickHeading = [&](int column) {
+        QTest::mouseClick(head->viewport(), Qt::LeftButton, {},
+                          QPoint(head->sectionViewportPosition(column) + 4, head->height() / 2));
+    };
+    const auto firstCells = [&] {
+        std::vector<std::string> cells;
+        for (std::size_t r = 1; r < user.List().size(); ++r)
+            cells.push_back(user.List()[r][0]);
+        return cells;
+    };
+    clickHeading(4); // by date, oldest first
+    EXPECT_EQ(firstCells(), (std::vector<std::string>{"3", "2", "1"}));
+    clickHeading(4);
+    EXPECT_EQ(firstCells(), (std::vector<std::string>{"1", "2", "3"}));
+    clickHeading(2); // by name: the empty one first
+    EXPECT_EQ(firstCells(), (std::vector<std::string>{"1", "2", "3"}));
+    clickHeading(2);
+    EXPECT_EQ(firstCells(), (std::vector<std::string>{"3", "2", "1"}));
+
+    user.ClickNode("SIM");
+    ReadShowing(user, kSimList);
+    clickHeading(2);
+    clickHeading(2); // names from Z to A
+    EXPECT_EQ(user.List()[1][2], "Jo");
+    const std::string saved = files.File("sim.csv");
+    EXPECT_TRUE(user::Perform([&] { user.Give(kSaveByMenu); },
+                              {user::FileDialog("Save File As", kPhonebookFilters, saved)},
+                              [&] {
+                                  return ReadFileBytes(saved).starts_with(
+                                             "1,Alice Brown,+447700900101\r\n"
+                                             "2,Bob Carter,+447700900202\r\n")
+                                             ? std::string()
+                                             : "the file holds " + ReadFileBytes(saved);
+                              }));
+}
+
+TEST_F(WindowOnItsOwnPhone, CtrlFFiltersTheRowsAndSavingStillWritesTheWholeList) {
+    user.ClickNode("SIM");
+    ReadShowing(user, kSimList);
+    CListCtrlEx* list = window.frame->ListView()->List();
+    const auto shownNames = [&] {
+        std::vector<std::string> names;
+        for (int r = 0; r < list->GetItemCount(); ++r)
+            if (!list->topLevelItem(r)->isHidden())
+                names.push_back(list->GetItemText(r, 2));
+        return names;
+    };
+    user.ClickRow(0);
+    user.Give(KeyPress("Ctrl+F"));
+    auto* filter = window.frame->ListView()->findChild<QLineEdit*>(QStringLiteral("ListFilter"));
+    ASSERT_NE(filter, nullptr);
+    ASSERT_TRUE(filter->isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), filter);
+    QTest::keyClicks(filter, QStringLiteral("AN"));
+    EXPECT_EQ(shownNames(), (std::vector<std::string>{"Dan Evans", "Ivan Petrov"}));
+    QTest::keyClicks(filter, QStringLiteral("s"));
+    EXPECT_EQ(shownNames(), (std::vector<std::string>{"Dan Evans"}));
+
+    // What is saved is the list as read.
+    const std::string saved = files.File("sim.csv");
+    EXPECT_TRUE(user::Perform([&] { user.Give(kSaveByMenu); },
+                              {user::FileDialog("Save File As", kPhonebookFilters, saved)},
+                              [&] {
+                                  const std::string bytes = ReadFileBytes(saved);
+                                  return bytes.starts_with("1,Alice Brown,+447700900101\r\n") &&
+                                                 bytes.ends_with("24,Jo,07700900606\r\n")
+                                             ? std::string()
+                                             : "the file holds " + bytes;
+                              }));
+    // Escape in the filter closes it: every row shows again.
+    filter->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(filter, Qt::Key_Escape);
+    EXPECT_FALSE(filter->isVisible());
+    EXPECT_EQ(shownNames().size(), 9u);
+}
+
 // Phone work runs beside the window: the window goes on, what starts phone work waits, prompts
 // come in their order, and the user can end an operation.
 
@@ -828,13 +1083,13 @@ TEST_F(WindowOnASilentPhone, WhileAReadWaitsTheWindowLivesAndOnlyWhatStartsPhone
             EXPECT_TRUE(bar.CancelButton()->isVisible());
             EXPECT_EQ(user.MenuEntries("&Tools"), (Entries{{"&Connect", false},
                                                            {"&Disconnect", false},
-                                                           {"&Get from Phone", false},
+                                                           {"&Get from Phone\tF5", false},
                                                            {"&Send to Phone", false},
                                                            {"Enable &Limited Netmonitor", false},
                                                            {"Enable &Full Netmonitor", false},
                                                            {"Disable &Netmonitor Menu", false},
                                                            {"&Options...", false},
-                                                           {"&Save Options", true}}));
+                                                           {"Sa&ve Options", true}}));
             EXPECT_EQ(user.MenuEntries("&File"), (Entries{{"&Open...\tCtrl+O", false},
                                                           {"&Save...", false},
                                                           {"&Back Up Phone...", false},
@@ -845,7 +1100,7 @@ TEST_F(WindowOnASilentPhone, WhileAReadWaitsTheWindowLivesAndOnlyWhatStartsPhone
             EXPECT_EQ(user.MenuEntries(nullptr), (Entries{{"&Get from Phone", false},
                                                           {"&Send to Phone", false},
                                                           {"&Open file...", false},
-                                                          {"&Save to file...", false}}));
+                                                          {"Save to &file...", false}}));
             for (const char* tip :
                  {"Open", "Save", "Get from Phone", "Send to Phone", "Options", "Back Up Phone"})
                 EXPECT_FALSE(user.ToolButtonEnabled(tip)) << tip;
@@ -912,6 +1167,62 @@ TEST_F(WindowOnASilentPhone, EscapeEndsTheReadAtOnceAndThePhoneHearsNoMore) {
                                            {"1", "Own", "My number", "+447700900999"}})});
         }));
 }
+
+// Where the focus is when the user opens and closes two menus, then presses Escape.
+enum class EscapeFrom { Tree, List, TextPane };
+struct EscapeAfterMenus : WindowOnASilentPhone, ::testing::WithParamInterface<EscapeFrom> {};
+
+TEST_P(EscapeAfterMenus, EndsTheReadAtOnce) {
+    user.ClickNode("SIM");
+    user::Meanwhile meanwhile({WhenThePhoneHoldsBackLocation3([&] {
+        switch (GetParam()) {
+        case EscapeFrom::Tree:
+            user.ClickNode("SIM");
+            break;
+        case EscapeFrom::List:
+            QTest::mouseClick(window.frame->ListView()->List()->viewport(), Qt::LeftButton, {},
+                              QPoint(20, 5));
+            break;
+        case EscapeFrom::TextPane:
+            QTest::mouseClick(window.frame->TextPane()->viewport(), Qt::LeftButton);
+            break;
+        }
+        user.MenuEntries("&Tools");
+        user.MenuEntries("&File");
+        user.Give(kEscape);
+        EXPECT_FALSE(bar.CancelButton()->isEnabled()) << "heard, until the read has ended";
+    })});
+    EXPECT_TRUE(user::Perform([&] { user.Give(kGetByButton); }, {},
+                              [&] {
+                                  return user::AllOf({meanwhile.Missing(),
+                                                      user::Differs("the message", user.Message(),
+                                                                    std::string("Cancelled")),
+                                                      ListDiffers(user.List(), kSimSoFar),
+                                                      CancelButtonGone()});
+                              }));
+}
+
+std::string EscapeFromName(const ::testing::TestParamInfo<EscapeFrom>& info);
+void PrintTo(EscapeFrom from, std::ostream* out) {
+    *out << EscapeFromName({from, 0});
+}
+
+std::string EscapeFromName(const ::testing::TestParamInfo<EscapeFrom>& info) {
+    switch (info.param) {
+    case EscapeFrom::Tree:
+        return "FromTheTree";
+    case EscapeFrom::List:
+        return "FromTheList";
+    case EscapeFrom::TextPane:
+        return "FromTheTextPane";
+    }
+    return "Unknown";
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowOnASilentPhone, EscapeAfterMenus,
+                         ::testing::Values(EscapeFrom::Tree, EscapeFrom::List,
+                                           EscapeFrom::TextPane),
+                         EscapeFromName);
 
 TEST_F(WindowOnASilentPhone, EscapeStopsABackupAtOnceAndItsSummarySaysWhere) {
     TempDir parent;
