@@ -1,6 +1,7 @@
 // libFuzzer target: the logo files the program opens, through its checks and the library's reader.
 #include "features/logos.h"
 #include "phone/LogoFiles.h"
+#include "phone/PhoneBinding.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -43,39 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!written)
         return 0;
 
+    // Only the library's pure functions are used: no phone is connected.
+    static GammuBinding phone;
     for (const std::string_view node : {kStartupLogoNode, kOperatorLogoNode}) {
-        struct : PhoneBinding {
-            void Configure(const PhoneConfig&) override {}
-            GSM_Error InitConnection(int) override { return ERR_NOTSUPPORTED; }
-            GSM_Error TerminateConnection() override { return ERR_NONE; }
-            bool IsConnected() override { return false; }
-            bool HasOperationsTable() override { return false; }
-            GSM_Error GetIMEI(char*) override { return ERR_NOTSUPPORTED; }
-            GSM_Error GetDateTime(GSM_DateTime*) override { return ERR_NOTSUPPORTED; }
-            GSM_Error GetMemory(GSM_MemoryEntry*) override { return ERR_NOTSUPPORTED; }
-            GSM_Error GetMemoryStatus(GSM_MemoryStatus*) override { return ERR_NOTSUPPORTED; }
-            GSM_Error GetSMSC(GSM_SMSC*) override { return ERR_NOTSUPPORTED; }
-            GSM_Error GetSMSFolders(GSM_SMSFolders*) override { return ERR_NOTSUPPORTED; }
-            GSM_Error GetManufacturer(char*) override { return ERR_NOTSUPPORTED; }
-            GSM_Error GetNextSMS(GSM_MultiSMSMessage*, bool) override { return ERR_NOTSUPPORTED; }
-            GSM_Error GetWAPBookmark(GSM_WAPBookmark*) override { return ERR_NOTSUPPORTED; }
-            GSM_Error SetRingtone(GSM_Ringtone*, int*) override { return ERR_NOTSUPPORTED; }
-            GSM_Error SetDateTime(GSM_DateTime*) override { return ERR_NOTSUPPORTED; }
-            GSM_Error GetManufactureMonth(char*) override { return ERR_NOTSUPPORTED; }
-            GSM_Error GetProductCode(char*) override { return ERR_NOTSUPPORTED; }
-            GSM_Error GetOriginalIMEI(char*) override { return ERR_NOTSUPPORTED; }
-            GSM_Error GetHardware(char*) override { return ERR_NOTSUPPORTED; }
-            GSM_Error GetPPM(char*) override { return ERR_NOTSUPPORTED; }
-            GSM_Error GetSIMIMSI(char*) override { return ERR_NOTSUPPORTED; }
-            GSM_Error GetBitmap(GSM_Bitmap*) override { return ERR_NOTSUPPORTED; }
-            GSM_Error SetBitmap(GSM_Bitmap*) override { return ERR_NOTSUPPORTED; }
-            GSM_Error GetNetworkInfo(GSM_NetworkInfo*) override { return ERR_NOTSUPPORTED; }
-            std::string ModelCode() override { return {}; }
-            std::string FirmwareVersion() override { return {}; }
-            std::string FirmwareDate() override { return {}; }
-            PhoneModelData ModelData() override { return {}; }
-            std::string ConnectionType() override { return {}; }
-        } phone;
         const LogoFileRead read = ReadLogoFile(phone, ScratchPath(), node);
         if (!read.read) {
             Check(!read.error.empty());
