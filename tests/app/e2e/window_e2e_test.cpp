@@ -926,6 +926,7 @@ TEST_F(WindowOnItsOwnPhone, ANameWithoutExtensionIsSavedInTheChosenFilesType) {
             return user::Differs("mine.vcf", ReadFileBytes(files.File("mine.vcf")),
                                  std::string("BEGIN:VCARD\r\nVERSION:3.0\r\nN:My number\r\n"
                                              "FN:My number\r\nTEL;TYPE=VOICE:+447700900999\r\n"
+                                             "X-GAMMU-LOCATION:1\r\nX-GAMMU-MEMORY:ON\r\n"
                                              "END:VCARD\r\n"));
         }));
     EXPECT_FALSE(std::filesystem::exists(files.File("mine")));
