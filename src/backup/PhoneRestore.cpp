@@ -60,7 +60,6 @@ private:
 // Status texts of the steps give way to the restore's own; progress shows.
 class QuietStatus : public IStatusSink {
 public:
-    explicit QuietStatus(IStatusSink& status) : m_status(status) {}
     void SetProgress(int, int) override {}
     void SetMessageText(const std::string& text, int pane) override {
         if (pane == 0)
@@ -69,7 +68,6 @@ public:
     const std::string& Last() const { return m_last; }
 
 private:
-    IStatusSink& m_status;
     std::string m_last;
 };
 
@@ -115,7 +113,7 @@ bool IsLinkLost(GSM_Error result) {
 class Restore {
 public:
     Restore(FeatureContext& ctx, const RestoreRequest& request)
-        : m_ctx(ctx), m_request(request), m_status(ctx.status),
+        : m_ctx(ctx), m_request(request),
           m_link(ctx.phone(), ctx.options, m_prompts), m_inner{m_link, m_status, m_prompts,
                                                                ctx.options, ctx.textPane} {
         m_link.SetDiagnostics(ctx.link.Diagnostics());
