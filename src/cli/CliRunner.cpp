@@ -100,6 +100,9 @@ private:
         switch (r.command) {
         case CliCommand::Get:
             m_view.RunCommand(NodeCommand::GetFromPhone, r.node);
+            // A logo read is printed with its picture, as "logo show" prints a file's.
+            if (IsLogoNode(r.node) && r.format == ListFormat::Tsv)
+                m_printed = LogoPicture(LogoOfNode(m_view.Data(), r.node));
             return true;
         case CliCommand::Save:
             SaveNode();

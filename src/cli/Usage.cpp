@@ -22,6 +22,7 @@ Options (for this run only, unless "options --save"); they may stand anywhere be
 
 Commands:
   get NODE                     Get from Phone on NODE; print the list as the window shows it
+                               (and, on the logos, the picture as logo show prints it)
   save NODE FILE               Get from Phone on NODE, then Save to file... into FILE: CSV, or
                                a vCard 3.0 file (.vcf, on the phonebooks), the library's SMS
                                backup (.smsbackup, on "SMS Messages"), iCalendar (.ics) or

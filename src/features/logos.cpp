@@ -20,6 +20,9 @@ namespace {
 
 constexpr const char* kStartupType = "Startup logo";
 constexpr const char* kOperatorType = "Operator logo";
+// libgammu 1.42's Nokia 6110-family driver decodes the operator logo's network code, then its
+// picture decoder clears it: a logo read from those phones comes without its network.
+constexpr const char* kNoNetworkNote = "(libgammu does not give the logo's network)";
 
 // The logos libgammu's Nokia 6110-family driver writes, and the phones it drives.
 constexpr int kStartupWidth = 84, kStartupHeight = 48;
@@ -185,7 +188,10 @@ void ReadOperatorLogo(FeatureContext& ctx, CLogo& logo) {
     if (!AcceptResult(ctx, ctx.phone().GetBitmap(bitmap.get())))
         return;
     logo = LogoFromBitmap(*bitmap, kOperatorLogoNode);
-    logo.m_strNetworkName = ctx.phone().NetworkName(logo.m_strNetworkCode);
+    // Never a code of the program's making: an empty one is shown empty, with the reason.
+    logo.m_strNetworkName = logo.m_strNetworkCode.empty()
+                                ? kNoNetworkNote
+                                : ctx.phone().NetworkName(logo.m_strNetworkCode);
     EndPhoneOperation(ctx);
 }
 
@@ -311,7 +317,10 @@ void SendLogo(FeatureContext& ctx, CTelvaneViewData& view, const std::string& no
     if (!AcceptResult(ctx, ctx.phone().GetBitmap(bitmap.get())))
         return;
     CLogo stored = LogoFromBitmap(*bitmap, node);
-    if (!SamePixels(stored, logo) || (!IsStartup(node) && stored.m_strNetworkCode != sentCode)) {
+    // A library that gives no network back leaves only the pixels to compare.
+    const bool codeUnread = !IsStartup(node) && stored.m_strNetworkCode.empty();
+    if (!SamePixels(stored, logo) ||
+        (!IsStartup(node) && !codeUnread && stored.m_strNetworkCode != sentCode)) {
         ctx.prompts.MessageBox("The phone does not hold the " + std::string(what) +
                                " that was sent.");
         g_lastPhoneResult = ERR_UNKNOWN;
@@ -320,9 +329,16 @@ void SendLogo(FeatureContext& ctx, CTelvaneViewData& view, const std::string& no
         return;
     }
     if (!IsStartup(node))
-        stored.m_strNetworkName = ctx.phone().NetworkName(stored.m_strNetworkCode);
+        stored.m_strNetworkName =
+            codeUnread ? kNoNetworkNote : ctx.phone().NetworkName(stored.m_strNetworkCode);
     logo = std::move(stored);
     EndPhoneOperation(ctx);
+    if (codeUnread)
+        ctx.prompts.MessageBox("The phone holds the pixels of the operator logo that was sent. "
+                               "libgammu does not give the logo's network back, so the network "
+                               "sent (" +
+                                   sentCode + ") was not checked.",
+                               MessageButtons::Ok, MessageIcon::Information);
 }
 
 bool IsLogoFileName(std::string_view node, const std::string& path) {

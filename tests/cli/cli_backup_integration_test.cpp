@@ -7,9 +7,12 @@
 #include "support/run_binary.h"
 
 #include <filesystem>
+#include <fstream>
+#include <gammu.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <set>
@@ -160,21 +163,34 @@ void ExpectEveryTextRestored(const phonesim::PhoneDescription& phone, const CliR
         EXPECT_THAT(read.out, HasSubstr(message.text));
 }
 
-// The rows "get" lists for the two logo nodes of the phone, or none while telvane-phonesim does
-// not answer the logo requests (every one then ends in a timeout, which ends a backup).
-std::optional<std::pair<std::string, std::string>> LogoRows(const fs::path& file,
-                                                            const std::string& connection) {
-    SimulatedPhone probe(file, connection);
-    std::pair<std::string, std::string> rows;
-    for (auto [node, count] : {std::pair{"Startup", &rows.first}, {"Operator", &rows.second}}) {
-        const CliResult get = probe.Cli({"get", node});
-        if (get.err.find("No response in specified timeout") != std::string::npos)
-            return std::nullopt;
-        *count = std::to_string(std::count(get.out.begin(), get.out.end(), '\n') - 1);
+// The demo phone's logo rows: the startup logo and its welcome note; the operator logo.
+const std::pair<std::string, std::string> kDemoLogos = {"2", "1"};
+
+// The picture of a logo file as libgammu's reader reads it, a line per row ('#' black).
+std::string LibraryReads(const std::string& path) {
+    auto read = std::make_unique<GSM_MultiBitmap>();
+    read->Bitmap[0].Type = GSM_None;
+    std::string copy = path;
+    EXPECT_EQ(GSM_ReadBitmapFile(copy.data(), read.get()), ERR_NONE) << path;
+    std::string rows;
+    GSM_Bitmap& bitmap = read->Bitmap[0];
+    for (std::size_t y = 0; y < bitmap.BitmapHeight; ++y) {
+        for (std::size_t x = 0; x < bitmap.BitmapWidth; ++x)
+            rows +=
+                GSM_IsPointBitmap(&bitmap, static_cast<int>(x), static_cast<int>(y)) ? '#' : '.';
+        rows += '\n';
     }
     return rows;
 }
-constexpr const char* kNoLogos = "telvane-phonesim answers no logo requests yet";
+// The rows of a picture of the demo phone's description, a line each.
+std::string DescribedRows(const char* logo) {
+    std::ifstream in(phonesim_test::shippedPhone("demo.json"));
+    const nlohmann::json phone = nlohmann::json::parse(in);
+    std::string text;
+    for (const auto& row : phone.at(logo).at("rows"))
+        text += row.get<std::string>() + "\n";
+    return text;
+}
 
 } // namespace
 
@@ -183,9 +199,6 @@ TEST(CliBackup, TheDemoPhoneOverFbusOnOneConnection) {
         GTEST_SKIP() << "gammu is not installed (scripts/install-deps.sh installs it)";
     const fs::path file = phonesim_test::shippedPhone("demo.json");
     const phonesim::PhoneDescription phone = phonesim::loadPhoneDescription(file);
-    const auto logos = LogoRows(file, "fbus");
-    if (!logos)
-        GTEST_SKIP() << kNoLogos;
     SimulatedPhone demo(file, "fbus");
 
     const BackupRun run = demo.Backup();
@@ -193,7 +206,7 @@ TEST(CliBackup, TheDemoPhoneOverFbusOnOneConnection) {
     EXPECT_THAT(run.cli.err, IsEmpty());
     // Identification rows over the Nokia bus: all but the SIM IMSI, which it lacks; then
     // signal, battery and network.
-    EXPECT_THAT(run.cli.out, ::testing::EndsWith("\n\n" + NodeLines(phone, "11", {}, *logos)));
+    EXPECT_THAT(run.cli.out, ::testing::EndsWith("\n\n" + NodeLines(phone, "11", {}, kDemoLogos)));
     EXPECT_EQ(FileIn(run.folder, "summary.txt"), run.cli.out);
     EXPECT_THAT(fs::path(run.folder).filename().string(),
                 ::testing::MatchesRegex("Nokia 3330 [0-9]{4}-[0-9]{2}-[0-9]{2} "
@@ -235,6 +248,16 @@ TEST(CliBackup, TheDemoPhoneOverFbusOnOneConnection) {
     }
     ExpectEveryTextRestored(
         phone, RestoredAndRead(run.folder + "/messages.smsbackup", demo.config, demo.work));
+    for (const auto& [name, logo] :
+         {std::pair{"startup.nsl", "startupLogo"}, std::pair{"startup.bmp", "startupLogo"},
+          std::pair{"operator.nol", "operatorLogo"}, std::pair{"operator.bmp", "operatorLogo"}}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(LibraryReads(run.folder + "/" + name), DescribedRows(logo));
+    }
+    EXPECT_EQ(FileIn(run.folder, "startup.csv"),
+              "Startup logo,84 x 48,\r\nWelcome note,,Welcome Sa\r\n");
+    EXPECT_EQ(FileIn(run.folder, "operator.csv"),
+              "Operator logo,72 x 14,,(libgammu does not give the logo's network)\r\n");
     EXPECT_EQ(FileIn(run.folder, "dialed.csv"),
               "1,Mum,01632960481,Mon May  6 08:15:02 2024\r\n"
               "2,,+447700900777,Sun May  5 19:42:30 2024\r\n"
@@ -243,8 +266,6 @@ TEST(CliBackup, TheDemoPhoneOverFbusOnOneConnection) {
 
 TEST(CliBackup, EachSavableNodesCsvIsWhatSaveToFileWrites) {
     // MBUS: its connects are the quickest, and the six saves need one each.
-    if (!LogoRows(phonesim_test::shippedPhone("demo.json"), "mbus"))
-        GTEST_SKIP() << kNoLogos;
     SimulatedPhone demo(phonesim_test::shippedPhone("demo.json"), "mbus");
     const BackupRun run = demo.Backup();
     ASSERT_EQ(run.cli.code, 0) << run.cli.out << run.cli.err;
@@ -316,8 +337,6 @@ TEST(CliBackup, ACablePulledMidwayLeavesWholeFilesAndTheNextBackupWorks) {
     // Past the connect and the identification: the cable goes while the phone memory is read.
     const fs::path file = phonesim_test::writePhoneVariant(
         variants.path(), "demo.json", {{"faults", {{"unplugAfterRequests", 30}}}});
-    if (!LogoRows(phonesim_test::shippedPhone("demo.json"), "fbus"))
-        GTEST_SKIP() << kNoLogos;
     SimulatedPhone demo(file, "fbus");
 
     const BackupRun cut = demo.Backup();

@@ -188,7 +188,10 @@ TEST(ReadOperatorLogo, TheLogoWithItsNetworkCodeAndTheLibrarysNameOfTheNetwork) 
     const struct {
         const char* code;
         const char* name;
-    } cases[] = {{"244 05", "Elisa"}, {"999 99", "GammuTel"}, {"", ""}};
+    } cases[] = {{"244 05", "Elisa"},
+                 {"999 99", "GammuTel"},
+                 // libgammu 1.42's Nokia 6110-family driver: the code is always cleared.
+                 {"", "(libgammu does not give the logo's network)"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         ScriptedHarness h;
@@ -410,6 +413,37 @@ TEST_F(LogoSend, NoAnswerSendsNothingAndAnOperatorLogoWithoutCodeTakesThePhonesN
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_STREQ(sent[0].NetworkCode, "234 15");
     EXPECT_EQ(h.view.m_OperatorLogo.m_strNetworkName, "Vodafone UK");
+}
+
+TEST_F(LogoSend, ALogoReadBackWithoutItsNetworkIsComparedByItsPixelsAndSaysSo) {
+    // libgammu 1.42's Nokia 6110-family driver clears the code of every operator logo it reads.
+    const auto readBackWithout = [this](const char* code) {
+        h.phone.getBitmap = [this, code](GSM_Bitmap* bitmap) {
+            *bitmap = stored;
+            std::snprintf(bitmap->NetworkCode, sizeof bitmap->NetworkCode, "%s", code);
+            return ERR_NONE;
+        };
+    };
+    readBackWithout("");
+    Open(kOperatorLogoNode, Put("a.nol", OperatorNol(72, 14, OperatorPixels())));
+    SendLogo(h.ctx, h.view, std::string(kOperatorLogoNode));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_STREQ(sent[0].NetworkCode, "244 05");
+    EXPECT_EQ(h.status.LastMessage(), "Ready");
+    EXPECT_EQ(h.BoxTexts().back(),
+              "The phone holds the pixels of the operator logo that was sent. libgammu does not "
+              "give the logo's network back, so the network sent (244 05) was not checked.");
+    EXPECT_EQ(
+        LogoRows(h.view.m_OperatorLogo),
+        (Rows{{"Operator logo", "72 x 14", "", "(libgammu does not give the logo's network)"}}))
+        << "the logo shown is the phone's, no code made up";
+
+    // A code that is read back must be the one sent.
+    readBackWithout("244 91");
+    Open(kOperatorLogoNode, Put("a.nol", OperatorNol(72, 14, OperatorPixels())));
+    SendLogo(h.ctx, h.view, std::string(kOperatorLogoNode));
+    EXPECT_THAT(h.BoxTexts().back(), HasSubstr("does not hold the operator logo that was sent"));
+    EXPECT_EQ(h.status.LastMessage(), "Query failed");
 }
 
 TEST_F(LogoSend, APhoneHoldingAnotherLogoAfterTheWriteIsAFailure) {

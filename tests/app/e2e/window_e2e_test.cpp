@@ -8,10 +8,10 @@
 #include "app/views/LogoPicture.h"
 #include "app/views/TelvaneView.h"
 #include "features/PhoneTestNames.h"
-#include "phone/PhoneBinding.h"
 #include "features/logos.h"
 #include "phone/LastPhoneResult.h"
 #include "phone/LogoFiles.h"
+#include "phone/PhoneBinding.h"
 #include "platform/SettingsStore.h"
 #include "support/ExpectedNodeCommands.h"
 #include "support/FeatureHarness.h"
@@ -35,18 +35,6 @@ namespace {
 using user::InputDialog;
 using user::OkBox;
 using user::Press;
-
-constexpr const char* kNoLogos = "telvane-phonesim answers no logo requests yet";
-
-// Whether the simulated phone answers the startup logo's request (a read on a link of its own).
-bool AnswersLogos(const RecordedPhone& phone) {
-    FeatureHarness<GammuBinding> h;
-    EXPECT_TRUE(h.options.SetPort(phone.Device()));
-    EXPECT_TRUE(h.options.SetConnection(phone.Connection()));
-    CLogo logo;
-    ReadStartupLogo(h.ctx, logo);
-    return g_lastPhoneResult != ERR_TIMEOUT;
-}
 
 std::string TestResults() {
     // The demo phone's self-test results: index 6 failed, index 20 was not run.
@@ -624,37 +612,47 @@ TEST_F(WindowOnItsOwnPhone, ALogoFileOpenedIsShownEnlargedAndSavedAsTheLibraryWr
     EXPECT_EQ(RecordDiffers(phone.Events(), {}), "") << "files only: nothing asked of the phone";
 }
 
-// What the list of a logo node read from the phone begins with: the headings and the logo's row
-// up to its size.
-std::string LogoListDiffers(const ListLines& list, const ListLines& begins) {
-    if (list.size() < begins.size())
-        return "the list has " + std::to_string(list.size()) + " lines";
-    for (std::size_t i = 0; i < begins.size(); ++i)
-        for (std::size_t j = 0; j < begins[i].size(); ++j)
-            if (j >= list[i].size() || list[i][j] != begins[i][j])
-                return "line " + std::to_string(i) + " cell " + std::to_string(j) + " differs";
-    return "";
+// Whether the phone recorded event.
+std::string RecordedNot(const std::vector<std::string>& events, const std::string& event) {
+    return std::find(events.begin(), events.end(), event) != events.end()
+               ? ""
+               : "the phone did not record " + event.substr(0, 40) + "...";
 }
 
+// count hex bytes, space separated.
+std::string HexBytes(int count, const char* hex) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += std::string(i ? " " : "") + hex;
+    return text;
+}
+
+const char* const kNoNetworkNote = "(libgammu does not give the logo's network)";
+
 TEST_F(WindowOnItsOwnPhone, LogosAreReadFromThePhoneAndALogoSentIsReadBack) {
-    if (!AnswersLogos(phone))
-        GTEST_SKIP() << kNoLogos;
     user.ClickNode("Startup");
-    EXPECT_TRUE(
-        user::Perform([&] { user.Give(kGetByButton); }, {},
-                      [&] {
-                          return user::AllOf(
-                              {LogoListDiffers(user.List(), {{"Type", "Size", "Text"},
-                                                             {"Startup logo", "84 x 48"}}),
-                               PictureAt(window.frame, 0, 0).empty() ? "no picture" : "",
-                               user::Differs("the message", user.Message(), std::string("Ready"))});
-                      }));
+    // The demo phone's smiley in a frame, and "Welcome Sam" less the last character libgammu
+    // loses.
+    EXPECT_TRUE(user::Perform(
+        [&] { user.Give(kGetByButton); }, {},
+        [&] {
+            return user::AllOf(
+                {ListDiffers(user.List(), {{"Type", "Size", "Text"},
+                                           {"Startup logo", "84 x 48", ""},
+                                           {"Welcome note", "", "Welcome Sa"}}),
+                 user::Differs("the frame", PictureAt(window.frame, 0, 0), std::string("black")),
+                 user::Differs("inside", PictureAt(window.frame, 1, 1), std::string("white")),
+                 user::Differs("the head", PictureAt(window.frame, 38, 5), std::string("black")),
+                 user::Differs("beside", PictureAt(window.frame, 37, 5), std::string("white")),
+                 user::Differs("the message", user.Message(), std::string("Ready"))});
+        }));
 
     const std::string startup = files.File("logo.nsl");
     WriteFileBytes(startup, StartupLogoFile());
     EXPECT_TRUE(user::Perform([&] { user.Give(KeyPress("Ctrl+O")); },
                               {user::FileDialog("Open File", kLogoOpenFilters, startup)},
                               user::kNothingMore));
+    phone.Mark();
     EXPECT_TRUE(user::Perform(
         [&] { user.Give(ToolButton("Send to Phone")); },
         {user::MessageBox("The phone's startup logo is replaced by the one of " + startup +
@@ -662,6 +660,8 @@ TEST_F(WindowOnItsOwnPhone, LogosAreReadFromThePhoneAndALogoSentIsReadBack) {
                           QMessageBox::Yes | QMessageBox::No, QMessageBox::Question,
                           Press(QMessageBox::Yes))},
         [&] { return user::Differs("the message", user.Message(), std::string("Ready")); }));
+    // Byte (y / 8) * 84 + x, bit y % 8: (0, 0) and (83, 47).
+    EXPECT_EQ(RecordedNot(phone.Events(), "startup-logo 01 " + HexBytes(502, "00") + " 80"), "");
     // Read afresh, the phone holds the file's pixels.
     EXPECT_TRUE(user::Perform(
         [&] { user.Give(kGetByMenu); }, {},
@@ -674,25 +674,48 @@ TEST_F(WindowOnItsOwnPhone, LogosAreReadFromThePhoneAndALogoSentIsReadBack) {
         }));
 
     user.ClickNode("Operator");
+    // libgammu 1.42 gives the logo without its network (234 15 on the demo phone).
+    EXPECT_TRUE(user::Perform(
+        [&] { user.Give(kGetByMenu); }, {},
+        [&] {
+            return user::AllOf(
+                {ListDiffers(user.List(), {{"Type", "Size", "Network", "Network Name"},
+                                           {"Operator logo", "72 x 14", "", kNoNetworkNote}}),
+                 user::Differs("the U", PictureAt(window.frame, 7, 0), std::string("black")),
+                 user::Differs("before", PictureAt(window.frame, 6, 0), std::string("white")),
+                 user::Differs("its foot", PictureAt(window.frame, 9, 12), std::string("black")),
+                 user::Differs("beside", PictureAt(window.frame, 8, 12), std::string("white")),
+                 user::Differs("the message", user.Message(), std::string("Ready"))});
+        }));
     const std::string op = files.File("logo.nol");
     WriteFileBytes(op, OperatorLogoFile());
-    EXPECT_TRUE(user::Perform([&] { user.Give(KeyPress("Ctrl+O")); },
+    EXPECT_TRUE(user::Perform([&] { user.Give(TreeMenuEntry("&Open file...")); },
                               {user::FileDialog("Open File", kLogoOpenFilters, op)},
                               user::kNothingMore));
+    phone.Mark();
     EXPECT_TRUE(user::Perform(
         [&] { user.Give(kSendByTreeMenu); },
-        {user::MessageBox(
-            "The phone's operator logo is replaced by the one of " + op + ". Send it to the phone?",
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::Question, Press(QMessageBox::Yes))},
+        {user::MessageBox("The phone's operator logo is replaced by the one of " + op +
+                              ". Send it to the phone?",
+                          QMessageBox::Yes | QMessageBox::No, QMessageBox::Question,
+                          Press(QMessageBox::Yes)),
+         OkBox("The phone holds the pixels of the operator logo that was sent. libgammu does not "
+               "give the logo's network back, so the network sent (244 05) was not checked.",
+               QMessageBox::Information)},
         [&] { return user::Differs("the message", user.Message(), std::string("Ready")); }));
+    // The first row, most significant bit first.
+    EXPECT_EQ(RecordedNot(phone.Events(),
+                          "operator-logo 244 05 " + HexBytes(9, "FF") + " " + HexBytes(117, "00")),
+              "");
     EXPECT_TRUE(user::Perform(
         [&] { user.Give(kGetByTreeMenu); }, {},
         [&] {
             return user::AllOf(
                 {ListDiffers(user.List(), {{"Type", "Size", "Network", "Network Name"},
-                                           {"Operator logo", "72 x 14", "244 05", "Elisa"}}),
+                                           {"Operator logo", "72 x 14", "", kNoNetworkNote}}),
                  user::Differs("the first row", PictureAt(window.frame, 71, 0),
                                std::string("black")),
+                 user::Differs("the second", PictureAt(window.frame, 71, 1), std::string("white")),
                  user::Differs("the message", user.Message(), std::string("Ready"))});
         }));
 }
@@ -740,16 +763,13 @@ TEST_F(WindowOnItsOwnPhone, OptionsSendTheNextReadToTheChosenPortAndSaveOptionsS
     EXPECT_EQ(ReadFileBytes(settings), SettingsFileWith(second.Device(), "mbus"));
 }
 
-// The demo phone's nodes as a backup over a Nokia bus reads them.
-// The logos' counts are those of the demo phone's description.
+// The demo phone's nodes as a backup over a Nokia bus reads them, as its description holds them.
 const std::string kDemoBackupLines = "Information: 11\nPhone Memory: 8\nSIM: 9\nOwn: 1\nDialed: 3\n"
                                      "Received: 2\nMissing: 3\nCalendar: 5\nSettings: 2\n"
-                                     "Bookmarks: 4\nStartup: *\nOperator: *\nSMSC Settings: 3\n"
+                                     "Bookmarks: 4\nStartup: 2\nOperator: 1\nSMSC Settings: 3\n"
                                      "SMS Messages: 12\nAlarm: 1\nDate Time: 1\nProfiles: 5\n";
 
 TEST_F(WindowOnItsOwnPhone, BackUpPhoneReadsEveryNodeOnOneConnectionIntoTheChosenFolder) {
-    if (!AnswersLogos(phone))
-        GTEST_SKIP() << kNoLogos;
     const std::string parent = files.Path();
     user.ClickNode("SMS Messages");
     phone.Mark();
