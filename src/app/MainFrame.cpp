@@ -8,6 +8,7 @@
 #include "app/views/TelvaneView.h"
 #include "backup/BackupSummary.h"
 #include "backup/PhoneBackup.h"
+#include "backup/PhoneRestore.h"
 #include "controls/MainStatusBar.h"
 #include "features/netmonitor.h"
 
@@ -24,6 +25,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <array>
 
 inline void InitResources() {
@@ -242,6 +244,11 @@ void CMainFrame::InstallHandlers() {
         [this, idle] {
             return idle() && m_services.doc.FindDocumentView<CTelvaneView>() != nullptr;
         });
+    r.SetHandler(
+        cmd::RestoreToPhone, [this] { OnRestoreToPhone(); },
+        [this, idle] {
+            return idle() && m_services.doc.FindDocumentView<CTelvaneView>() != nullptr;
+        });
     for (const NetmonitorCommand& command : kNetmonitorCommands)
         r.SetHandler(
             command.id,
@@ -389,6 +396,41 @@ void CMainFrame::OnBackUpPhone() {
     view->ShowNode(m_pLeftView->CurrentNode(), false);
     m_services.prompts.MessageBox(BackupReport(result), MessageButtons::Ok,
                                   JudgeBackup(result) == BackupVerdict::Complete
+                                      ? MessageIcon::Information
+                                      : MessageIcon::Warning);
+}
+
+void CMainFrame::OnRestoreToPhone() {
+    CTelvaneView* view = m_services.doc.FindDocumentView<CTelvaneView>();
+    if (!view)
+        return;
+    FolderDialogRequest request;
+    request.title = "Restore to Phone";
+    request.initialFolder = m_lastRestoreFolder.empty() ? m_lastBackupFolder : m_lastRestoreFolder;
+    const auto folder = m_services.prompts.FolderName(request);
+    if (!folder)
+        return;
+    m_lastRestoreFolder = *folder;
+    RestoreRequest restore;
+    restore.folder = *folder;
+    const std::string shown = m_pLeftView->CurrentNode();
+    RestoreResult result;
+    view->RunPhoneOperation([&] {
+        result = RestorePhone(view->Context(), restore);
+        // The node shown is read again when the restore wrote into it.
+        const bool writtenIntoShown =
+            std::any_of(result.items.begin(), result.items.end(), [&](const RestoreItem& item) {
+                return item.node == shown && item.outcome == RestoreOutcome::Written;
+            });
+        if (writtenIntoShown && !view->Context().Cancelled())
+            view->Core().ReadNode(shown);
+    });
+    view->ShowNode(shown, false);
+    // A folder that is no backup has had its box already.
+    if (!result.refusal.empty())
+        return;
+    m_services.prompts.MessageBox(result.summary, MessageButtons::Ok,
+                                  JudgeRestore(result) == RestoreVerdict::Complete
                                       ? MessageIcon::Information
                                       : MessageIcon::Warning);
 }

@@ -83,6 +83,7 @@ private:
     void ActivatePane(int step);
     void SaveDocument();
     void OnBackUpPhone();
+    void OnRestoreToPhone();
     void ShowNoHelp();
     void OnOperationRunning(bool running);
     void CancelOperation();
@@ -104,6 +105,7 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     std::string m_strPathName;
     std::string m_lastBackupFolder;    // where the folder dialog starts next
+    std::string m_lastRestoreFolder;   // the restore's folder dialog starts there next
     QAction* m_cancelAction = nullptr; // Escape while an operation runs
     bool m_bCloseWhenIdle = false;     // Exit was confirmed while an operation ran
     // Last: it ends first, before what its operations use.

@@ -15,6 +15,7 @@ inline constexpr int DisableNetmonitor = 32784;
 inline constexpr int EnableLimitedNetmonitor = 32785;
 inline constexpr int EnableFullNetmonitor = 32786;
 inline constexpr int BackUpPhone = 32790;
+inline constexpr int RestoreToPhone = 32791;
 
 inline constexpr int NewDocument = 57600;
 inline constexpr int OpenDocument = 57601;

@@ -23,6 +23,8 @@ inline constexpr CommandSpec kCommands[] = {
      true},
     {cmd::BackUpPhone, "&Back Up Phone...", "Read everything from the phone into a new folder",
      "Back Up Phone", "", "phone-backup", false, true},
+    {cmd::RestoreToPhone, "Res&tore to Phone...",
+     "Write the contacts of a backup folder to the phone", "Restore to Phone", "", "", false, true},
     {cmd::Print, "&Print...\tCtrl+P", "Print the text pane", "Print", "Ctrl+P", "document-print"},
     {cmd::PrintPreview, "Print Pre&view", "Show the pages as they will print", "Print Preview", "",
      ""},
@@ -94,10 +96,16 @@ struct MenuSpec {
     std::span<const MenuItemSpec> items;
 };
 
-inline constexpr MenuItemSpec kFileMenu[] = {
-    {cmd::OpenFile}, {cmd::SaveFile},     {cmd::BackUpPhone}, {0},
-    {cmd::Print},    {cmd::PrintPreview}, {cmd::PrintSetup},  {0},
-    {cmd::Exit}};
+inline constexpr MenuItemSpec kFileMenu[] = {{cmd::OpenFile},
+                                             {cmd::SaveFile},
+                                             {cmd::BackUpPhone},
+                                             {cmd::RestoreToPhone},
+                                             {0},
+                                             {cmd::Print},
+                                             {cmd::PrintPreview},
+                                             {cmd::PrintSetup},
+                                             {0},
+                                             {cmd::Exit}};
 inline constexpr MenuItemSpec kEditMenu[] = {
     {cmd::Undo}, {0}, {cmd::Cut}, {cmd::Copy}, {cmd::Paste}};
 inline constexpr MenuItemSpec kViewMenu[] = {{cmd::ViewToolbar}, {cmd::ViewStatusBar}};

@@ -391,9 +391,9 @@ TEST_F(Window, MenusAndToolBarCarryTheTextsOrderAndSeparators) {
                                    QStringLiteral("&Help")}));
     const QList<QAction*> menus = frame->menuBar()->actions();
     EXPECT_EQ(Entries(menus[0]->menu()),
-              QString::fromLatin1(
-                  "&Open...\tCtrl+O|&Save...|&Back Up Phone...|-|&Print...\tCtrl+P|Print Pre&view|"
-                  "P&rint Setup...|-|E&xit")
+              QString::fromLatin1("&Open...\tCtrl+O|&Save...|&Back Up Phone...|Res&tore to "
+                                  "Phone...|-|&Print...\tCtrl+P|Print Pre&view|"
+                                  "P&rint Setup...|-|E&xit")
                   .split(QLatin1Char('|')));
     EXPECT_EQ(Entries(menus[1]->menu()),
               QString::fromLatin1("&Undo\tCtrl+Z|-|Cu&t\tCtrl+X|&Copy\tCtrl+C|&Paste\tCtrl+V")

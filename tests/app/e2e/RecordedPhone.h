@@ -59,6 +59,19 @@ public:
         return events;
     }
 
+    // The phonebook writes since the mark, each as "MEMORY LOCATION NAME NUMBER".
+    std::vector<std::string> Writes() const {
+        std::vector<std::string> writes;
+        const auto records = m_sim.records();
+        for (std::size_t i = m_mark; i < records.size(); ++i)
+            if (records[i].at("event") == "memory-write")
+                writes.push_back(records[i].at("memory").get<std::string>() + " " +
+                                 std::to_string(records[i].at("location").get<int>()) + " " +
+                                 records[i].at("name").get<std::string>() + " " +
+                                 records[i].at("number").get<std::string>());
+        return writes;
+    }
+
 private:
     std::string m_protocol;
     phonesim_test::TempDir m_dir;

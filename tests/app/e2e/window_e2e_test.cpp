@@ -1114,6 +1114,7 @@ TEST_F(WindowOnASilentPhone, WhileAReadWaitsTheWindowLivesAndOnlyWhatStartsPhone
             EXPECT_EQ(user.MenuEntries("&File"), (Entries{{"&Open...\tCtrl+O", false},
                                                           {"&Save...", false},
                                                           {"&Back Up Phone...", false},
+                                                          {"Res&tore to Phone...", false},
                                                           {"&Print...\tCtrl+P", false},
                                                           {"Print Pre&view", false},
                                                           {"P&rint Setup...", true},
