@@ -83,7 +83,6 @@ private:
     void ActivatePane(int step);
     void SaveDocument();
     void OnBackUpPhone();
-    void ShowNoHelp();
     void OnOperationRunning(bool running);
     void CancelOperation();
     QPrinter& Printer();
