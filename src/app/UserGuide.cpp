@@ -5,10 +5,12 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace {
 constexpr const char* kGuideInShare = "/../share/telvane/help/index.html";
+constexpr const char* kGuideInData = "/telvane/help/index.html";
 
 std::string PathLines(const QStringList& paths) {
     std::string lines;
@@ -20,10 +22,13 @@ std::string PathLines(const QStringList& paths) {
 
 QStringList UserGuidePaths() {
     QStringList paths{
-        QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1String(kGuideInShare))};
-    const QString installed = QStringLiteral(TELVANE_GUIDE_INSTALLED);
-    if (!paths.contains(installed))
-        paths.append(installed);
+        QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1String(kGuideInShare)),
+        QStringLiteral(TELVANE_GUIDE_INSTALLED)};
+    // A package's prefix may differ from the one configured here: the desktop's data folders.
+    for (const QString& data :
+         QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        paths.append(QDir::cleanPath(data + QLatin1String(kGuideInData)));
+    paths.removeDuplicates();
     return paths;
 }
 

@@ -6,7 +6,8 @@
 #include <QStringList>
 
 // Where the guide's index.html is looked for, in order: the share folder beside the binary's
-// folder (the build tree's copy, or the installed one under any prefix), then the installed path.
+// folder (the build tree's copy, or the installed one under any prefix), the installed path, then
+// telvane/help in each of the desktop's data folders ($XDG_DATA_HOME, $XDG_DATA_DIRS).
 QStringList UserGuidePaths();
 
 // Asks the desktop to open the first of paths that exists; when none does, or the desktop cannot

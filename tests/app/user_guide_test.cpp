@@ -69,6 +69,18 @@ TEST_F(HelpGuide, TheBuildTreeHoldsTheGuideWithItsStyleSheet) {
     EXPECT_EQ(UserGuidePaths().value(0), QDir::cleanPath(kBuildTreeGuide));
 }
 
+TEST_F(HelpGuide, TheGuideIsLookedForBesideTheProgramThenInTheDesktopsDataFolders) {
+    ScopedEnv home("XDG_DATA_HOME", "/home/kate/.local/share");
+    ScopedEnv dirs("XDG_DATA_DIRS", "/opt/data:/srv/share/");
+    const QStringList paths = UserGuidePaths();
+    ASSERT_GE(paths.size(), 4);
+    EXPECT_EQ(paths.first(), QDir::cleanPath(kBuildTreeGuide));
+    EXPECT_EQ(paths.mid(paths.size() - 3),
+              (QStringList{QStringLiteral("/home/kate/.local/share/telvane/help/index.html"),
+                           QStringLiteral("/opt/data/telvane/help/index.html"),
+                           QStringLiteral("/srv/share/telvane/help/index.html")}));
+}
+
 TEST_F(HelpGuide, F1AndHelpTopicsOpenTheGuideInTheBrowser) {
     QTest::keyClick(frame->LeftView()->Tree(), Qt::Key_F1);
     ASSERT_EQ(browser.urls, QList<QUrl>{BuildTreeGuideUrl()});
