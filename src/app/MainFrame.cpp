@@ -3,6 +3,7 @@
 #include "app/MainFrame.h"
 
 #include "app/OptionsSheet.h"
+#include "app/UserGuide.h"
 #include "app/views/LeftView.h"
 #include "app/views/TelvaneEdit.h"
 #include "app/views/TelvaneView.h"
@@ -33,7 +34,6 @@ inline void InitResources() {
 }
 
 namespace {
-constexpr const char* kNoHelp = "No help is installed for Telvane.";
 // The document's file dialog: the program has no file type of its own.
 constexpr const char* kDocumentFilter = "All Files (*.*)|*||";
 constexpr const char* kNewDocumentName = "Telvn";
@@ -228,7 +228,7 @@ void CMainFrame::InstallHandlers() {
     r.SetHandler(cmd::PreviousPane, [this] { ActivatePane(-1); });
 
     for (int id : {cmd::HelpTopics, cmd::Help, cmd::ContextHelp})
-        r.SetHandler(id, [this] { ShowNoHelp(); });
+        r.SetHandler(id, [this] { OpenUserGuide(UserGuidePaths(), m_services.prompts); });
 
     // The document's commands: through the list view, when the document has one.
     r.SetHandler(
@@ -433,10 +433,6 @@ void CMainFrame::OnRestoreToPhone() {
                                   JudgeRestore(result) == RestoreVerdict::Complete
                                       ? MessageIcon::Information
                                       : MessageIcon::Warning);
-}
-
-void CMainFrame::ShowNoHelp() {
-    m_services.prompts.MessageBox(kNoHelp, MessageButtons::Ok, MessageIcon::Information);
 }
 
 QPrinter& CMainFrame::Printer() {

@@ -84,7 +84,6 @@ private:
     void SaveDocument();
     void OnBackUpPhone();
     void OnRestoreToPhone();
-    void ShowNoHelp();
     void OnOperationRunning(bool running);
     void CancelOperation();
     QPrinter& Printer();

@@ -696,7 +696,7 @@ TEST_F(Window, OptionsCommandChangesTheNextConnectAndSaveOptionsStoresTheBlock) 
     EXPECT_EQ(std::memcmp(block->data.data(), &app.Options(), kProgramOptionsSize), 0);
 }
 
-TEST_F(Window, AboutBoxAndHelpCommands) {
+TEST_F(Window, AboutBoxShowsTheVersion) {
     QString title, version;
     ModalAnswer<CAboutDlg> about([&](CAboutDlg& box) {
         title = box.windowTitle();
@@ -706,14 +706,7 @@ TEST_F(Window, AboutBoxAndHelpCommands) {
     ASSERT_TRUE(frame->Router().Execute(cmd::About));
     EXPECT_EQ(title, QStringLiteral("About Telvane"));
     EXPECT_EQ(version, QStringLiteral("Telvane Version 1.04"));
-
-    QString help;
-    ModalAnswer<QMessageBox> box([&](QMessageBox& b) {
-        help = b.text();
-        b.accept();
-    });
-    ASSERT_TRUE(frame->Router().Execute(cmd::HelpTopics));
-    EXPECT_TRUE(help.contains(QStringLiteral("No help"))) << help.toStdString();
+    // The help commands open the user guide: user_guide_test.cpp.
 }
 
 TEST(WindowStartUp, DocumentArgumentIsOpenedOrEndsStartUp) {
