@@ -244,6 +244,10 @@ private:
             item.folder = folder <= m_folders.Number
                               ? m_ctx.phone().DecodeUnicode(m_folders.Folder[folder - 1].Name)
                               : "folder " + std::to_string(folder);
+            if (sms.PDU == SMS_Status_Report) {
+                item.outcome = RestoreOutcome::Skipped;
+                item.reason = "a delivery report: the library saves none on a phone";
+            }
             m_messageFolders.push_back(folder);
             m_messageItems.push_back(m_result.items.size());
             m_result.items.push_back(item);
@@ -572,7 +576,14 @@ private:
         read->Number = 1;
         read->SMS[0].Location = sms->Location;
         read->SMS[0].Folder = sms->Folder;
-        const GSM_Error back = phone.GetSMS(read.get());
+        GSM_Error back = phone.GetSMS(read.get());
+        if (back == ERR_NOTSUPPORTED && read->SMS[0].Folder != 0) {
+            // A phone of one flat message memory reads its locations without a folder.
+            std::memset(read.get(), 0, sizeof *read);
+            read->Number = 1;
+            read->SMS[0].Location = sms->Location;
+            back = phone.GetSMS(read.get());
+        }
         if (back == ERR_NONE && read->Number >= 1 && SameMessage(phone, *sms, read->SMS[0])) {
             item.outcome = RestoreOutcome::Written;
             item.reason.clear();
