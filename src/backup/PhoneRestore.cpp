@@ -36,7 +36,7 @@ constexpr std::array kMemories = {
     RestoredMemory{"SIM", "sim.vcf", MEM_SM},
 };
 // What else a backup folder holds, so that one without vCards is still told apart.
-constexpr std::array<std::string_view, 2> kOtherBackupFiles = {"messages.smsbackup", "summary.txt"};
+constexpr std::array<std::string_view, 1> kOtherBackupFiles = {"summary.txt"};
 
 // A reader's message box becomes the entry's reason; nothing is asked.
 class CollectingPrompts : public UnattendedPrompts {
@@ -207,9 +207,9 @@ private:
             for (const std::string_view name : kOtherBackupFiles)
                 otherFiles = otherFiles || fs::is_regular_file(folder / name, error);
             m_result.refusal = m_request.folder +
-                               (otherFiles ? " holds no phonebook of a backup"
+                               (otherFiles ? " holds nothing a restore puts back"
                                            : " is not a folder that \"Back Up Phone\" wrote") +
-                               ": phone-memory.vcf and sim.vcf are missing.";
+                               ": phone-memory.vcf, sim.vcf and messages.smsbackup are missing.";
             return false;
         }
         return true;

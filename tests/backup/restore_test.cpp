@@ -204,8 +204,9 @@ TEST_F(RestoreTest, AFolderWithoutThePhonebooksIsRefusedBeforeThePhoneIsAsked) {
     std::filesystem::remove(folder.Path() + "/sim.vcf");
     const RestoreResult result = Run();
     EXPECT_THAT(h.prompts.Texts(),
-                ElementsAre(folder.Path() + " is not a folder that \"Back Up Phone\" wrote: "
-                                            "phone-memory.vcf and sim.vcf are missing."));
+                ElementsAre(folder.Path() +
+                            " is not a folder that \"Back Up Phone\" wrote: "
+                            "phone-memory.vcf, sim.vcf and messages.smsbackup are missing."));
     EXPECT_THAT(h.phone.calls, IsEmpty());
     EXPECT_EQ(JudgeRestore(result), RestoreVerdict::Nothing);
 }

@@ -141,8 +141,9 @@ TEST_P(Restore, AFolderThatIsNoBackupIsRefusedAndTheRefusedWritesAreListed) {
     const auto target = Start(EmptiedPhone(), "refused");
     const CliResult refused = Run(*target, {"restore", work.Path()});
     EXPECT_EQ(refused.code, 2);
-    EXPECT_THAT(refused.err, HasSubstr("is not a folder that \"Back Up Phone\" wrote: "
-                                       "phone-memory.vcf and sim.vcf are missing."));
+    EXPECT_THAT(refused.err,
+                HasSubstr("is not a folder that \"Back Up Phone\" wrote: "
+                          "phone-memory.vcf, sim.vcf and messages.smsbackup are missing."));
     EXPECT_EQ(Writes(*target), 0);
 
     const std::string folder = BackUpOriginal();
@@ -180,16 +181,23 @@ TEST_P(Restore, TheBackupsMessagesGoBackIntoTheFoldersOfAPhoneWithoutMessages) {
                     HasSubstr("SMS Messages: 12 messages in messages.smsbackup: 10 into Inbox, 2 "
                               "into Outbox\n"));
         EXPECT_EQ(Events(*target, "sms-save"), 9);
-        EXPECT_THAT(messages, HasSubstr("+447700900101"));
-        EXPECT_THAT(messages, HasSubstr("Happy birthday Jo!"));
-        EXPECT_THAT(messages, HasSubstr("07700900606"));
+        // State, number, date and centre as the original holds them (the time zone is lost on
+        // the way through the SMS backup file).
+        EXPECT_THAT(messages, HasSubstr("\tInbox\tDefault GSM alphabet\tUnRead\t+447700900101\tMon "
+                                        "May  6 08:30:12 2024 "));
+        EXPECT_THAT(messages, HasSubstr("\tInbox\tUnicode\tRead\t+74951234567\tSat May  4 "
+                                        "17:45:00 2024 "));
+        EXPECT_THAT(messages, HasSubstr("\tOutbox\tDefault GSM alphabet\tUnSent\t07700900606"
+                                        "\t\t\t\t\t\tHappy birthday Jo!\n"));
     } else {
         EXPECT_THAT(restored.out, HasSubstr("SMS Messages Inbox 1 \"STATUS?\" (+447700900142): "
                                             "written\n"));
         EXPECT_EQ(Events(*target, "sms-save"), 3);
-        EXPECT_THAT(messages, HasSubstr("Gate 3 open 22:00"));
-        EXPECT_THAT(messages, HasSubstr("OK: 12.4V, 21C, signal -71 dBm"));
-        EXPECT_THAT(messages, HasSubstr("+447700900142"));
+        EXPECT_THAT(messages, HasSubstr("\tInbox\tDefault GSM alphabet\tRead\t447700900141\tSun "
+                                        "May  5 22:01:09 2024 "));
+        EXPECT_THAT(messages, HasSubstr("+447785016005\t\t\t\tGate 3 open 22:00\n"));
+        EXPECT_THAT(messages, HasSubstr("\tOutbox\tDefault GSM alphabet\tSent\t+447700900142"
+                                        "\t\t\t\t\t\tOK: 12.4V, 21C, signal -71 dBm\n"));
     }
     EXPECT_THAT(restored.out, HasSubstr("skipped: a delivery report: the library saves none on a "
                                         "phone\n"));
