@@ -1,5 +1,6 @@
-// The restore's run: the folder's vCards read by the library, the phone's memories read over one
-// held connection, the plan, the question, then the writes, each read back.
+// The restore's run: the folder's vCards and SMS backup read by the library, the phone's memories
+// and message folders read over one held connection, the plan, the question, then the writes,
+// each read back.
 #include "backup/PhoneRestore.h"
 
 #include "features/LocationReads.h"
@@ -22,6 +23,8 @@
 
 namespace {
 constexpr const char* kCancelled = "Cancelled";
+constexpr const char* kMessagesNode = "SMS Messages";
+constexpr const char* kMessagesFile = "messages.smsbackup";
 
 struct RestoredMemory {
     std::string_view node;
@@ -33,7 +36,7 @@ constexpr std::array kMemories = {
     RestoredMemory{"SIM", "sim.vcf", MEM_SM},
 };
 // What else a backup folder holds, so that one without vCards is still told apart.
-constexpr std::array<std::string_view, 2> kOtherBackupFiles = {"messages.smsbackup", "summary.txt"};
+constexpr std::array<std::string_view, 1> kOtherBackupFiles = {"summary.txt"};
 
 // A reader's message box becomes the entry's reason; nothing is asked.
 class CollectingPrompts : public UnattendedPrompts {
@@ -106,6 +109,35 @@ Entry CopyEntry(PhoneBinding& phone, const GSM_MemoryEntry& from, GSM_MemoryType
     return e;
 }
 
+// A message's text as the summary shows it: its first words, or what an 8-bit part holds.
+std::string FirstWords(PhoneBinding& phone, const GSM_SMSMessage& sms) {
+    if (sms.Coding == SMS_Coding_8bit)
+        return "(8-bit data, " + std::to_string(sms.Length) + " bytes)";
+    std::string text = phone.DecodeUnicode(sms.Text);
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    constexpr std::size_t kShown = 30;
+    if (text.size() > kShown) {
+        std::size_t cut = text.rfind(' ', kShown);
+        if (cut == std::string::npos || cut == 0) {
+            cut = kShown;
+            while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+                --cut; // not inside a UTF-8 sequence
+        }
+        text = text.substr(0, cut) + "...";
+    }
+    return text;
+}
+
+// Whether a message read back holds what was saved: the number and the text (8-bit: its bytes).
+bool SameMessage(PhoneBinding& phone, const GSM_SMSMessage& saved, const GSM_SMSMessage& read) {
+    if (phone.DecodeUnicode(saved.Number) != phone.DecodeUnicode(read.Number))
+        return false;
+    if (saved.Coding == SMS_Coding_8bit)
+        return read.Coding == SMS_Coding_8bit && read.Length == saved.Length &&
+               std::memcmp(read.Text, saved.Text, static_cast<std::size_t>(saved.Length)) == 0;
+    return phone.DecodeUnicode(saved.Text) == phone.DecodeUnicode(read.Text);
+}
+
 bool IsLinkLost(GSM_Error result) {
     return (result >= ERR_DEVICEOPENERROR && result <= ERR_TIMEOUT) || result == ERR_NOTCONNECTED;
 }
@@ -163,17 +195,90 @@ private:
             if (!LoadVCards(memory, file.string()))
                 return false;
         }
-        m_messagesInFolder = fs::is_regular_file(folder / "messages.smsbackup", error);
+        if (fs::is_regular_file(folder / kMessagesFile, error)) {
+            if (!LoadMessages((folder / kMessagesFile).string()))
+                return false;
+            any = true;
+        }
         if (!any) {
             bool otherFiles = false;
             for (const std::string_view name : kOtherBackupFiles)
                 otherFiles = otherFiles || fs::is_regular_file(folder / name, error);
             m_result.refusal = m_request.folder +
-                               (otherFiles ? " holds no phonebook of a backup"
+                               (otherFiles ? " holds nothing a restore puts back"
                                            : " is not a folder that \"Back Up Phone\" wrote") +
-                               ": phone-memory.vcf and sim.vcf are missing.";
+                               ": phone-memory.vcf, sim.vcf and messages.smsbackup are missing.";
             return false;
         }
+        return true;
+    }
+
+    bool LoadMessages(const std::string& path) {
+        m_messages.reset(new GSM_SMS_Backup);
+        std::memset(m_messages.get(), 0, sizeof *m_messages);
+        const GSM_Error error = GSM_ReadSMSBackupFile(path.c_str(), m_messages.get());
+        if (error != ERR_NONE) {
+            m_messages.reset();
+            m_result.refusal = "Cannot read " + path + ": " + m_ctx.phone().ErrorString(error);
+            return false;
+        }
+        return true;
+    }
+
+    // Each message into the folder it was read from when the phone has it, else its inbox
+    // (received) or outbox (sent and unsent ones).
+    void PlanMessages() {
+        if (!m_messages)
+            return;
+        for (std::size_t i = 0; m_messages->SMS[i] != nullptr; ++i) {
+            GSM_SMSMessage& sms = *m_messages->SMS[i];
+            int folder = sms.Folder;
+            if (folder < 1 || (m_folders.Number > 0 && folder > m_folders.Number))
+                folder = sms.PDU == SMS_Deliver || sms.PDU == SMS_Status_Report ? 1 : 2;
+            RestoreItem item;
+            item.node = kMessagesNode;
+            item.name = FirstWords(m_ctx.phone(), sms);
+            item.number = m_ctx.phone().DecodeUnicode(sms.Number);
+            item.folder = folder <= m_folders.Number
+                              ? m_ctx.phone().DecodeUnicode(m_folders.Folder[folder - 1].Name)
+                              : "folder " + std::to_string(folder);
+            if (sms.PDU == SMS_Status_Report) {
+                item.outcome = RestoreOutcome::Skipped;
+                item.reason = "a delivery report: the library saves none on a phone";
+            }
+            m_messageFolders.push_back(folder);
+            m_messageItems.push_back(m_result.items.size());
+            m_result.items.push_back(item);
+        }
+    }
+
+    // The phone's message folders; false when the phone was not reached.
+    bool ReadFolders() {
+        std::memset(&m_folders, 0, sizeof m_folders);
+        if (!m_messages || m_messages->SMS[0] == nullptr)
+            return true;
+        m_prompts.Take();
+        if (!m_link.ConnectPhone(true, 1)) {
+            m_result.connectFailed = true;
+            m_result.cancelled = m_ctx.Cancelled();
+            m_result.stopReason = m_result.cancelled ? kCancelled : m_prompts.Take();
+            m_result.plan = "The phone's " + std::string(kMessagesNode) +
+                            " could not be read: " + m_result.stopReason + "\n";
+            return false;
+        }
+        const GSM_Error result = m_ctx.phone().GetSMSFolders(&m_folders);
+        if (result != ERR_NONE) {
+            std::memset(&m_folders, 0, sizeof m_folders);
+            if (IsLinkLost(result) || result == ERR_ABORTED) {
+                m_result.cancelled = m_ctx.Cancelled();
+                m_result.stopReason =
+                    m_result.cancelled ? kCancelled : m_ctx.phone().ErrorString(result);
+                m_result.plan = "The phone's " + std::string(kMessagesNode) +
+                                " could not be read: " + m_result.stopReason + "\n";
+                return false;
+            }
+        }
+        m_folders.Number = std::clamp(m_folders.Number, 0, GSM_MAX_SMS_FOLDERS);
         return true;
     }
 
@@ -224,6 +329,9 @@ private:
             }
             PlanMemory(plan, held, MemorySize(plan.memory->memory));
         }
+        if (!ReadFolders())
+            return false;
+        PlanMessages();
         m_result.plan = PlanText();
         return true;
     }
@@ -319,9 +427,25 @@ private:
                 text += ", " + std::to_string(noRoom) + " without a free location";
             text += "\n";
         }
-        if (m_messagesInFolder)
-            text += "SMS Messages: messages.smsbackup is not restored; gammu restoresms puts it on "
-                    "a phone\n";
+        if (m_messages) {
+            std::vector<std::pair<std::string, int>> into; // folder, count, in first-seen order
+            for (const std::size_t index : m_messageItems) {
+                const std::string& folder = m_result.items[index].folder;
+                auto it = std::find_if(into.begin(), into.end(),
+                                       [&](const auto& f) { return f.first == folder; });
+                if (it == into.end())
+                    into.emplace_back(folder, 1);
+                else
+                    ++it->second;
+            }
+            const std::size_t count = m_messageItems.size();
+            text += std::string(kMessagesNode) + ": " + std::to_string(count) +
+                    (count == 1 ? " message in " : " messages in ") + kMessagesFile;
+            for (std::size_t i = 0; i < into.size(); ++i)
+                text += (i == 0 ? ": " : ", ") + std::to_string(into[i].second) + " into " +
+                        into[i].first;
+            text += "\n";
+        }
         return text;
     }
 
@@ -367,6 +491,16 @@ private:
                 m_result.stopReason = kCancelled;
                 return;
             }
+            if (static_cast<std::size_t>(i) >= m_entries.size()) {
+                m_ctx.status.SetMessageText("Restoring " + item.node + " (" +
+                                                std::to_string(i + 1) + " of " +
+                                                std::to_string(total) + ")...",
+                                            0);
+                if (!WriteMessage(item, static_cast<std::size_t>(i) - m_entries.size()))
+                    return;
+                m_ctx.status.SetProgress((i + 1) * 100 / total, -1);
+                continue;
+            }
             m_ctx.status.SetMessageText(
                 "Restoring " + item.node + " " + std::to_string(item.location) + " (" +
                     std::to_string(i + 1) + " of " + std::to_string(total) + ")...",
@@ -407,6 +541,76 @@ private:
         }
     }
 
+    // One message saved and read back; false when the restore is to stop.
+    bool WriteMessage(RestoreItem& item, std::size_t index) {
+        PhoneBinding& phone = m_ctx.phone();
+        if (!m_link.ConnectPhone(true, 1)) {
+            m_result.connectFailed = true;
+            m_result.stopReason = m_prompts.Take();
+            return false;
+        }
+        auto sms = std::make_unique<GSM_SMSMessage>(*m_messages->SMS[index]);
+        sms->Folder = m_messageFolders[index];
+        sms->Location = 0;
+        const GSM_Error saved = phone.AddSMS(sms.get());
+        if (saved != ERR_NONE) {
+            item.outcome = RestoreOutcome::Failed;
+            if (m_ctx.Cancelled()) {
+                item.reason = "cancelled during the write: whether the phone took it is not known";
+                m_result.cancelled = true;
+                m_result.stopReason = kCancelled;
+                return false;
+            }
+            item.reason = phone.ErrorString(saved);
+            if (IsLinkLost(saved)) {
+                m_result.stopReason = item.reason;
+                return false;
+            }
+            return true;
+        }
+        item.location = sms->Location;
+        auto read = std::make_unique<GSM_MultiSMSMessage>();
+        std::memset(read.get(), 0, sizeof *read);
+        read->Number = 1;
+        read->SMS[0].Location = sms->Location;
+        read->SMS[0].Folder = sms->Folder;
+        GSM_Error back = phone.GetSMS(read.get());
+        if (back == ERR_NOTSUPPORTED && read->SMS[0].Folder != 0) {
+            // A phone of one flat message memory reads its locations without a folder.
+            std::memset(read.get(), 0, sizeof *read);
+            read->Number = 1;
+            read->SMS[0].Location = sms->Location;
+            back = phone.GetSMS(read.get());
+        }
+        if (back == ERR_NONE && read->Number >= 1 && SameMessage(phone, *sms, read->SMS[0])) {
+            item.outcome = RestoreOutcome::Written;
+            item.reason.clear();
+            return true;
+        }
+        if (m_ctx.Cancelled()) {
+            item.outcome = RestoreOutcome::Written;
+            item.reason = "not read back: cancelled";
+            m_result.cancelled = true;
+            m_result.stopReason = kCancelled;
+            return false;
+        }
+        item.outcome = RestoreOutcome::Failed;
+        if (back != ERR_NONE) {
+            item.reason = "saved at location " + std::to_string(sms->Location) +
+                          " but not read back: " + phone.ErrorString(back);
+            if (IsLinkLost(back)) {
+                m_result.stopReason = item.reason;
+                return false;
+            }
+            return true;
+        }
+        item.reason = std::string(kMessagesNode) + " location " + std::to_string(sms->Location) +
+                      " holds \"" + FirstWords(phone, read->SMS[0]) + "\" (" +
+                      phone.DecodeUnicode(read->SMS[0].Number) + ") after the write of \"" +
+                      item.name + "\" (" + item.number + ").";
+        return true;
+    }
+
     std::string Summary() const {
         int written = 0, skipped = 0, failed = 0;
         for (const RestoreItem& item : m_result.items) {
@@ -426,8 +630,13 @@ private:
             text += "Stopped: " + m_result.stopReason + "\n";
         text += "\n";
         for (const RestoreItem& item : m_result.items) {
-            text += item.node + " " + std::to_string(item.location) + " \"" + item.name + "\" (" +
-                    item.number + "): ";
+            if (item.node == kMessagesNode)
+                text += item.node + " " + item.folder +
+                        (item.location > 0 ? " " + std::to_string(item.location) : "") + " \"" +
+                        item.name + "\" (" + item.number + "): ";
+            else
+                text += item.node + " " + std::to_string(item.location) + " \"" + item.name +
+                        "\" (" + item.number + "): ";
             switch (item.outcome) {
             case RestoreOutcome::Written:
                 text += "written" + (item.reason.empty() ? "" : ", " + item.reason);
@@ -465,7 +674,16 @@ private:
     FeatureContext m_inner;
     std::vector<MemoryPlan> m_plans;
     std::vector<GSM_MemoryEntry*> m_entries; // in item order
-    bool m_messagesInFolder = false;
+    struct SmsBackupFree {
+        void operator()(GSM_SMS_Backup* backup) const {
+            GSM_FreeSMSBackup(backup);
+            delete backup;
+        }
+    };
+    std::unique_ptr<GSM_SMS_Backup, SmsBackupFree> m_messages;
+    GSM_SMSFolders m_folders{};
+    std::vector<int> m_messageFolders;       // the folder each message goes into
+    std::vector<std::size_t> m_messageItems; // their items, after the entries'
     RestoreResult m_result;
 };
 } // namespace

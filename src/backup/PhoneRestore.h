@@ -1,5 +1,6 @@
-// "Restore to Phone": the phonebooks of a folder that "Back Up Phone" wrote put back on a phone,
-// into empty locations unless the user lets occupied ones be replaced, each entry read back.
+// "Restore to Phone": the phonebooks and messages of a folder that "Back Up Phone" wrote put
+// back on a phone, contacts into empty locations unless the user lets occupied ones be replaced,
+// messages into the phone's folders, each entry read back.
 #pragma once
 
 #include "features/FeatureContext.h"
@@ -24,10 +25,11 @@ enum class RestoreOutcome {
 
 // One entry of the backup and where it goes.
 struct RestoreItem {
-    std::string node; // "Phone Memory", "SIM"
-    int location = 0; // on the phone; 0: no room for it
-    std::string name;
+    std::string node; // "Phone Memory", "SIM", "SMS Messages"
+    int location = 0; // on the phone; 0: no room for it (a message: not saved yet)
+    std::string name; // a message: its first words
     std::string number;
+    std::string folder;    // a message: the phone's folder it goes into
     bool occupied = false; // the phone holds another entry there
     RestoreOutcome outcome = RestoreOutcome::Planned;
     std::string reason;
@@ -52,9 +54,10 @@ enum class RestoreVerdict {
 };
 RestoreVerdict JudgeRestore(const RestoreResult& result);
 
-// Reads the folder's phone-memory.vcf and sim.vcf, reads the phone's memories over one
-// connection, plans where each entry goes (its own location where the vCard names it, else the
-// first free ones), then, unless a dry run, asks (the plan; whether to replace occupied
+// Reads the folder's phone-memory.vcf, sim.vcf and messages.smsbackup, reads the phone's memories
+// over one connection, plans where each entry goes (its own location where the vCard names it, else
+// the first free ones) and each message (the folder it came from, else the inbox or the outbox as
+// it was received or sent), then, unless a dry run, asks (the plan; whether to replace occupied
 // locations) and writes. Progress and "Restoring..." show in the status bar; Cancel stops it
 // between two entries.
 RestoreResult RestorePhone(FeatureContext& ctx, const RestoreRequest& request);

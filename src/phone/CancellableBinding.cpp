@@ -187,3 +187,9 @@ bool CancellableBinding::DecodeMultiPartSMS(GSM_MultiSMSMessage* sms) {
 std::string CancellableBinding::NetworkName(const std::string& code) {
     return m_binding.NetworkName(code);
 }
+GSM_Error CancellableBinding::AddSMS(GSM_SMSMessage* sms) {
+    return Ask(&PhoneBinding::AddSMS, sms);
+}
+GSM_Error CancellableBinding::GetSMS(GSM_MultiSMSMessage* sms) {
+    return Ask(&PhoneBinding::GetSMS, sms);
+}

@@ -56,6 +56,8 @@ public:
     GSM_Error GetNextMemory(GSM_MemoryEntry* entry, bool start) override;
     GSM_Error GetSignalQuality(GSM_SignalQuality* signal) override;
     GSM_Error GetBatteryCharge(GSM_BatteryCharge* battery) override;
+    GSM_Error AddSMS(GSM_SMSMessage* sms) override;
+    GSM_Error GetSMS(GSM_MultiSMSMessage* sms) override;
 
     std::string ModelCode() override;
     std::string FirmwareVersion() override;

@@ -387,6 +387,12 @@ GSM_Error GammuBinding::GetSignalQuality(GSM_SignalQuality* signal) {
 GSM_Error GammuBinding::GetBatteryCharge(GSM_BatteryCharge* battery) {
     return GSM_GetBatteryCharge(m_state, battery);
 }
+GSM_Error GammuBinding::AddSMS(GSM_SMSMessage* sms) {
+    return GSM_AddSMS(m_state, sms);
+}
+GSM_Error GammuBinding::GetSMS(GSM_MultiSMSMessage* sms) {
+    return GSM_GetSMS(m_state, sms);
+}
 
 // An entry read whole: what the phone cannot hold is refused (Nokia) or dropped (AT).
 GSM_Error GammuBinding::CheckedEntry(GSM_Error error, GSM_MemoryEntry& entry) {

@@ -91,6 +91,10 @@ public:
     virtual GSM_Error GetNextMemory(GSM_MemoryEntry* entry, bool start) = 0;
     virtual GSM_Error GetSignalQuality(GSM_SignalQuality* signal) = 0;
     virtual GSM_Error GetBatteryCharge(GSM_BatteryCharge* battery) = 0;
+    // A message saved into sms->Folder at the first free place, sms->Location (and Folder) set
+    // to where it went; one saved message read back from sms->SMS[0].Location and Folder.
+    virtual GSM_Error AddSMS(GSM_SMSMessage* sms) = 0;
+    virtual GSM_Error GetSMS(GSM_MultiSMSMessage* sms) = 0;
 
     // Fields of the phone state set by connect.
     virtual std::string ModelCode() = 0;
@@ -180,6 +184,8 @@ public:
     GSM_Error GetNextMemory(GSM_MemoryEntry* entry, bool start) override;
     GSM_Error GetSignalQuality(GSM_SignalQuality* signal) override;
     GSM_Error GetBatteryCharge(GSM_BatteryCharge* battery) override;
+    GSM_Error AddSMS(GSM_SMSMessage* sms) override;
+    GSM_Error GetSMS(GSM_MultiSMSMessage* sms) override;
 
     std::string ModelCode() override;
     std::string FirmwareVersion() override;

@@ -60,7 +60,37 @@ public:
             held[entry->Location] = c;
             return ERR_NONE;
         };
+        // Messages: an inbox and an outbox; a save goes to the next location.
+        getSMSFolders = [](GSM_SMSFolders* folders) {
+            folders->Number = 2;
+            SetUnicode(folders->Folder[0].Name, "Inbox");
+            SetUnicode(folders->Folder[1].Name, "Outbox");
+            return ERR_NONE;
+        };
+        addSMS = [this](GSM_SMSMessage* sms) {
+            const std::string text = DecodeUnicode(sms->Text);
+            if (refuseSave && refuseSave(text))
+                return ERR_FULL;
+            sms->Location = ++lastSaved;
+            saved[sms->Location] = *sms;
+            savedFolders.push_back(sms->Folder);
+            return ERR_NONE;
+        };
+        getSMS = [this](GSM_MultiSMSMessage* sms) {
+            const auto it = saved.find(sms->SMS[0].Location);
+            if (it == saved.end())
+                return ERR_EMPTY;
+            sms->SMS[0] = it->second;
+            if (readsBack)
+                readsBack(sms->SMS[0]);
+            return ERR_NONE;
+        };
     }
+    std::map<int, GSM_SMSMessage> saved;
+    std::vector<int> savedFolders;
+    int lastSaved = 0;
+    std::function<bool(const std::string&)> refuseSave; // by the message's text
+    std::function<void(GSM_SMSMessage&)> readsBack;
 };
 
 struct RestoreTest : ::testing::Test {
@@ -174,8 +204,110 @@ TEST_F(RestoreTest, AFolderWithoutThePhonebooksIsRefusedBeforeThePhoneIsAsked) {
     std::filesystem::remove(folder.Path() + "/sim.vcf");
     const RestoreResult result = Run();
     EXPECT_THAT(h.prompts.Texts(),
-                ElementsAre(folder.Path() + " is not a folder that \"Back Up Phone\" wrote: "
-                                            "phone-memory.vcf and sim.vcf are missing."));
+                ElementsAre(folder.Path() +
+                            " is not a folder that \"Back Up Phone\" wrote: "
+                            "phone-memory.vcf, sim.vcf and messages.smsbackup are missing."));
     EXPECT_THAT(h.phone.calls, IsEmpty());
     EXPECT_EQ(JudgeRestore(result), RestoreVerdict::Nothing);
+}
+
+namespace {
+// Three messages as "Back Up Phone" saves them: two received, one sent.
+struct RestoreMessagesTest : RestoreTest {
+    RestoreMessagesTest() {
+        std::filesystem::remove(folder.Path() + "/sim.vcf");
+        std::ofstream(folder.Path() + "/messages.smsbackup")
+            << "[SMSBackup000]\nPDU = Deliver\nDateTime = 20261224T013505Z\n"
+               "SMSC = \"+4790002100\"\nState = Read\nNumber = \"555\"\n"
+               "Text00 = 00480065006C006C006F00200077006F0072006C0064\n"
+               "Coding = Default_No_Compression\nFolder = 1\nLength = 11\n\n"
+               "[SMSBackup001]\nPDU = Submit\nSMSC = \"+4790002100\"\nState = Sent\n"
+               "Number = \"+441\"\nText00 = 00430061006C006C0020006D0065\n"
+               "Coding = Default_No_Compression\nFolder = 2\nLength = 7\n\n"
+               "[SMSBackup002]\nPDU = Deliver\nDateTime = 20261225T100000Z\n"
+               "SMSC = \"+4790002100\"\nState = UnRead\nNumber = \"+442\"\n"
+               "Text00 = 0054006800690072006400200061006E00640020006C006F006E00670065"
+               "00720020007400680061006E0020007400680069007200740079002000630068006100720073\n"
+               "Coding = Default_No_Compression\nFolder = 7\nLength = 34\n";
+    }
+
+    std::vector<std::string> Messages(const RestoreResult& result) const {
+        std::vector<std::string> out;
+        for (const RestoreItem& item : result.items)
+            if (item.node == "SMS Messages")
+                out.push_back(item.folder + " " + std::to_string(item.location) + " " +
+                              item.number + " " + item.name + " " +
+                              std::to_string(static_cast<int>(item.outcome)) + " " + item.reason);
+        return out;
+    }
+};
+} // namespace
+
+TEST_F(RestoreMessagesTest, ARefusedMessageIsListedWithTheLibrarysTextAndTheNextIsWritten) {
+    h.phone.refuseSave = [](const std::string& text) { return text == "Hello world"; };
+    const RestoreResult result = Run();
+    EXPECT_THAT(result.plan, HasSubstr("SMS Messages: 3 messages in messages.smsbackup: 2 into "
+                                       "Inbox, 1 into Outbox\n"));
+    EXPECT_THAT(Messages(result),
+                ElementsAre("Inbox 0 555 Hello world 3 Memory full.", "Outbox 1 +441 Call me 1 ",
+                            "Inbox 2 +442 Third and longer than thirty... 1 "));
+    // A folder the phone lacks (7) gives way to the inbox of a received message.
+    EXPECT_THAT(h.phone.savedFolders, ElementsAre(2, 1));
+    EXPECT_EQ(h.phone.saved.at(2).State, SMS_UnRead);
+    EXPECT_EQ(h.phone.saved.at(2).DateTime.Day, 25);
+    EXPECT_THAT(result.summary, HasSubstr("Written: 2, skipped: 0, failed: 1\n"));
+    EXPECT_THAT(result.summary,
+                HasSubstr("SMS Messages Inbox \"Hello world\" (555): failed: Memory full.\n"
+                          "SMS Messages Outbox 1 \"Call me\" (+441): written\n"));
+    EXPECT_EQ(JudgeRestore(result), RestoreVerdict::Incomplete);
+}
+
+TEST_F(RestoreMessagesTest, AReadBackThatDiffersFailsThatMessage) {
+    h.phone.readsBack = [&](GSM_SMSMessage& sms) {
+        if (sms.Location == 1)
+            SetUnicode(sms.Number, "+449");
+        if (sms.Location == 2)
+            SetUnicode(sms.Text, "Call");
+    };
+    const RestoreResult result = Run();
+    EXPECT_THAT(Messages(result),
+                ElementsAre("Inbox 1 555 Hello world 3 SMS Messages location 1 holds \"Hello "
+                            "world\" (+449) after the write of \"Hello world\" (555).",
+                            "Outbox 2 +441 Call me 3 SMS Messages location 2 holds \"Call\" "
+                            "(+441) after the write of \"Call me\" (+441).",
+                            "Inbox 3 +442 Third and longer than thirty... 1 "));
+}
+
+TEST_F(RestoreMessagesTest, CancelBetweenMessagesLeavesTheRestUnwritten) {
+    h.phone.readsBack = [&](GSM_SMSMessage& sms) {
+        if (sms.Location == 1)
+            token.Cancel();
+    };
+    const RestoreResult result = Run();
+    EXPECT_THAT(Messages(result),
+                ElementsAre("Inbox 1 555 Hello world 1 ", "Outbox 0 +441 Call me 0 ",
+                            "Inbox 0 +442 Third and longer than thirty... 0 "));
+    EXPECT_EQ(h.phone.CountCalls("AddSMS"), 1);
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_THAT(result.summary, HasSubstr("SMS Messages Outbox \"Call me\" (+441): not written\n"));
+    EXPECT_EQ(JudgeRestore(result), RestoreVerdict::Incomplete);
+}
+
+TEST_F(RestoreMessagesTest, ADryRunPlansTheMessagesAndSavesNone) {
+    RestoreRequest request;
+    request.folder = folder.Path();
+    request.dryRun = true;
+    const RestoreResult result = RestorePhone(h.ctx, request);
+    EXPECT_THAT(result.summary, HasSubstr("SMS Messages: 3 messages in messages.smsbackup"));
+    EXPECT_EQ(h.phone.CountCalls("AddSMS"), 0);
+    EXPECT_EQ(JudgeRestore(result), RestoreVerdict::Complete);
+}
+
+TEST_F(RestoreMessagesTest, APhoneThatStopsAnsweringEndsTheRestore) {
+    h.phone.addSMS = [](GSM_SMSMessage*) { return ERR_TIMEOUT; };
+    const RestoreResult result = Run();
+    EXPECT_EQ(h.phone.CountCalls("AddSMS"), 1);
+    EXPECT_FALSE(result.stopReason.empty());
+    EXPECT_THAT(Messages(result)[1], HasSubstr(" 0 "));
+    EXPECT_EQ(JudgeRestore(result), RestoreVerdict::Incomplete);
 }

@@ -62,12 +62,19 @@ struct Restore : ::testing::TestWithParam<Bus> {
         return {};
     }
 
-    // A phone like the original whose memories hold only what `sim` says.
+    // A phone like the original whose memories hold only what `sim` says, without messages.
     json EmptiedPhone(const json& sim = json::array()) {
         json memories = {{"SM", {{"entries", sim}}}};
         if (GetParam().phoneMemory)
             memories["ME"] = {{"entries", json::array()}};
-        return {{"memories", memories}};
+        return {{"memories", memories}, {"sms", {{"messages", json::array()}}}};
+    }
+
+    static int Events(const phonesim_test::PhonesimProcess& sim, const char* event) {
+        int count = 0;
+        for (const json& r : sim.records())
+            count += r.value("event", "") == event;
+        return count;
     }
 
     static int Writes(const phonesim_test::PhonesimProcess& sim) {
@@ -94,7 +101,7 @@ TEST_P(Restore, ABackupOnAnEmptyPhoneGivesTheOriginalsLists) {
     const auto target = Start(EmptiedPhone(), "target");
     const CliResult restored = Run(*target, {"restore", folder});
     EXPECT_EQ(restored.code, 0) << restored.err << restored.out;
-    EXPECT_THAT(restored.out, HasSubstr("skipped: 0, failed: 0"));
+    EXPECT_THAT(restored.out, HasSubstr(", failed: 0\n"));
     EXPECT_EQ(List(*target, "SIM"), simList);
     if (GetParam().phoneMemory) {
         EXPECT_EQ(List(*target, "Phone Memory"), memoryList);
@@ -134,8 +141,9 @@ TEST_P(Restore, AFolderThatIsNoBackupIsRefusedAndTheRefusedWritesAreListed) {
     const auto target = Start(EmptiedPhone(), "refused");
     const CliResult refused = Run(*target, {"restore", work.Path()});
     EXPECT_EQ(refused.code, 2);
-    EXPECT_THAT(refused.err, HasSubstr("is not a folder that \"Back Up Phone\" wrote: "
-                                       "phone-memory.vcf and sim.vcf are missing."));
+    EXPECT_THAT(refused.err,
+                HasSubstr("is not a folder that \"Back Up Phone\" wrote: "
+                          "phone-memory.vcf, sim.vcf and messages.smsbackup are missing."));
     EXPECT_EQ(Writes(*target), 0);
 
     const std::string folder = BackUpOriginal();
@@ -144,9 +152,55 @@ TEST_P(Restore, AFolderThatIsNoBackupIsRefusedAndTheRefusedWritesAreListed) {
     const auto locked = Start(lockedPhone, "locked");
     const CliResult failed = Run(*locked, {"restore", folder});
     EXPECT_EQ(failed.code, 1);
-    EXPECT_THAT(failed.out, HasSubstr("Written: 0, skipped: 0, failed: "));
+    EXPECT_THAT(failed.out, HasSubstr("Written: 0, skipped: "));
     EXPECT_THAT(failed.out, HasSubstr("): failed: "));
     EXPECT_EQ(Writes(*locked), 0);
+    // Each message refused with the library's text, and the next one still tried.
+    EXPECT_EQ(Events(*locked, "sms-save"), 0);
+    EXPECT_GE(Events(*locked, "sms-save-refused"), 2);
+    EXPECT_THAT(failed.out, HasSubstr("SMS Messages Outbox \""));
+    EXPECT_THAT(failed.out,
+                ::testing::ContainsRegex("SMS Messages Inbox \"[^\n]*: failed: Memory full\\.\n"));
+}
+
+TEST_P(Restore, TheBackupsMessagesGoBackIntoTheFoldersOfAPhoneWithoutMessages) {
+    const std::string folder = BackUpOriginal();
+    {
+        const auto target = Start(EmptiedPhone(), "messages-dry");
+        const CliResult dry = Run(*target, {"restore", folder, "--dry-run"});
+        EXPECT_EQ(dry.code, 0) << dry.err;
+        EXPECT_THAT(dry.out, HasSubstr("SMS Messages: "));
+        EXPECT_EQ(Events(*target, "sms-save"), 0);
+    }
+    const auto target = Start(EmptiedPhone(), "messages");
+    const CliResult restored = Run(*target, {"restore", folder});
+    EXPECT_EQ(restored.code, 0) << restored.err << restored.out;
+    const std::string messages = List(*target, "SMS Messages");
+    if (GetParam().phoneMemory) {
+        EXPECT_THAT(restored.out,
+                    HasSubstr("SMS Messages: 12 messages in messages.smsbackup: 10 into Inbox, 2 "
+                              "into Outbox\n"));
+        EXPECT_EQ(Events(*target, "sms-save"), 9);
+        // State, number, date and centre as the original holds them (the time zone is lost on
+        // the way through the SMS backup file).
+        EXPECT_THAT(messages, HasSubstr("\tInbox\tDefault GSM alphabet\tUnRead\t+447700900101\tMon "
+                                        "May  6 08:30:12 2024 "));
+        EXPECT_THAT(messages, HasSubstr("\tInbox\tUnicode\tRead\t+74951234567\tSat May  4 "
+                                        "17:45:00 2024 "));
+        EXPECT_THAT(messages, HasSubstr("\tOutbox\tDefault GSM alphabet\tUnSent\t07700900606"
+                                        "\t\t\t\t\t\tHappy birthday Jo!\n"));
+    } else {
+        EXPECT_THAT(restored.out, HasSubstr("SMS Messages Inbox 1 \"STATUS?\" (+447700900142): "
+                                            "written\n"));
+        EXPECT_EQ(Events(*target, "sms-save"), 3);
+        EXPECT_THAT(messages, HasSubstr("\tInbox\tDefault GSM alphabet\tRead\t447700900141\tSun "
+                                        "May  5 22:01:09 2024 "));
+        EXPECT_THAT(messages, HasSubstr("+447785016005\t\t\t\tGate 3 open 22:00\n"));
+        EXPECT_THAT(messages, HasSubstr("\tOutbox\tDefault GSM alphabet\tSent\t+447700900142"
+                                        "\t\t\t\t\t\tOK: 12.4V, 21C, signal -71 dBm\n"));
+    }
+    EXPECT_THAT(restored.out, HasSubstr("skipped: a delivery report: the library saves none on a "
+                                        "phone\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Buses, Restore, ::testing::ValuesIn(kBuses),

@@ -58,6 +58,8 @@ TELVANE_SCRIPTED(SetBitmap, setBitmap, GSM_Bitmap)
 TELVANE_SCRIPTED(GetNetworkInfo, getNetworkInfo, GSM_NetworkInfo)
 TELVANE_SCRIPTED(GetSignalQuality, getSignalQuality, GSM_SignalQuality)
 TELVANE_SCRIPTED(GetBatteryCharge, getBatteryCharge, GSM_BatteryCharge)
+TELVANE_SCRIPTED(AddSMS, addSMS, GSM_SMSMessage)
+TELVANE_SCRIPTED(GetSMS, getSMS, GSM_MultiSMSMessage)
 #undef TELVANE_SCRIPTED
 
 GSM_Error ScriptedBinding::SendSMS(GSM_SMSMessage* sms, int* status, int* reference) {

@@ -45,6 +45,8 @@ public:
     std::function<GSM_Error(GSM_MemoryEntry*, bool)> getNextMemory;
     std::function<GSM_Error(GSM_SignalQuality*)> getSignalQuality;
     std::function<GSM_Error(GSM_BatteryCharge*)> getBatteryCharge;
+    std::function<GSM_Error(GSM_SMSMessage*)> addSMS;
+    std::function<GSM_Error(GSM_MultiSMSMessage*)> getSMS;
     // Optional override of the computer's clock.
     std::function<void(GSM_DateTime*)> currentDateTime;
 
@@ -99,6 +101,8 @@ public:
     GSM_Error GetNextMemory(GSM_MemoryEntry* entry, bool start) override;
     GSM_Error GetSignalQuality(GSM_SignalQuality* signal) override;
     GSM_Error GetBatteryCharge(GSM_BatteryCharge* battery) override;
+    GSM_Error AddSMS(GSM_SMSMessage* sms) override;
+    GSM_Error GetSMS(GSM_MultiSMSMessage* sms) override;
 
     std::string ModelCode() override { return modelCode; }
     std::string FirmwareVersion() override { return firmwareVersion; }

@@ -3,6 +3,7 @@
 
 #include "phonebook_writes.h"
 #include "sms_pdu.h"
+#include "sms_saving.h"
 #include "text_coding.h"
 
 #include <algorithm>
@@ -271,6 +272,7 @@ const std::vector<AtPhone::TableRow>& AtPhone::table() {
         {"+CGATT", &AtPhone::packetAttach},
         {"+COPS", &AtPhone::operatorSelection},
         {"+CMGS", &AtPhone::sendMessage},
+        {"+CMGW", &AtPhone::writeMessage},
     };
     return rows;
 }
@@ -1128,11 +1130,70 @@ AtResponse AtPhone::sendMessage(const AtCommand& c) {
         return cmsError(kCmsInvalidPduParameter);
     }
     m_pduLength = length;
+    m_saveStatus = -1;
     return ok();
+}
+
+// AT+CMGW=<length>[,<stat>] in PDU mode (27.005 3.5.3): the prompt, then the PDU saved into the
+// write store; <stat> 2 (stored unsent) unless given.
+AtResponse AtPhone::writeMessage(const AtCommand& c) {
+    if (c.form == AtCommand::Form::Test) {
+        return ok();
+    }
+    const std::vector<std::string> args =
+        c.form == AtCommand::Form::Set ? splitArguments(c.arguments) : std::vector<std::string>{};
+    const int length = args.empty() ? -1 : number(args[0]);
+    const int status = args.size() > 1 ? number(args[1]) : 2;
+    if (length < 1 || length > kLongestTpdu || status < 0 || status > 3) {
+        return cmsError(kCmsInvalidPduParameter);
+    }
+    m_pduLength = length;
+    m_saveStatus = status;
+    return ok();
+}
+
+std::string AtPhone::savePdu(const std::vector<std::uint8_t>& pdu, const std::string& hex,
+                             int status) {
+    constexpr int kCmsMemoryFull = 322;
+    constexpr int kCmsSimPinRequired = 311;
+    const std::string echoed = m_echo ? hex : "";
+    std::optional<SmsMessage> message = decodeSmsPdu(pdu);
+    if (!message) {
+        m_record.write("sms-save-refused", {{"pdu", hex}});
+        return echoed + format(cmsError(kCmsInvalidPduParameter));
+    }
+    switch (m_description.faults.refuseWrites) {
+    case Faults::WriteRefusal::MemoryFull:
+        m_record.write("sms-save-refused", {{"pdu", hex}});
+        return echoed + format(cmsError(kCmsMemoryFull));
+    case Faults::WriteRefusal::SimLocked:
+        m_record.write("sms-save-refused", {{"pdu", hex}});
+        return echoed + format(cmsError(kCmsSimPinRequired));
+    case Faults::WriteRefusal::None:
+        break;
+    }
+    SmsStore* store = m_messageStores[1] == "ME" && m_description.phoneSms
+                          ? &*m_description.phoneSms
+                          : &m_description.sms;
+    const int location = firstFreeLocation(*store);
+    if (location == 0) {
+        m_record.write("sms-save-refused", {{"pdu", hex}});
+        return echoed + format(cmsError(kCmsMemoryFull));
+    }
+    message->location = location;
+    message->state = status == 0   ? SmsState::Unread
+                     : status == 1 ? SmsState::Read
+                     : status == 2 ? SmsState::Unsent
+                                   : SmsState::Sent;
+    store->messages.push_back(*message);
+    m_record.write("sms-save",
+                   {{"pdu", hex}, {"store", m_messageStores[1]}, {"location", location}});
+    return echoed + format(ok({"+CMGW: " + std::to_string(location)}));
 }
 
 std::string AtPhone::sendPdu(const std::string& hex) {
     const int length = std::exchange(m_pduLength, -1);
+    const int saveStatus = std::exchange(m_saveStatus, -1);
     const std::string echoed = m_echo ? hex : "";
     std::vector<std::uint8_t> pdu;
     bool digits = hex.size() % 2 == 0;
@@ -1146,8 +1207,11 @@ std::string AtPhone::sendPdu(const std::string& hex) {
     }
     // The SMSC address (its length octet first) comes before the announced octets.
     if (!digits || pdu.empty() || pdu.size() != 1u + pdu[0] + static_cast<std::size_t>(length)) {
-        m_record.write("sms-send-refused", {{"pdu", hex}});
+        m_record.write(saveStatus >= 0 ? "sms-save-refused" : "sms-send-refused", {{"pdu", hex}});
         return echoed + format(cmsError(kCmsInvalidPduParameter));
+    }
+    if (saveStatus >= 0) {
+        return savePdu(pdu, hex, saveStatus);
     }
     if (m_description.faults.refuseSend) {
         m_record.write("sms-send-refused", {{"pdu", hex}});

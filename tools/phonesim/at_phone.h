@@ -134,6 +134,10 @@ private:
     AtResponse sendMessage(const AtCommand& c);
     int m_pduLength = -1; // the TPDU octets AT+CMGS announced; negative: no prompt open
     SentMessages m_sent;
+
+    AtResponse writeMessage(const AtCommand& c);
+    std::string savePdu(const std::vector<std::uint8_t>& pdu, const std::string& hex, int length);
+    int m_saveStatus = -1; // the <stat> of an open AT+CMGW prompt; negative: AT+CMGS's prompt
 };
 
 // Splits a line into an AtCommand; false when it does not start with "AT".

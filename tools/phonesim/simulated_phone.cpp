@@ -5,6 +5,7 @@
 #include "phone_clock.h"
 #include "phonebook_writes.h"
 #include "sms_block.h"
+#include "sms_saving.h"
 #include "text_coding.h"
 
 #include <algorithm>
@@ -305,6 +306,9 @@ PhoneAnswer SimulatedPhone::phonebookWrite(const Message& request) {
 PhoneAnswer SimulatedPhone::smsMessages(const Message& request) {
     const Bytes& q = request.payload;
     const SmsStore& store = m_description.sms;
+    if (request.type == kTypeSmsStatus && q.size() >= 4 && q[3] == 0x04) {
+        return smsSave(request);
+    }
     if (request.type == kTypeSmsStatus) {
         if (q.size() < 4 || q[3] != 0x36) {
             return noReply();
@@ -567,6 +571,50 @@ PhoneAnswer SimulatedPhone::smsSend(const Message& request) {
     }
     const int reference = m_sent.take(m_record, *pdu);
     return reply(kTypeSms, {0x01, 0x08, 0x00, 0x02, 0x64, static_cast<std::uint8_t>(reference)});
+}
+
+} // namespace phonesim
+
+namespace phonesim {
+
+// 04 <status> 02 <location, 0: first free> <type> <DCT3 SMS frame>: answered 05 with the location
+// at byte 5, or 06 with the cause at byte 4 (02 full, 03 invalid location).
+PhoneAnswer SimulatedPhone::smsSave(const Message& request) {
+    const Bytes& q = request.payload;
+    if (q.size() < 8) {
+        return noReply();
+    }
+    const Bytes frame(q.begin() + 8, q.end());
+    const bool submit = q[7] == 0x02;
+    const auto pdu = submit ? pduOfNokiaSubmit(frame) : pduOfNokiaDeliver(frame);
+    std::optional<SmsMessage> message = pdu ? decodeSmsPdu(*pdu) : std::nullopt;
+    const auto refuse = [&](std::uint8_t cause) {
+        m_record.write("sms-save-refused", {{"frame", toHex(q)}});
+        return reply(kTypeSmsStatus, {0x01, 0x00, 0x00, 0x06, cause});
+    };
+    if (!message || m_description.faults.refuseWrites != Faults::WriteRefusal::None) {
+        return refuse(0x02);
+    }
+    SmsStore& store = m_description.sms;
+    int location = q[6];
+    if (location == 0) {
+        location = firstFreeLocation(store);
+        if (location == 0) {
+            return refuse(0x02);
+        }
+    } else if (location > store.size) {
+        return refuse(0x03);
+    }
+    const bool unreadOrUnsent = (q[4] & 0x02) != 0;
+    message->state = submit ? (unreadOrUnsent ? SmsState::Unsent : SmsState::Sent)
+                            : (unreadOrUnsent ? SmsState::Unread : SmsState::Read);
+    message->location = location;
+    std::erase_if(store.messages,
+                  [location](const SmsMessage& m) { return m.location == location; });
+    store.messages.push_back(*message);
+    m_record.write("sms-save", {{"frame", toHex(q)}, {"location", location}});
+    return reply(kTypeSmsStatus,
+                 {0x01, 0x00, 0x00, 0x05, 0x02, static_cast<std::uint8_t>(location)});
 }
 
 } // namespace phonesim

@@ -75,6 +75,7 @@ private:
     std::map<int, StoredTune> m_ringtones; // by 1-based location
 
     PhoneAnswer smsSend(const Message& request);
+    PhoneAnswer smsSave(const Message& request);
     SentMessages m_sent;
 };
 
