@@ -4,6 +4,8 @@
 #include "DemoPhoneShown.h"
 #include "WindowGestures.h"
 
+#include <filesystem>
+
 using user::OkBox;
 
 namespace {
@@ -23,8 +25,7 @@ const Trigger kRestoreByMenu = MenuEntry("&File", "Res&tore to Phone...");
 
 const std::string kPlanOntoOneOnSim =
     "Phone Memory: 8 entries in phone-memory.vcf: 8 into empty locations\n"
-    "SIM: 9 entries in sim.vcf: 8 into empty locations, 1 into an occupied location (1)\n"
-    "SMS Messages: messages.smsbackup is not restored; gammu restoresms puts it on a phone\n";
+    "SIM: 9 entries in sim.vcf: 8 into empty locations, 1 into an occupied location (1)\n";
 
 const std::string kOneOccupiedQuestion =
     kPlanOntoOneOnSim +
@@ -122,6 +123,8 @@ TEST_F(WindowRestoresOnFbus, AnOccupiedLocationIsReplacedOnlyWhenTheUserSaysYes)
     const std::vector<std::string> folders = FoldersIn(files.Path());
     ASSERT_EQ(folders.size(), 1U);
     const std::string& folder = folders[0];
+    // The phonebooks alone: this test is about where their entries go.
+    std::filesystem::remove(folder + "/messages.smsbackup");
     ListLines keptSim = kSimList;
     keptSim[1] = {"1", "SIM", "Keep me", "+447700900999"};
     user.ClickNode("SIM");
@@ -147,8 +150,7 @@ TEST_F(WindowRestoresOnFbus, AnOccupiedLocationIsReplacedOnlyWhenTheUserSaysYes)
         "Phone Memory: 8 entries in phone-memory.vcf: 0 into empty locations, 8 already on the "
         "phone\n"
         "SIM: 9 entries in sim.vcf: 0 into empty locations, 1 into an occupied location (1), 8 "
-        "already on the phone\n"
-        "SMS Messages: messages.smsbackup is not restored; gammu restoresms puts it on a phone\n";
+        "already on the phone\n";
     Restore(folder,
             plan + "\n1 entry of the backup is for locations the phone uses.\nReplace occupied "
                    "locations? (No writes only into the empty ones.)",
