@@ -28,7 +28,8 @@ public:
     void Mark() { m_mark = m_sim.records().size(); }
 
     // "connect", "TT: payload" for a bus request, the command line for an AT command,
-    // "set-datetime VALUE", "ringtone FORMAT at N", "self-test-start".
+    // "set-datetime VALUE", "ringtone FORMAT at N", "self-test-start", "memory-write MEMORY
+    // LOCATION NAME NUMBER", "memory-delete MEMORY LOCATION".
     std::vector<std::string> Events() const {
         std::vector<std::string> events;
         const auto records = m_sim.records();
@@ -44,6 +45,14 @@ public:
                 events.push_back(event + " " + r.at("value").get<std::string>());
             else if (event == "alarm-set")
                 events.push_back(event + " " + r.at("time").get<std::string>());
+            else if (event == "memory-write")
+                events.push_back(event + " " + r.at("memory").get<std::string>() + " " +
+                                 std::to_string(r.at("location").get<int>()) + " " +
+                                 r.at("name").get<std::string>() + " " +
+                                 r.at("number").get<std::string>());
+            else if (event == "memory-delete")
+                events.push_back(event + " " + r.at("memory").get<std::string>() + " " +
+                                 std::to_string(r.at("location").get<int>()));
             else if (event == "ringtone")
                 events.push_back(event + " " + r.at("format").get<std::string>() + " at " +
                                  std::to_string(r.at("location").get<int>()));
