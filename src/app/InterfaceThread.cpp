@@ -47,6 +47,11 @@ std::optional<SmsDraft> InterfaceThreadPrompts::ComposeSms(const SmsComposeReque
     return m_calls.Ask([&] { return m_target.ComposeSms(request); });
 }
 
+std::optional<ContactDraft>
+InterfaceThreadPrompts::EditContact(const ContactEntryRequest& request) {
+    return m_calls.Ask([&] { return m_target.EditContact(request); });
+}
+
 void InterfaceThreadTextPane::AppendText(const std::string& text) {
     m_calls.Post([&target = m_target, text] { target.AppendText(text); });
 }

@@ -60,6 +60,7 @@ public:
     std::optional<std::string> SaveFileName(const FileDialogRequest& request) override;
     std::optional<std::string> FolderName(const FolderDialogRequest& request) override;
     std::optional<SmsDraft> ComposeSms(const SmsComposeRequest& request) override;
+    std::optional<ContactDraft> EditContact(const ContactEntryRequest& request) override;
 
 private:
     IPrompts& m_target;

@@ -257,8 +257,18 @@ void CMainFrame::InstallHandlers() {
                     view->RunPhoneOperation([view, run] { run(view->Context()); });
             },
             idle);
-    // Connect, Disconnect, Print Preview, the view styles and Delete have no handler: always
-    // disabled.
+    // Delete: the entry of the one selected row of "Phone Memory" or "SIM".
+    r.SetHandler(
+        cmd::Delete,
+        [this] {
+            if (CTelvaneView* view = m_services.doc.FindDocumentView<CTelvaneView>())
+                view->DeleteSelectedEntry();
+        },
+        [this, idle] {
+            const CTelvaneView* view = m_services.doc.FindDocumentView<CTelvaneView>();
+            return idle() && view != nullptr && view->SelectedEntryLocation().has_value();
+        });
+    // Connect, Disconnect, Print Preview and the view styles have no handler: always disabled.
 
     // Escape ends the running operation, as the status bar's Cancel button does.
     m_cancelAction = new QAction(this);

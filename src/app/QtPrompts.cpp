@@ -3,6 +3,7 @@
 #include "app/QtPrompts.h"
 
 #include "app/ComposeSmsDialog.h"
+#include "app/ContactEntryDialog.h"
 #include "app/InputDialog.h"
 #include "platform/FileFilter.h"
 
@@ -200,4 +201,9 @@ std::optional<std::string> QtPrompts::FolderName(const FolderDialogRequest& requ
 std::optional<SmsDraft> QtPrompts::ComposeSms(const SmsComposeRequest& request) {
     NormalCursor cursor;
     return CComposeSmsDialog::Ask(request, m_parent);
+}
+
+std::optional<ContactDraft> QtPrompts::EditContact(const ContactEntryRequest& request) {
+    NormalCursor cursor;
+    return CContactEntryDialog::Ask(request, m_parent);
 }

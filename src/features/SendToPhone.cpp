@@ -3,6 +3,7 @@
 
 #include "features/InputNumber.h"
 #include "features/alarm.h"
+#include "features/contacts.h"
 #include "features/datetime.h"
 #include "features/logos.h"
 #include "features/netmonitor.h"
@@ -69,6 +70,20 @@ void ComposeAndSendSms(FeatureContext& ctx, CTelvaneViewData& view) {
         ctx.prompts.MessageBox(result.message, MessageButtons::Ok, MessageIcon::Information);
 }
 
+// Without a row to edit: a new entry.
+void AddPhoneMemoryEntry(FeatureContext& ctx, CTelvaneViewData& view) {
+    EditContactEntry(ctx, view, "Phone Memory", 0);
+}
+void AddSimEntry(FeatureContext& ctx, CTelvaneViewData& view) {
+    EditContactEntry(ctx, view, "SIM", 0);
+}
+
+// The node's row at location, or its end.
+RecordArray<CPhoneBook>::iterator RowAt(RecordArray<CPhoneBook>& rows, int location) {
+    return std::find_if(rows.begin(), rows.end(),
+                        [location](const auto& row) { return row->m_nLocation == location; });
+}
+
 void RequestNetmonitorPage(FeatureContext& ctx, CTelvaneViewData&) {
     RunNetMonitor(ctx);
 }
@@ -81,7 +96,7 @@ struct SendAction {
     void (*run)(FeatureContext&, CTelvaneViewData&);
 };
 
-constexpr std::array<SendAction, 8> kSendActions = {{
+constexpr std::array<SendAction, 10> kSendActions = {{
     {"Date Time", SendClock},
     {"Ringtones", SendLoadedRingtone},
     {"NetMonitor", RequestNetmonitorPage},
@@ -90,6 +105,8 @@ constexpr std::array<SendAction, 8> kSendActions = {{
     {"Startup", SendStartupLogo},
     {"Operator", SendOperatorLogo},
     {"SMS Messages", ComposeAndSendSms},
+    {"Phone Memory", AddPhoneMemoryEntry},
+    {"SIM", AddSimEntry},
 }};
 
 } // namespace
@@ -101,4 +118,54 @@ void SendToPhone(FeatureContext& ctx, CTelvaneViewData& view, const std::string&
             return;
         }
     }
+}
+
+void EditContactEntry(FeatureContext& ctx, CTelvaneViewData& view, const std::string& node,
+                      int location) {
+    const std::optional<ContactLimits> limits = ContactLimitsOf(node);
+    if (!limits)
+        return;
+    RecordArray<CPhoneBook>& rows = view.PhoneBook(node);
+    ContactEntryRequest request;
+    request.node = node;
+    request.location = location;
+    request.nameLength = limits->nameLength;
+    request.numberLength = limits->numberLength;
+    if (const auto row = RowAt(rows, location); location != 0 && row != rows.end()) {
+        request.name = (*row)->m_strName;
+        request.number = (*row)->m_strNumber;
+    }
+    const std::optional<ContactDraft> draft = ctx.prompts.EditContact(request);
+    if (!draft)
+        return;
+    std::unique_ptr<CPhoneBook> written =
+        WriteContact(ctx, ContactEdit{node, location, draft->name, draft->number});
+    if (!written)
+        return;
+    // What the phone holds now, also when it differs from what was typed; a location the
+    // phone left empty has no row.
+    const auto row = RowAt(rows, written->m_nLocation);
+    const bool empty = written->m_strName.empty() && written->m_strNumber.empty();
+    if (row != rows.end()) {
+        if (empty)
+            rows.erase(row);
+        else
+            *row = std::move(written);
+        return;
+    }
+    if (empty)
+        return;
+    const auto after = std::find_if(rows.begin(), rows.end(), [&](const auto& other) {
+        return other->m_nLocation > written->m_nLocation;
+    });
+    rows.insert(after, std::move(written));
+}
+
+void DeleteContactEntry(FeatureContext& ctx, CTelvaneViewData& view, const std::string& node,
+                        int location) {
+    if (!DeleteContact(ctx, node, location))
+        return;
+    RecordArray<CPhoneBook>& rows = view.PhoneBook(node);
+    if (const auto row = RowAt(rows, location); row != rows.end())
+        rows.erase(row);
 }

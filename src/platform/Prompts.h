@@ -1,6 +1,7 @@
 // User prompts: message boxes, the one-field input dialog and the open/save file dialogs.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <utility>
@@ -45,6 +46,23 @@ struct SmsComposeRequest {
     std::vector<std::pair<std::string, std::string>> contacts;
 };
 
+// What the entry dialog starts with: the memory (as its node names it), the location (0 for a
+// new entry, which goes to the first free one), the entry's texts and the memory's limits.
+struct ContactEntryRequest {
+    std::string node;
+    int location = 0;
+    std::string name;
+    std::string number;
+    std::size_t nameLength = 0;   // characters
+    std::size_t numberLength = 0; // characters, '+' included
+};
+
+// The entry as the dialog gives it after OK.
+struct ContactDraft {
+    std::string name;
+    std::string number;
+};
+
 class IPrompts {
 public:
     virtual ~IPrompts() = default;
@@ -67,6 +85,10 @@ public:
     virtual std::optional<std::string> FolderName(const FolderDialogRequest& request) = 0;
     // The compose dialog: the message after OK, nothing after Cancel.
     virtual std::optional<SmsDraft> ComposeSms(const SmsComposeRequest&) { return std::nullopt; }
+    // The entry dialog: the entry after OK, nothing after Cancel.
+    virtual std::optional<ContactDraft> EditContact(const ContactEntryRequest&) {
+        return std::nullopt;
+    }
 };
 
 // Prompts of a front end that has nobody to ask: every dialog is cancelled; message boxes are

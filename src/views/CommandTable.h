@@ -106,8 +106,8 @@ inline constexpr MenuItemSpec kFileMenu[] = {{cmd::OpenFile},
                                              {cmd::PrintSetup},
                                              {0},
                                              {cmd::Exit}};
-inline constexpr MenuItemSpec kEditMenu[] = {
-    {cmd::Undo}, {0}, {cmd::Cut}, {cmd::Copy}, {cmd::Paste}};
+inline constexpr MenuItemSpec kEditMenu[] = {{cmd::Undo},  {0}, {cmd::Cut},   {cmd::Copy},
+                                             {cmd::Paste}, {0}, {cmd::Delete}};
 inline constexpr MenuItemSpec kViewMenu[] = {{cmd::ViewToolbar}, {cmd::ViewStatusBar}};
 inline constexpr MenuItemSpec kToolsMenu[] = {{cmd::Connect},
                                               {cmd::Disconnect},

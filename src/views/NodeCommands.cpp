@@ -8,8 +8,8 @@ namespace {
 // node, Get from Phone, Send to Phone, Open file..., Save to file...
 constexpr std::array kTable = {
     NodeCommandRow{"Information", true, false, false, false},
-    NodeCommandRow{"Phone Memory", true, false, false, true},
-    NodeCommandRow{"SIM", true, false, false, true},
+    NodeCommandRow{"Phone Memory", true, true, false, true},
+    NodeCommandRow{"SIM", true, true, false, true},
     NodeCommandRow{"Own", true, false, false, true},
     NodeCommandRow{"Dialed", true, false, false, false},
     NodeCommandRow{"Received", true, false, false, false},

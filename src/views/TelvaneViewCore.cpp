@@ -32,6 +32,14 @@ void TelvaneViewCore::SendToPhone(const std::string& node) {
     ::SendToPhone(m_ctx, m_data, node);
 }
 
+void TelvaneViewCore::EditEntry(const std::string& node, int location) {
+    EditContactEntry(m_ctx, m_data, node, location);
+}
+
+void TelvaneViewCore::DeleteEntry(const std::string& node, int location) {
+    DeleteContactEntry(m_ctx, m_data, node, location);
+}
+
 void TelvaneViewCore::OpenRingtoneFile(const std::string& node) {
     if (::OpenRingtoneFile(m_ctx, m_data, node))
         ShowNode("Ringtones", false);

@@ -21,6 +21,10 @@ public:
     // Reads node's feature from the phone into its records; the list is not touched.
     void ReadNode(const std::string& node);
     void SendToPhone(const std::string& node);
+    // The entry dialog on "Phone Memory" or "SIM" for the entry at location (0: a new one), and
+    // the delete of the entry at location; the node's records follow the phone.
+    void EditEntry(const std::string& node, int location);
+    void DeleteEntry(const std::string& node, int location);
     // Opens a ringtone file on "Ringtones" and shows the ringtone's name.
     void OpenRingtoneFile(const std::string& node);
     // Opens a logo file on "Startup" or "Operator" and shows its logo.

@@ -159,7 +159,7 @@ TEST_F(Window, FeatureCommandsFollowTheSelectedNodeWhicheverPaneIsActiveAndNever
         frame->SetActiveView(pane);
         EXPECT_TRUE(Enabled(cmd::GetFromPhone)) << pane->objectName().toStdString();
         EXPECT_TRUE(Enabled(cmd::SaveFile)) << pane->objectName().toStdString();
-        EXPECT_FALSE(Enabled(cmd::SendToPhone)) << pane->objectName().toStdString();
+        EXPECT_TRUE(Enabled(cmd::SendToPhone)) << pane->objectName().toStdString();
     }
     ASSERT_TRUE(frame->Router().Execute(cmd::GetFromPhone));
     EXPECT_EQ(Rows().size(), 3u) << "read from the list pane";
@@ -395,9 +395,10 @@ TEST_F(Window, MenusAndToolBarCarryTheTextsOrderAndSeparators) {
                                   "Phone...|-|&Print...\tCtrl+P|Print Pre&view|"
                                   "P&rint Setup...|-|E&xit")
                   .split(QLatin1Char('|')));
-    EXPECT_EQ(Entries(menus[1]->menu()),
-              QString::fromLatin1("&Undo\tCtrl+Z|-|Cu&t\tCtrl+X|&Copy\tCtrl+C|&Paste\tCtrl+V")
-                  .split(QLatin1Char('|')));
+    EXPECT_EQ(
+        Entries(menus[1]->menu()),
+        QString::fromLatin1("&Undo\tCtrl+Z|-|Cu&t\tCtrl+X|&Copy\tCtrl+C|&Paste\tCtrl+V|-|&Delete")
+            .split(QLatin1Char('|')));
     EXPECT_EQ(Entries(menus[2]->menu()),
               QString::fromLatin1("&Toolbar|&Status Bar").split(QLatin1Char('|')));
     EXPECT_EQ(Entries(menus[3]->menu()),

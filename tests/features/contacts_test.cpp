@@ -1,6 +1,7 @@
 // Phonebook writes against the scripted phone: what is refused before anything is sent, where a
 // new entry goes, the read-back and the delete question.
 #include "ReaderHarness.h"
+#include "features/SendToPhone.h"
 #include "features/contacts.h"
 
 #include <gmock/gmock.h>
@@ -176,4 +177,60 @@ TEST_F(ContactsTest, DeleteOfAnEmptyLocationOrOneThatStaysIsReported) {
     EXPECT_FALSE(DeleteContact(h.ctx, "SIM", 4));
     EXPECT_EQ(h.prompts.Texts().back(), "SIM location 4 still holds \"Dan\" (4) after the delete.");
     EXPECT_EQ(h.status.LastMessage(), "Query failed");
+}
+
+namespace {
+std::vector<std::string> Rows(const CTelvaneViewData& view, const std::string& node) {
+    std::vector<std::string> rows;
+    for (const auto& row : view.PhoneBook(node))
+        rows.push_back(std::to_string(row->m_nLocation) + " " + row->m_strMemory + " " +
+                       row->m_strName + " " + row->m_strNumber);
+    return rows;
+}
+
+void AddRow(CTelvaneViewData& view, const std::string& node, int location, std::string name,
+            std::string number) {
+    auto row = std::make_unique<CPhoneBook>();
+    row->m_nLocation = location;
+    row->m_strMemory = node;
+    row->m_strName = std::move(name);
+    row->m_strNumber = std::move(number);
+    view.PhoneBook(node).push_back(std::move(row));
+}
+} // namespace
+
+TEST_F(ContactsTest, TheEntryDialogsWritesLeaveTheNodesRowsAsThePhoneHoldsThem) {
+    held = {{1, {"A", "1"}}, {4, {"D", "4"}}};
+    CTelvaneViewData view;
+    AddRow(view, "SIM", 1, "A", "1");
+    AddRow(view, "SIM", 4, "D", "4");
+    AddRow(view, "Phone Memory", 2, "M", "9");
+
+    // Cancelled: nothing sent.
+    EditContactEntry(h.ctx, view, "SIM", 4);
+    ASSERT_EQ(h.prompts.entryRequests.size(), 1u);
+    EXPECT_EQ(h.prompts.entryRequests[0].name, "D");
+    EXPECT_EQ(h.prompts.entryRequests[0].number, "4");
+    EXPECT_EQ(h.prompts.entryRequests[0].nameLength, 14u);
+    EXPECT_EQ(h.prompts.entryRequests[0].numberLength, 20u);
+    EXPECT_THAT(h.phone.calls, IsEmpty());
+
+    // A new entry: into the gap, its row between its neighbours.
+    h.prompts.entries = {ContactDraft{"Bea", "+442"}};
+    EditContactEntry(h.ctx, view, "SIM", 0);
+    EXPECT_EQ(h.prompts.entryRequests[1].location, 0);
+    EXPECT_EQ(h.prompts.entryRequests[1].name, "");
+    EXPECT_THAT(written, ElementsAre(2));
+
+    // The phone keeps another name than the one typed: the row shows the phone's.
+    storedName = "Dan E";
+    h.prompts.entries = {ContactDraft{"Dan Evans", "44"}};
+    EditContactEntry(h.ctx, view, "SIM", 4);
+    EXPECT_THAT(written, ElementsAre(2, 4));
+    EXPECT_THAT(Rows(view, "SIM"), ElementsAre("1 SIM A 1", "2 SIM Bea +442", "4 SIM Dan E 44"));
+
+    h.prompts.answers = {MessageAnswer::Yes};
+    DeleteContactEntry(h.ctx, view, "SIM", 1);
+    EXPECT_THAT(Rows(view, "SIM"), ElementsAre("2 SIM Bea +442", "4 SIM Dan E 44"));
+    EXPECT_THAT(Rows(view, "Phone Memory"), ElementsAre("2 Phone Memory M 9"));
 }

@@ -12,8 +12,8 @@ struct ExpectedNodeCommands {
 
 inline constexpr std::array<ExpectedNodeCommands, 20> kExpectedNodeCommands{{
     {"Information", true, false, false, false},
-    {"Phone Memory", true, false, false, true},
-    {"SIM", true, false, false, true},
+    {"Phone Memory", true, true, false, true},
+    {"SIM", true, true, false, true},
     {"Own", true, false, false, true},
     {"Dialed", true, false, false, false},
     {"Received", true, false, false, false},

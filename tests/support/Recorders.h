@@ -58,6 +58,16 @@ public:
         drafts.pop_front();
         return draft;
     }
+    std::deque<std::optional<ContactDraft>> entries; // entry dialog answers; default cancel
+    std::vector<ContactEntryRequest> entryRequests;
+    std::optional<ContactDraft> EditContact(const ContactEntryRequest& request) override {
+        entryRequests.push_back(request);
+        if (entries.empty())
+            return std::nullopt;
+        auto entry = entries.front();
+        entries.pop_front();
+        return entry;
+    }
     std::vector<std::string> Texts() const;
 };
 

@@ -137,8 +137,8 @@ TEST(NodeCommandsTest, NodesAreListedInTreeOrderWithTheCommandIds) {
                             "Startup", "Operator", "Ringtones", "SMSC Settings", "SMS Messages",
                             "Alarm", "Profiles"));
     EXPECT_THAT(NodesForCommand(NodeCommand::SendToPhone),
-                ElementsAre("Startup", "Operator", "Ringtones", "SMS Messages", "Alarm",
-                            "Date Time", "NetMonitor", "Test"));
+                ElementsAre("Phone Memory", "SIM", "Startup", "Operator", "Ringtones",
+                            "SMS Messages", "Alarm", "Date Time", "NetMonitor", "Test"));
     EXPECT_EQ(static_cast<int>(NodeCommand::GetFromPhone), 32772);
     EXPECT_EQ(static_cast<int>(NodeCommand::SaveToFile), 32775);
     EXPECT_EQ(CommandName(NodeCommand::OpenFile), "Open file...");

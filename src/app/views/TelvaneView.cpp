@@ -4,6 +4,7 @@
 #include "app/views/ContextMenuRequest.h"
 #include "app/views/LogoPicture.h"
 #include "app/views/PhoneWorker.h"
+#include "features/contacts.h"
 #include "features/logos.h"
 
 #include <QAction>
@@ -66,6 +67,7 @@ void CTelvaneView::ShowNode(const std::string& node, bool readFirst) {
         m_nodeAfterOperation = node;
         return;
     }
+    m_shownNode = node;
     if (readFirst) {
         m_core.ClearList();
         ShowLogoPicture(std::string());
@@ -78,12 +80,54 @@ void CTelvaneView::ShowNode(const std::string& node, bool readFirst) {
     ShowLogoPicture(node);
 }
 void CTelvaneView::SendToPhone(const std::string& node) {
+    if (ContactLimitsOf(node)) {
+        const std::optional<int> location =
+            node == m_shownNode ? SelectedEntryLocation() : std::nullopt;
+        EditEntry(node, location.value_or(0));
+        return;
+    }
     // The node then shows what the send left in its list, as the phone holds it read back (the
     // alarm, a logo), once the operation has ended.
     if (!(m_pWorker && m_pWorker->IsRunning()))
         m_nodeAfterOperation = node;
     RunPhoneOperation([this, node] { m_core.SendToPhone(node); });
 }
+
+std::optional<int> CTelvaneView::EntryLocation(const QTreeWidgetItem* item) {
+    if (item == nullptr)
+        return std::nullopt;
+    bool number = false;
+    const int location = item->text(0).toInt(&number);
+    if (!number || location <= 0)
+        return std::nullopt;
+    return location;
+}
+
+std::optional<int> CTelvaneView::SelectedEntryLocation() const {
+    if (!ContactLimitsOf(m_shownNode))
+        return std::nullopt;
+    QList<QTreeWidgetItem*> shown = m_wndList->selectedItems();
+    shown.removeIf([](const QTreeWidgetItem* item) { return item->isHidden(); });
+    if (shown.size() != 1)
+        return std::nullopt;
+    return EntryLocation(shown.constFirst());
+}
+
+void CTelvaneView::EditEntry(const std::string& node, int location) {
+    if (!(m_pWorker && m_pWorker->IsRunning()))
+        m_nodeAfterOperation = node;
+    RunPhoneOperation([this, node, location] { m_core.EditEntry(node, location); });
+}
+
+void CTelvaneView::DeleteSelectedEntry() {
+    const std::optional<int> location = SelectedEntryLocation();
+    if (!location || (m_pWorker && m_pWorker->IsRunning()))
+        return;
+    const std::string node = m_shownNode;
+    m_nodeAfterOperation = node;
+    RunPhoneOperation([this, node, at = *location] { m_core.DeleteEntry(node, at); });
+}
+
 void CTelvaneView::OpenRingtoneFile(const std::string& node) {
     m_core.OpenRingtoneFile(node);
     FitColumns();
@@ -194,6 +238,27 @@ bool CTelvaneView::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         return QWidget::eventFilter(watched, event);
+    }
+    // Enter on a row of a phonebook that is written, or a double click on it, opens its entry.
+    if (ContactLimitsOf(m_shownNode)) {
+        QTreeWidgetItem* activated = nullptr;
+        if (watched == m_wndList && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<const QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                activated = m_wndList->currentItem();
+        }
+        if (watched == m_wndList->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+            const auto* mouse = static_cast<const QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton)
+                activated = m_wndList->itemAt(mouse->position().toPoint());
+        }
+        const std::optional<int> location =
+            activated && !activated->isHidden() ? EntryLocation(activated) : std::nullopt;
+        if (location) {
+            if (!(m_pWorker && m_pWorker->IsRunning()))
+                EditEntry(m_shownNode, *location);
+            return true;
+        }
     }
     if (ServeContextMenuEvent(event, false, [this] { ShowContextMenu(QCursor::pos()); }))
         return true;

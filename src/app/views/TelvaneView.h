@@ -33,7 +33,14 @@ public:
     ~CTelvaneView() override;
 
     void ShowNode(const std::string& node, bool readFirst);
+    // On "Phone Memory" and "SIM" the entry dialog: for the selected row's entry, or a new entry
+    // when no row is selected.
     void SendToPhone(const std::string& node);
+    // The location of the one selected (and shown) row of "Phone Memory" or "SIM" shown in the
+    // list; none otherwise.
+    std::optional<int> SelectedEntryLocation() const;
+    // Deletes the selected row's entry after the question naming it.
+    void DeleteSelectedEntry();
     void OpenRingtoneFile(const std::string& node);
     // Opens a logo file on "Startup" or "Operator" and shows it.
     void OpenLogoFile(const std::string& node);
@@ -64,6 +71,10 @@ private:
     int ColumnCount() const override;
     void FitColumns();
     void ShowLogoPicture(const std::string& node);
+    // The location a row of a phonebook list stands for; none for a row without one.
+    static std::optional<int> EntryLocation(const QTreeWidgetItem* item);
+    // The entry dialog for the entry at location (0: new) of node, on the worker.
+    void EditEntry(const std::string& node, int location);
     // Hides the rows none of whose cells holds the filter's text (any case); all rows show while
     // the filter is closed or empty.
     void ApplyFilter();
@@ -75,6 +86,8 @@ private:
     ColumnFit m_fit; // the cells given to m_wndList since its rows were last deleted
     TelvaneViewCore m_core;
     QPointer<CPhoneWorker> m_pWorker;
+    // The node whose rows the list shows.
+    std::string m_shownNode;
     // The node to show when the running operation has ended.
     std::optional<std::string> m_nodeAfterOperation;
     QPointer<QMenu> m_pContextMenu;

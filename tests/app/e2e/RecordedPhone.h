@@ -29,7 +29,8 @@ public:
 
     // "connect", "TT: payload" for a bus request, the command line for an AT command,
     // "set-datetime VALUE", "ringtone FORMAT at N", "self-test-start", "startup-logo DATA",
-    // "operator-logo MCC MNC DATA".
+    // "operator-logo MCC MNC DATA", "memory-write MEMORY LOCATION NAME NUMBER", "memory-delete
+    // MEMORY LOCATION".
     std::vector<std::string> Events() const {
         std::vector<std::string> events;
         const auto records = m_sim.records();
@@ -50,6 +51,14 @@ public:
             else if (event == "operator-logo")
                 events.push_back(event + " " + r.at("network").get<std::string>() + " " +
                                  r.at("data").get<std::string>());
+            else if (event == "memory-write")
+                events.push_back(event + " " + r.at("memory").get<std::string>() + " " +
+                                 std::to_string(r.at("location").get<int>()) + " " +
+                                 r.at("name").get<std::string>() + " " +
+                                 r.at("number").get<std::string>());
+            else if (event == "memory-delete")
+                events.push_back(event + " " + r.at("memory").get<std::string>() + " " +
+                                 std::to_string(r.at("location").get<int>()));
             else if (event == "ringtone")
                 events.push_back(event + " " + r.at("format").get<std::string>() + " at " +
                                  std::to_string(r.at("location").get<int>()));

@@ -17,8 +17,8 @@
 #include "support/FeatureHarness.h"
 
 #include <QComboBox>
-#include <QLabel>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <algorithm>
@@ -379,7 +379,10 @@ TEST(WindowGestures, EveryEnabledPairOfTheEnablingTableIsCovered) {
                                                                     {"Ringtones", "send"},
                                                                     {"Ringtones", "save"},
                                                                     // window_sms_e2e_test.cpp
-                                                                    {"SMS Messages", "send"}})
+                                                                    {"SMS Messages", "send"},
+                                                                    // window_entry_e2e_test.cpp
+                                                                    {"SIM", "send"},
+                                                                    {"Phone Memory", "send"}})
         covered.insert(pair);
     // WindowOnItsOwnPhone below: logo files opened and saved; logos read and sent.
     for (const char* node : {"Startup", "Operator"})
@@ -903,7 +906,7 @@ TEST_F(WindowOnItsOwnPhone, TheNodesCommandsStayWhileTheListOrTheTextPaneHasTheF
     const auto checkEnabled = [&](const char* where) {
         const Entries tools = user.MenuEntries("&Tools");
         const Entries commands(tools.begin() + 2, tools.begin() + 4);
-        EXPECT_EQ(commands, (Entries{{"&Get from Phone\tF5", true}, {"&Send to Phone", false}}))
+        EXPECT_EQ(commands, (Entries{{"&Get from Phone\tF5", true}, {"&Send to Phone", true}}))
             << where;
         const Entries file = user.MenuEntries("&File");
         EXPECT_EQ(file.at(1), (std::pair<std::string, bool>{"&Save...", true})) << where;

@@ -1,0 +1,177 @@
+// The window end to end on the simulated phone over FBUS: entries of "SIM" edited in the entry
+// dialog (opened by a double click on a sorted list's row), added into the first gap by "Send to
+// Phone", deleted by Edit > Delete on a filtered list after the question; on "Phone Memory" a
+// name that does not fit refused in the dialog, and Enter on a row opening its entry.
+#include "WindowGestures.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+constexpr char kFbus[] = "fbus";
+
+// The entry dialog titled title, showing name and number; the fields typed over (unless
+// nullopt), then OK or Cancel.
+user::Dialog EntryDialog(std::string title, std::string name, std::string number,
+                         std::optional<std::string> newName, std::optional<std::string> newNumber,
+                         bool ok) {
+    return {"the entry dialog \"" + title + "\"",
+            [title](QWidget& w) { return w.windowTitle().toStdString() == title; },
+            [=](QWidget& w) {
+                auto* nameField = w.findChild<QLineEdit*>(QStringLiteral("entryName"));
+                auto* numberField = w.findChild<QLineEdit*>(QStringLiteral("entryNumber"));
+                ASSERT_TRUE(nameField && numberField);
+                EXPECT_EQ(nameField->text().toStdString(), name);
+                EXPECT_EQ(numberField->text().toStdString(), number);
+                if (newName)
+                    user::TypeInto(nameField, QString::fromStdString(*newName));
+                if (newNumber)
+                    user::TypeInto(numberField, QString::fromStdString(*newNumber));
+                user::Click(user::ButtonInRole(w, ok ? QDialogButtonBox::AcceptRole
+                                                     : QDialogButtonBox::RejectRole));
+            }};
+}
+
+const ListLines kSimRead = {
+    {"Number", "Location", "Name", "Phone"},      {"1", "SIM", "Alice Brown", "+447700900101"},
+    {"2", "SIM", "Bob Carter", "+447700900202"},  {"4", "SIM", "Chloe Davis", "07700900303"},
+    {"5", "SIM", "Dan Evans", "+447700900404"},   {"8", "SIM", "Emma Fox", "+447700900505"},
+    {"11", "SIM", "Gym", "01632960877"},          {"15", "SIM", "Hotel Astoria", "+390612345678"},
+    {"23", "SIM", "Ivan Petrov", "+74951234567"}, {"24", "SIM", "Jo", "07700900606"},
+};
+
+struct WindowEditsEntries : WindowOnItsOwn<kFbus> {
+    CListCtrlEx& List() { return *window.frame->ListView()->List(); }
+
+    void ReadSim() {
+        user.ClickNode("SIM");
+        ASSERT_TRUE(user::Perform(
+            [&] { user.Give(kGetByButton); }, {},
+            [&] {
+                return user::AllOf(
+                    {user::Differs("the message", user.Message(), std::string("Ready")),
+                     ListDiffers(user.List(), kSimRead)});
+            }));
+    }
+    // A click on the heading of column.
+    void ClickHeading(int column) {
+        QHeaderView* header = List().header();
+        QTest::mouseClick(
+            header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(column) + 4, header->height() / 2));
+    }
+    void DoubleClickRow(int row) {
+        QTreeWidgetItem* item = List().topLevelItem(row);
+        ASSERT_NE(item, nullptr);
+        const QPoint at = List().visualItemRect(item).topLeft() + QPoint(4, 4);
+        QTest::mouseDClick(List().viewport(), Qt::LeftButton, {}, at);
+    }
+    // After the gesture, the phone's record holds events and the list shows listed.
+    user::Outcome Shows(std::vector<std::string> events, ListLines listed) {
+        return [this, events, listed] {
+            return user::AllOf({RecordDiffers(phone.Events(), events),
+                                user::Differs("the message", user.Message(), std::string("Ready")),
+                                ListDiffers(user.List(), listed)});
+        };
+    }
+};
+
+TEST_F(WindowEditsEntries, EditAddIntoTheGapAndDeleteReachThePhoneAndTheList) {
+    ReadSim();
+
+    // Sorted by name, the other way round: the top row is Jo's, at location 24.
+    ClickHeading(2);
+    ClickHeading(2);
+    ASSERT_EQ(List().topLevelItem(0)->text(2), QStringLiteral("Jo"));
+    ListLines edited = kSimRead;
+    edited[9] = {"24", "SIM", "Jo Grant", "+447700900606"};
+    phone.Mark();
+    EXPECT_TRUE(user::Perform(
+        [&] { DoubleClickRow(0); },
+        {EntryDialog("SIM: location 24", "Jo", "07700900606", "Jo Grant", "+447700900606", true)},
+        Shows({"memory-write SM 24 Jo Grant +447700900606"}, edited)));
+
+    // No row selected: a new entry, into the first gap (3).
+    ASSERT_TRUE(List().selectedItems().isEmpty());
+    ListLines added = edited;
+    added.insert(added.begin() + 3, {"3", "SIM", "Kim Lee", "07700900777"});
+    phone.Mark();
+    EXPECT_TRUE(
+        user::Perform([&] { user.Give(kSendByMenu); },
+                      {EntryDialog("SIM: new entry", "", "", "Kim Lee", "07700900777", true)},
+                      Shows({"memory-write SM 3 Kim Lee 07700900777"}, added)));
+
+    // The filter shows Bob's row alone; the row clicked is the one deleted.
+    user.Give(KeyPress("Ctrl+F"));
+    auto* filter = window.frame->findChild<QLineEdit*>(QStringLiteral("ListFilter"));
+    ASSERT_NE(filter, nullptr);
+    QTest::keyClicks(filter, QStringLiteral("carter"));
+    ASSERT_TRUE(List().topLevelItem(0)->isHidden());
+    user.ClickRow(1);
+    ListLines deleted = added;
+    deleted.erase(deleted.begin() + 2);
+    phone.Mark();
+    EXPECT_TRUE(user::Perform(
+        [&] { user.Give(MenuEntry("&Edit", "&Delete")); },
+        {user::MessageBox("Delete \"Bob Carter\" (+447700900202) at SIM location 2 from the phone?",
+                          QMessageBox::Yes | QMessageBox::No, QMessageBox::Question,
+                          user::Press(QMessageBox::Yes))},
+        Shows({"memory-delete SM 2"}, deleted)));
+}
+
+TEST_F(WindowEditsEntries, ANameTooLongIsRefusedInTheDialogAndNothingIsSent) {
+    user.ClickNode("Phone Memory");
+    ASSERT_TRUE(user::Perform(
+        [&] { user.Give(kGetByButton); }, {},
+        [&] {
+            return user::AllOf({user::Differs("the message", user.Message(), std::string("Ready")),
+                                user::Differs("the rows", List().topLevelItemCount(), 8)});
+        }));
+    const ListLines read = user.List();
+    phone.Mark();
+    const user::Dialog refused = {
+        "the entry dialog refusing the name",
+        [](QWidget& w) { return w.windowTitle() == QStringLiteral("Phone Memory: new entry"); },
+        [](QWidget& w) {
+            auto* nameField = w.findChild<QLineEdit*>(QStringLiteral("entryName"));
+            auto* numberField = w.findChild<QLineEdit*>(QStringLiteral("entryNumber"));
+            ASSERT_TRUE(nameField && numberField);
+            user::TypeInto(numberField, QStringLiteral("01632960100"));
+            user::TypeInto(nameField, QStringLiteral("Dr Alexandra Robinson"));
+            auto* ok = user::ButtonInRole(w, QDialogButtonBox::AcceptRole);
+            EXPECT_FALSE(ok->isEnabled());
+            auto* problem = w.findChild<QLabel*>(QStringLiteral("entryProblem"));
+            ASSERT_NE(problem, nullptr);
+            EXPECT_EQ(problem->text().toStdString(),
+                      "The name is 21 characters long; a Phone Memory entry holds at most 20.");
+            auto* limits = w.findChild<QLabel*>(QStringLiteral("entryLimits"));
+            ASSERT_NE(limits, nullptr);
+            EXPECT_EQ(limits->text().toStdString(),
+                      "A Phone Memory entry holds a name of up to 20 characters and a number of up "
+                      "to 40 (the digits 0-9, * # p w, and + in front).");
+            // Enter in the field does not pass the refusal.
+            QTest::keyClick(nameField, Qt::Key_Return);
+            EXPECT_TRUE(w.isVisible());
+            user::Click(user::ButtonInRole(w, QDialogButtonBox::RejectRole));
+        }};
+    EXPECT_TRUE(user::Perform(
+        [&] { user.Give(kSendByTreeMenu); }, {refused},
+        [&] {
+            return user::AllOf({RecordDiffers(phone.Events(), {}), ListDiffers(user.List(), read)});
+        }));
+
+    // Enter on the selected row opens its entry; Cancel sends nothing either.
+    user.ClickRow(0);
+    EXPECT_TRUE(user::Perform(
+        [&] { user.Give(KeyPress("Return")); },
+        {EntryDialog("Phone Memory: location 1", "Mum", "01632960481", std::nullopt, std::nullopt,
+                     false)},
+        [&] {
+            return user::AllOf({RecordDiffers(phone.Events(), {}), ListDiffers(user.List(), read)});
+        }));
+}
+
+} // namespace
