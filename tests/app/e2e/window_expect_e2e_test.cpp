@@ -9,6 +9,7 @@
 
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
@@ -163,6 +164,15 @@ TEST_F(WindowAsExpected, TypingInTheListJumpsToTheRowItsFirstLettersBegin) {
     EXPECT_EQ(current(), "Ivan Petrov");
     EXPECT_TRUE(list->currentItem()->isSelected());
     EXPECT_EQ(list->selectedItems().size(), 1);
+
+    // The rows the filter hides are passed over.
+    user.Give(KeyPress("Ctrl+F"));
+    auto* filter = window.frame->ListView()->findChild<QLineEdit*>(QStringLiteral("ListFilter"));
+    ASSERT_NE(filter, nullptr);
+    QTest::keyClicks(filter, QStringLiteral("an"));
+    list->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(list, QStringLiteral("b"));
+    EXPECT_EQ(current(), "Ivan Petrov"); // "Bob Carter" is hidden
 }
 
 // The nodes shown open in the tree.
