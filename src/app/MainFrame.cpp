@@ -12,6 +12,8 @@
 #include "backup/PhoneRestore.h"
 #include "controls/MainStatusBar.h"
 #include "features/netmonitor.h"
+#include "platform/SettingsStore.h"
+#include "settings/OptionsPersistence.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -21,13 +23,16 @@
 #include <QMenuBar>
 #include <QPageSetupDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
+#include <QTreeWidgetItemIterator>
 #include <array>
+#include <iostream>
 
 inline void InitResources() {
     Q_INIT_RESOURCE(telvane);
@@ -37,6 +42,48 @@ namespace {
 // The document's file dialog: the program has no file type of its own.
 constexpr const char* kDocumentFilter = "All Files (*.*)|*||";
 constexpr const char* kNewDocumentName = "Telvn";
+
+// The window's state, each a value of its own under the options' key.
+constexpr const char* kGeometryValue = "WindowGeometry";    // as Qt saves it
+constexpr const char* kOuterSplitterValue = "TreeSplitter"; // "200,600": the pane widths
+constexpr const char* kInnerSplitterValue = "ListSplitter"; // "250,350": the pane heights
+constexpr const char* kOpenNodesValue = "OpenNodes";        // "Phonebook;Logos": the open nodes
+constexpr QSize kFirstSize(800, 600);
+
+StoreValue TextValue(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    return {StoreValueType::Text, std::vector<std::uint8_t>(bytes.begin(), bytes.end())};
+}
+std::optional<QString> ReadText(ISettingsStore& store, const char* name) {
+    const auto value = store.ReadValue(kOptionsKey, name);
+    if (!value || value->type != StoreValueType::Text)
+        return std::nullopt;
+    return QString::fromUtf8(reinterpret_cast<const char*>(value->data.data()),
+                             static_cast<qsizetype>(value->data.size()));
+}
+QString SizesText(const QSplitter& splitter) {
+    QStringList sizes;
+    for (int size : splitter.sizes())
+        sizes << QString::number(size);
+    return sizes.join(QLatin1Char(','));
+}
+// Sizes as many as the panes, none negative; else the splitter stays as it is.
+void RestoreSizes(QSplitter& splitter, const std::optional<QString>& text) {
+    if (!text)
+        return;
+    const QStringList parts = text->split(QLatin1Char(','));
+    if (parts.size() != splitter.count())
+        return;
+    QList<int> sizes;
+    for (const QString& part : parts) {
+        bool ok = false;
+        const int size = part.trimmed().toInt(&ok);
+        if (!ok || size < 0)
+            return;
+        sizes << size;
+    }
+    splitter.setSizes(sizes);
+}
 
 constexpr int kFeatureCommands[] = {cmd::GetFromPhone, cmd::SendToPhone, cmd::OpenFile,
                                     cmd::SaveFile};
@@ -96,7 +143,7 @@ bool CMainFrame::Create() {
     SetActiveView(m_pLeftView);
     m_pLeftView->OnInitialUpdate();
     m_pLeftView->Tree()->setFocus(Qt::OtherFocusReason);
-    resize(800, 600);
+    resize(kFirstSize);
     m_router->Refresh();
     return true;
 }
@@ -317,6 +364,8 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
 void CMainFrame::closeEvent(QCloseEvent* event) {
     if (!m_worker.IsRunning()) {
         QMainWindow::closeEvent(event);
+        if (event->isAccepted())
+            SaveWindowState();
         return;
     }
     event->ignore();
@@ -330,6 +379,58 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         CancelOperation();
     else // it ended while the question was open
         QTimer::singleShot(0, this, &QWidget::close);
+}
+
+void CMainFrame::RestoreWindowState(ISettingsStore& store) {
+    m_pStateStore = &store;
+    RestoreSizes(*m_wndSplitter, ReadText(store, kOuterSplitterValue));
+    RestoreSizes(*m_wndSplitter2, ReadText(store, kInnerSplitterValue));
+    if (const auto open = ReadText(store, kOpenNodesValue)) {
+        const QStringList names = open->split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        QTreeWidget* tree = m_pLeftView->Tree();
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if ((*it)->childCount() > 0)
+                (*it)->setExpanded(names.contains((*it)->text(0)));
+    }
+    const auto geometry = store.ReadValue(kOptionsKey, kGeometryValue);
+    // Qt brings a stored geometry back onto the screens there are now.
+    if (geometry && geometry->type == StoreValueType::Binary &&
+        restoreGeometry(QByteArray(reinterpret_cast<const char*>(geometry->data.data()),
+                                   static_cast<qsizetype>(geometry->data.size()))))
+        return;
+    // The first start: centred on the screen's free area, never larger than it.
+    const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shownOn)
+        return;
+    const QRect free = shownOn->availableGeometry();
+    // The title bar and the borders are not known before the window shows: a margin for them.
+    const QSize room = free.size() * 9 / 10;
+    resize(kFirstSize.boundedTo(room).expandedTo(minimumSizeHint().boundedTo(room)));
+    move(free.center() - QPoint(width() / 2, height() / 2));
+}
+
+void CMainFrame::SaveWindowState() {
+    if (!m_pStateStore)
+        return;
+    QStringList open;
+    for (QTreeWidgetItemIterator it(m_pLeftView->Tree()); *it; ++it)
+        if ((*it)->childCount() > 0 && (*it)->isExpanded())
+            open << (*it)->text(0);
+    const QByteArray geometry = saveGeometry();
+    const std::pair<const char*, StoreValue> values[] = {
+        {kGeometryValue,
+         {StoreValueType::Binary, std::vector<std::uint8_t>(geometry.begin(), geometry.end())}},
+        {kOuterSplitterValue, TextValue(SizesText(*m_wndSplitter))},
+        {kInnerSplitterValue, TextValue(SizesText(*m_wndSplitter2))},
+        {kOpenNodesValue, TextValue(open.join(QLatin1Char(';')))}};
+    for (const auto& [name, value] : values) {
+        std::string reason;
+        if (!m_pStateStore->WriteValue(kOptionsKey, name, value, &reason)) {
+            // The window is closing: nothing else is lost, so a line on stderr says it.
+            std::cerr << "telvane: the window's state was not saved: " << reason << '\n';
+            return;
+        }
+    }
 }
 
 void CMainFrame::SetActiveView(QWidget* view) {

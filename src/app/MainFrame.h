@@ -16,6 +16,7 @@ class CLeftView;
 class CMainStatusBar;
 class CTelvaneEdit;
 class CTelvaneView;
+class ISettingsStore;
 class QPrinter;
 class QSplitter;
 class QToolBar;
@@ -59,6 +60,12 @@ public:
     // The pane that receives the pane-bound commands: the last one to take the focus.
     QWidget* ActiveView() const { return m_pActiveView; }
     void SetActiveView(QWidget* view);
+    // The size, position, splitters and the tree's open nodes as the window last closed, from
+    // store; the first start fits the window to the screen. The state goes back to store when
+    // the window closes.
+    void RestoreWindowState(ISettingsStore& store);
+    void SaveWindowState();
+
     // The document's file after an open or a save; the first save asks for one.
     void SetDocumentPath(const std::string& path) { m_strPathName = path; }
     const std::string& DocumentPath() const { return m_strPathName; }
@@ -103,6 +110,7 @@ private:
     std::unique_ptr<FeatureContext> m_ctx;
     std::unique_ptr<QPrinter> m_printer;
     std::string m_strPathName;
+    ISettingsStore* m_pStateStore = nullptr;
     std::string m_lastBackupFolder;    // where the folder dialog starts next
     std::string m_lastRestoreFolder;   // the restore's folder dialog starts there next
     QAction* m_cancelAction = nullptr; // Escape while an operation runs

@@ -51,6 +51,7 @@ bool CTelvaneApp::InitInstance(const QStringList& arguments) {
         m_pMainWnd->SetDocumentPath(path);
     }
 
+    m_pMainWnd->RestoreWindowState(m_store);
     m_pMainWnd->show();
     m_pMainWnd->repaint();
     return true;

@@ -6,9 +6,12 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QRegularExpression>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QToolTip>
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -232,6 +235,35 @@ void CListCtrlEx::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QTreeWidget::keyPressEvent(event);
+}
+
+QString CListCtrlEx::CutCellTip(const QPoint& point) const {
+    const QModelIndex cell = indexAt(point);
+    if (!cell.isValid())
+        return {};
+    const QString text = cell.data(Qt::DisplayRole).toString();
+    // The delegate's margins beside the text.
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    if (text.isEmpty() ||
+        fontMetrics().horizontalAdvance(text) + margins <= visualRect(cell).width())
+        return {};
+    return text;
+}
+
+bool CListCtrlEx::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QString tip = CutCellTip(help->pos());
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), tip, viewport(),
+                               visualRect(indexAt(help->pos())));
+        }
+        return true;
+    }
+    return QTreeWidget::viewportEvent(event);
 }
 
 int CListCtrlEx::GetItemCount() const {

@@ -46,12 +46,17 @@ public:
     std::string GetItemText(int row, int column) const;
     std::string GetColumnHeading(int column) const;
 
+    // The tip a hover at point (in the viewport) shows: the cell's whole text where the column
+    // cuts it, else none.
+    QString CutCellTip(const QPoint& point) const;
+
 signals:
     // An item's selection or focus changed; carries its first cell, cut to 1023 bytes.
     void itemStateChanged(const std::string& firstCellText);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void ReportItemChange(int row);

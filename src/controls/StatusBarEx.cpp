@@ -165,15 +165,18 @@ bool CStatusBarEx::CreateMessageButtons() {
     if ((m_nControlFlags & kHistoryButtons) != 0) {
         m_pPrevious = MakeButton("previousButton");
         m_pPrevious->setArrowType(Qt::LeftArrow);
+        m_pPrevious->setToolTip(QStringLiteral("Previous message"));
         connect(m_pPrevious, &QToolButton::clicked, this, &CStatusBarEx::ShowPreviousMessage);
         m_pNext = MakeButton("nextButton");
         m_pNext->setArrowType(Qt::RightArrow);
+        m_pNext->setToolTip(QStringLiteral("Next message"));
         connect(m_pNext, &QToolButton::clicked, this, &CStatusBarEx::ShowNextMessage);
     }
     if ((m_nControlFlags & kInformationButton) != 0) {
         m_pInfo = MakeButton("infoButton");
         m_pInfo->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
         m_pInfo->setIconSize(QSize(kInfoButtonWidth - 2, kButtonHeight - 2));
+        m_pInfo->setToolTip(QStringLiteral("Active tasks"));
         connect(m_pInfo, &QToolButton::clicked, this, [this] {
             if (HasCurrentMessage())
                 ShowActiveTasks(CurrentMessage());

@@ -129,6 +129,10 @@ void ApplyCommon(PhoneBinding& phone, const GSM_SMSMessage& part, bool showText,
     SetFromTable(kCodingTexts, part.Coding, record.m_strCoding);
     SetState(part, record.m_strStatus);
     record.m_strRemoteNumber = phone.DecodeUnicode(part.Number);
+    // A part of a long message: which of how many ("2/3").
+    if (part.UDH.AllParts > 1 && part.UDH.PartNumber >= 1)
+        record.m_strDetails =
+            std::to_string(part.UDH.PartNumber) + "/" + std::to_string(part.UDH.AllParts);
     if (!showText)
         return;
     record.m_strText =

@@ -52,9 +52,12 @@ TEST(SMSOnDummyPhone, EveryKindOfMessageBecomesItsRecord) {
         if (records[i]->m_nLocation == 10005)
             continue;
         SCOPED_TRACE(records[i]->m_nLocation);
-        EXPECT_EQ(records[i]->m_strSMSCResponse + records[i]->m_strDeliveryStatus +
-                      records[i]->m_strDetails,
-                  "");
+        EXPECT_EQ(records[i]->m_strSMSCResponse + records[i]->m_strDeliveryStatus, "");
+        // The parts of the long text: which of how many, as the library read their headers.
+        const int location = records[i]->m_nLocation;
+        EXPECT_EQ(records[i]->m_strDetails, location == 10003   ? "1/2"
+                                            : location == 10004 ? "2/2"
+                                                                : "");
     }
     // The backup format keeps no TP-Status byte or centre time, so only their presence is sure.
     const CSMS& report = *records[4];

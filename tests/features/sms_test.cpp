@@ -252,12 +252,18 @@ TEST(DecodeSMSGroup, EachPartOfALongTextShowsItsOwnText) {
         EXPECT_EQ(record.m_strRemoteNumber, "+41790000001");
         EXPECT_EQ(record.m_strSentDate, "2024-01-02 12:30:15 tz3600");
         EXPECT_EQ(record.m_strSMSCNumber, "+41794999000");
+        // Which part of how many.
+        EXPECT_EQ(record.m_strDetails, number == 1 ? "1/2" : "2/2");
     }
+    CSMS third;
+    DecodeSMSGroup(phone, *Group({ConcatenatedPart(3, 12)}), third);
+    EXPECT_EQ(third.m_strDetails, "3/12");
     CSMS plain;
     DecodeSMSGroup(
         phone, *Group({Part(SMS_Deliver, SMS_Coding_Default_No_Compression, SMS_Read, "plain")}),
         plain);
     EXPECT_EQ(plain.m_strText, "plain");
+    EXPECT_EQ(plain.m_strDetails, "");
 
     CSMS eightBit;
     DecodeSMSGroup(phone, *Group({Part(SMS_Deliver, SMS_Coding_8bit, SMS_Read, "\x01\x02")}),

@@ -9,6 +9,7 @@
 
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -29,6 +30,11 @@ CLeftView::CLeftView(CTelvaneDoc& doc, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_wndTree);
     m_wndTree->setHeaderHidden(true);
+    // Labels are never cut: the column is as wide as the widest label shown, and a pane
+    // narrower than that scrolls.
+    m_wndTree->header()->setStretchLastSection(false);
+    m_wndTree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    m_wndTree->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_wndTree->setDragEnabled(false);
     m_wndTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_wndTree->setContextMenuPolicy(Qt::NoContextMenu);

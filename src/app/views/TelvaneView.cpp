@@ -14,12 +14,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 CTelvaneView::CTelvaneView(CTelvaneDoc& doc, const FeatureContext& ctx, CPhoneWorker& worker,
                            QWidget* parent)
     : QWidget(parent), m_doc(doc), m_wndList(new CListCtrlEx(this)), m_wndLogo(new QLabel(this)),
-      m_core(ctx, *this), m_pWorker(&worker), m_pFilter(new QLineEdit(this)) {
+      m_core(ctx, *this), m_pWorker(&worker), m_pFilter(new QLineEdit(this)),
+      m_pPreview(new QPlainTextEdit(this)) {
     setObjectName(QStringLiteral("ListView"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -36,6 +38,12 @@ CTelvaneView::CTelvaneView(CTelvaneDoc& doc, const FeatureContext& ctx, CPhoneWo
     m_wndLogo->setFrameShape(QFrame::StyledPanel);
     m_wndLogo->hide();
     layout->addWidget(m_wndLogo);
+    m_pPreview->setObjectName(QStringLiteral("MessagePreview"));
+    m_pPreview->setReadOnly(true);
+    m_pPreview->setMaximumHeight(8 * m_pPreview->fontMetrics().lineSpacing());
+    m_pPreview->hide();
+    layout->addWidget(m_pPreview);
+    connect(m_wndList, &QTreeWidget::itemSelectionChanged, this, [this] { ShowMessagePreview(); });
     // Ctrl+F anywhere in the window opens the filter; Escape in it closes it.
     auto* find = new QAction(this);
     find->setObjectName(QStringLiteral("findInList"));
@@ -72,6 +80,7 @@ void CTelvaneView::ShowNode(const std::string& node, bool readFirst) {
         m_core.ClearList();
         ShowLogoPicture(std::string());
         m_nodeAfterOperation = node;
+        m_bCountAfterOperation = true;
         RunPhoneOperation([this, node] { m_core.ReadNode(node); });
         return;
     }
@@ -147,6 +156,8 @@ void CTelvaneView::RunPhoneOperation(const std::function<void()>& work) {
     // The list shows what was read as soon as the operation has ended; the connection is closed
     // after that.
     PhoneConnection& link = m_core.Context().link;
+    if (!m_pWorker->IsRunning())
+        m_core.Context().status.SetMessageText(std::string(), kCountPane);
     m_pWorker->Run(
         [&link, &work] {
             link.DeferRelease(true);
@@ -155,12 +166,20 @@ void CTelvaneView::RunPhoneOperation(const std::function<void()>& work) {
         [this] {
             if (const auto node = std::exchange(m_nodeAfterOperation, std::nullopt))
                 ShowNode(*node, false);
+            // After the read's last status ("Ready"), which came before this.
+            if (std::exchange(m_bCountAfterOperation, false))
+                m_core.Context().status.SetMessageText(CountText(m_wndList->GetItemCount()),
+                                                       kCountPane);
         },
         [&link] {
             link.DeferRelease(false);
             if (link.Binding().IsConnected())
                 link.DisconnectPhone();
         });
+}
+
+std::string CTelvaneView::CountText(int rows) {
+    return rows == 1 ? "1 entry" : std::to_string(rows) + " entries";
 }
 
 void CTelvaneView::ShowLogoPicture(const std::string& node) {
@@ -189,6 +208,34 @@ void CTelvaneView::ApplyFilter() {
             holds = item->text(column).contains(wanted, Qt::CaseInsensitive);
         item->setHidden(!holds);
     }
+}
+
+void CTelvaneView::ShowMessagePreview() {
+    const auto column = [this](const char* heading) {
+        for (int c = 0; c < m_wndList->GetColumnCount(); ++c)
+            if (m_wndList->GetColumnHeading(c) == heading)
+                return c;
+        return -1;
+    };
+    const int number = column("Remote Number"), text = column("Text");
+    const QList<QTreeWidgetItem*> selected = m_wndList->selectedItems();
+    if (number < 0 || text < 0 || selected.size() != 1) {
+        m_pPreview->clear();
+        m_pPreview->hide();
+        return;
+    }
+    const QTreeWidgetItem* item = selected.front();
+    const auto cell = [item](int c) { return c < 0 ? QString() : item->text(c); };
+    const QString status = cell(column("Status"));
+    const bool outgoing = status == QLatin1String("Sent") || status == QLatin1String("UnSent");
+    QString shown = (outgoing ? QStringLiteral("To: ") : QStringLiteral("From: ")) + cell(number);
+    if (const QString date = cell(column("Sent Date")); !date.isEmpty())
+        shown += QStringLiteral("\nDate: ") + date;
+    if (const QString part = cell(column("Details")); part.contains(QLatin1Char('/')))
+        shown += QStringLiteral("\nPart: ") + part;
+    shown += QStringLiteral("\n\n") + cell(text);
+    m_pPreview->setPlainText(shown);
+    m_pPreview->show();
 }
 
 void CTelvaneView::CloseFilter() {

@@ -17,6 +17,7 @@
 
 class CPhoneWorker;
 class QLineEdit;
+class QPlainTextEdit;
 
 // The phone work of the commands runs on the worker, which writes the records meanwhile: while
 // it runs, the list is not rebuilt from them. A read empties the list first; when an operation
@@ -49,9 +50,17 @@ public:
     // node selected meanwhile, if any.
     void RunPhoneOperation(const std::function<void()>& work);
 
+    // The status bar's pane that shows, after a read, how many rows it listed: the progress
+    // pane, free once the read has ended.
+    static constexpr int kCountPane = 2;
+    // "1 entry", "9 entries".
+    static std::string CountText(int rows);
+
     CListCtrlEx* List() const { return m_wndList; }
     // The enlarged logo below the list; hidden on a node without a logo to show.
     QLabel* LogoPicture() const { return m_wndLogo; }
+    // Below the list of messages: the one selected, whole; hidden otherwise.
+    QPlainTextEdit* MessagePreview() const { return m_pPreview; }
     TelvaneViewCore& Core() { return m_core; }
     FeatureContext& Context() { return m_core.Context(); }
 
@@ -78,6 +87,8 @@ private:
     // Hides the rows none of whose cells holds the filter's text (any case); all rows show while
     // the filter is closed or empty.
     void ApplyFilter();
+    // The selected message in the preview, when one row of a message list is selected.
+    void ShowMessagePreview();
     void CloseFilter();
 
     CTelvaneDoc& m_doc;
@@ -90,6 +101,9 @@ private:
     std::string m_shownNode;
     // The node to show when the running operation has ended.
     std::optional<std::string> m_nodeAfterOperation;
+    // Whether the running operation is a read, whose count shows when it has ended.
+    bool m_bCountAfterOperation = false;
     QPointer<QMenu> m_pContextMenu;
     QLineEdit* m_pFilter; // above the list, opened by Ctrl+F
+    QPlainTextEdit* m_pPreview;
 };

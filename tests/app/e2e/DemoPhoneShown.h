@@ -72,11 +72,11 @@ inline const ListLines kSmsList = {
     {"5", "Inbox", "8 bit", "Read", "+447700900303", "Fri May  3 11:11:11 2024 +0100",
      "+447958879879", "", "", "", "8 bit SMS, cannot be displayed here"},
     {"6", "Inbox", "Default GSM alphabet", "Read", "+447700900404",
-     "Thu May  2 19:00:01 2024 +0100", "+447958879879", "", "", "", kDirections[0]},
+     "Thu May  2 19:00:01 2024 +0100", "+447958879879", "", "", "1/3", kDirections[0]},
     {"7", "Inbox", "Default GSM alphabet", "Read", "+447700900404",
-     "Thu May  2 19:00:03 2024 +0100", "+447958879879", "", "", "", kDirections[1]},
+     "Thu May  2 19:00:03 2024 +0100", "+447958879879", "", "", "2/3", kDirections[1]},
     {"8", "Inbox", "Default GSM alphabet", "UnRead", "+447700900404",
-     "Thu May  2 19:00:04 2024 +0100", "+447958879879", "", "", "", kDirections[2]},
+     "Thu May  2 19:00:04 2024 +0100", "+447958879879", "", "", "3/3", kDirections[2]},
     {"10", "Outbox", "Default GSM alphabet", "Sent", "+447700900101", "", "", "", "", "",
      "On my way, see you at the station."},
     {"11", "Outbox", "Default GSM alphabet", "UnSent", "07700900606", "", "", "", "", "",
@@ -101,13 +101,13 @@ inline const std::string kSmsFile = Join(
      "5,8 bit,Read,+447700900303,Inbox,Fri May  3 11:11:11 2024 +0100,+447958879879,,,,"
      "\"8 bit SMS, cannot be displayed here\"",
      "6,Default GSM alphabet,Read,+447700900404,Inbox,Thu May  2 19:00:01 2024 +0100,"
-     "+447958879879,,,,\"" +
+     "+447958879879,,,1/3,\"" +
          std::string(kDirections[0]) + "\"",
      "7,Default GSM alphabet,Read,+447700900404,Inbox,Thu May  2 19:00:03 2024 +0100,"
-     "+447958879879,,,,\"" +
+     "+447958879879,,,2/3,\"" +
          std::string(kDirections[1]) + "\"",
      "8,Default GSM alphabet,UnRead,+447700900404,Inbox,Thu May  2 19:00:04 2024 +0100,"
-     "+447958879879,,,," +
+     "+447958879879,,,3/3," +
          std::string(kDirections[2]),
      "10,Default GSM alphabet,Sent,+447700900101,Outbox,,,,,,"
      "\"On my way, see you at the station.\"",
