@@ -206,7 +206,9 @@ void CTelvaneView::ApplyFilter() {
         bool holds = wanted.isEmpty();
         for (int column = 0; !holds && column < m_wndList->columnCount(); ++column)
             holds = item->text(column).contains(wanted, Qt::CaseInsensitive);
-        item->setHidden(!holds);
+        // Each change of a row's state costs the view a layout: only changes are made.
+        if (item->isHidden() == holds)
+            item->setHidden(!holds);
     }
 }
 
