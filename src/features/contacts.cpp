@@ -136,6 +136,31 @@ void FillEntry(PhoneBinding& phone, GSM_MemoryEntry& entry, const WritableMemory
     add(PBK_Number_General, edit.number);
 }
 
+// The entry's own name and number (its default ones) replaced in place, their kinds kept; a
+// missing one added, an emptied name removed.
+void ReplaceNameAndNumber(PhoneBinding& phone, GSM_MemoryEntry& entry, const ContactEdit& edit) {
+    int name = -1, number = -1, group = -1;
+    GSM_PhonebookFindDefaultNameNumberGroup(&entry, &name, &number, &group);
+    const auto set = [&](int& index, GSM_EntryType type, const std::string& text) {
+        if (index < 0) {
+            if (text.empty() || entry.EntriesNum >= GSM_PHONEBOOK_ENTRIES)
+                return;
+            index = entry.EntriesNum++;
+            std::memset(&entry.Entries[index], 0, sizeof entry.Entries[index]);
+            entry.Entries[index].EntryType = type;
+        }
+        std::memset(entry.Entries[index].Text, 0, sizeof entry.Entries[index].Text);
+        phone.EncodeUnicode(entry.Entries[index].Text, text.c_str(), text.size());
+    };
+    set(number, PBK_Number_General, edit.number);
+    if (edit.name.empty() && name >= 0) {
+        std::copy(entry.Entries + name + 1, entry.Entries + entry.EntriesNum, entry.Entries + name);
+        --entry.EntriesNum;
+    } else {
+        set(name, PBK_Text_Name, edit.name);
+    }
+}
+
 } // namespace
 
 std::optional<ContactLimits> ContactLimitsOf(const std::string& node) {
@@ -193,7 +218,18 @@ std::unique_ptr<CPhoneBook> WriteContact(FeatureContext& ctx, const ContactEdit&
         return nullptr;
     }
 
-    FillEntry(ctx.phone(), *entry, memory, location, edit);
+    if (edit.location == 0) {
+        FillEntry(ctx.phone(), *entry, memory, location, edit);
+    } else {
+        // An entry edited keeps what the dialog does not show: its other numbers, texts, date.
+        const GSM_Error held = ReadLocation(ctx, memory.memory, location, *entry);
+        if (held == ERR_EMPTY)
+            FillEntry(ctx.phone(), *entry, memory, location, edit);
+        else if (!AcceptResult(ctx, held))
+            return nullptr;
+        else
+            ReplaceNameAndNumber(ctx.phone(), *entry, edit);
+    }
     WrittenEntry written = WriteEntryAndReadBack(ctx, edit.node, *entry, edit.name, edit.number);
     if (!written.difference.empty()) {
         Fail(ctx, written.difference);

@@ -142,7 +142,7 @@ TEST_F(ContactsTest, AFailedWriteShowsTheLibrarysText) {
     EXPECT_EQ(WriteContact(h.ctx, {"SIM", 5, "Eve", "5"}), nullptr);
     EXPECT_THAT(h.prompts.Texts(), ElementsAre(h.BoxFor(ERR_FULL)));
     EXPECT_EQ(h.status.LastMessage(), "Query failed");
-    EXPECT_EQ(h.phone.CountCalls("GetMemory"), 0);
+    EXPECT_EQ(h.phone.CountCalls("GetMemory"), 1) << "the entry's read before the write only";
 }
 
 TEST_F(ContactsTest, ALocationPastTheMemoryIsRefused) {
@@ -233,4 +233,36 @@ TEST_F(ContactsTest, TheEntryDialogsWritesLeaveTheNodesRowsAsThePhoneHoldsThem) 
     DeleteContactEntry(h.ctx, view, "SIM", 1);
     EXPECT_THAT(Rows(view, "SIM"), ElementsAre("2 SIM Bea +442", "4 SIM Dan E 44"));
     EXPECT_THAT(Rows(view, "Phone Memory"), ElementsAre("2 Phone Memory M 9"));
+}
+
+TEST_F(ContactsTest, AnEditKeepsWhatTheDialogDoesNotShow) {
+    // Location 2 holds a mobile number and a note besides its name and number.
+    h.phone.getMemory = [this](GSM_MemoryEntry* entry) {
+        if (entry->Location != 2)
+            return ERR_EMPTY;
+        if (written.empty()) {
+            AddTextEntry(entry, PBK_Text_Name, "Bob");
+            AddTextEntry(entry, PBK_Number_General, "2");
+        } else {
+            AddTextEntry(entry, PBK_Text_Name, "Bobby");
+            AddTextEntry(entry, PBK_Number_General, "22");
+        }
+        AddTextEntry(entry, PBK_Number_Mobile, "+447700900222");
+        AddTextEntry(entry, PBK_Text_Note, "Work");
+        return ERR_NONE;
+    };
+    std::vector<std::pair<int, std::string>> sent;
+    h.phone.setMemory = [&](GSM_MemoryEntry* entry) {
+        written.push_back(entry->Location);
+        for (int i = 0; i < entry->EntriesNum; ++i)
+            sent.emplace_back(entry->Entries[i].EntryType,
+                              h.phone.DecodeUnicode(entry->Entries[i].Text));
+        return ERR_NONE;
+    };
+    ASSERT_NE(WriteContact(h.ctx, {"Phone Memory", 2, "Bobby", "22"}), nullptr);
+    EXPECT_THAT(sent, ElementsAre(std::pair<int, std::string>{PBK_Text_Name, "Bobby"},
+                                  std::pair<int, std::string>{PBK_Number_General, "22"},
+                                  std::pair<int, std::string>{PBK_Number_Mobile, "+447700900222"},
+                                  std::pair<int, std::string>{PBK_Text_Note, "Work"}));
+    EXPECT_THAT(h.prompts.boxes, IsEmpty());
 }
