@@ -163,7 +163,9 @@ void EditContactEntry(FeatureContext& ctx, CTelvaneViewData& view, const std::st
 
 void DeleteContactEntry(FeatureContext& ctx, CTelvaneViewData& view, const std::string& node,
                         int location) {
-    if (!DeleteContact(ctx, node, location))
+    // A location found empty has no entry left to show either.
+    bool foundEmpty = false;
+    if (!DeleteContact(ctx, node, location, &foundEmpty) && !foundEmpty)
         return;
     RecordArray<CPhoneBook>& rows = view.PhoneBook(node);
     if (const auto row = RowAt(rows, location); row != rows.end())

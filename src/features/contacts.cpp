@@ -271,7 +271,7 @@ WrittenEntry WriteEntryAndReadBack(FeatureContext& ctx, const std::string& node,
     return out;
 }
 
-bool DeleteContact(FeatureContext& ctx, const std::string& node, int location) {
+bool DeleteContact(FeatureContext& ctx, const std::string& node, int location, bool* foundEmpty) {
     const WritableMemory* memory = FindWritable(node);
     if (!memory) {
         ctx.prompts.MessageBox("Entries of \"" + node +
@@ -287,6 +287,8 @@ bool DeleteContact(FeatureContext& ctx, const std::string& node, int location) {
     std::memset(entry.get(), 0, sizeof *entry);
     const GSM_Error read = ReadLocation(ctx, memory->memory, location, *entry);
     if (read == ERR_EMPTY) {
+        if (foundEmpty)
+            *foundEmpty = true;
         Fail(ctx, Where(node, location) + " is empty: nothing was deleted.");
         return false;
     }

@@ -53,5 +53,6 @@ WrittenEntry WriteEntryAndReadBack(FeatureContext& ctx, const std::string& node,
 
 // Deletes the entry at location of node's memory after a question that names it, and reads the
 // location back. True when the location is empty now; false when the user said no, nothing was
-// there, or the delete failed (reported).
-bool DeleteContact(FeatureContext& ctx, const std::string& node, int location);
+// there (then *foundEmpty is set, where given), or the delete failed (reported).
+bool DeleteContact(FeatureContext& ctx, const std::string& node, int location,
+                   bool* foundEmpty = nullptr);

@@ -266,3 +266,15 @@ TEST_F(ContactsTest, AnEditKeepsWhatTheDialogDoesNotShow) {
                                   std::pair<int, std::string>{PBK_Text_Note, "Work"}));
     EXPECT_THAT(h.prompts.boxes, IsEmpty());
 }
+
+TEST_F(ContactsTest, ARowWhoseLocationTheDeleteFindsEmptyLeavesTheListAndANoKeepsIt) {
+    held = {{4, {"D", "4"}}};
+    CTelvaneViewData view;
+    AddRow(view, "SIM", 2, "Gone", "2"); // emptied on the phone since the read
+    AddRow(view, "SIM", 4, "D", "4");
+    h.prompts.answers = {MessageAnswer::No};
+    DeleteContactEntry(h.ctx, view, "SIM", 4);
+    DeleteContactEntry(h.ctx, view, "SIM", 2);
+    EXPECT_THAT(Rows(view, "SIM"), ElementsAre("4 SIM D 4"));
+    EXPECT_EQ(h.prompts.Texts().back(), "SIM location 2 is empty: nothing was deleted.");
+}
