@@ -2,18 +2,13 @@
 // echo, one-byte line ends, unsolicited codes in the replies and replies in small pieces, from
 // telvane-phonesim's modem through the real binding and the list view's core. Each row shown is
 // checked against the modem's description.
-#include "FaultHarness.h"
+#include "DescribedRows.h"
 #include "phone/DebugLog.h"
-#include "phone/SerialPort.h"
-#include "phonesim_process.h"
 #include "platform/Utf8Text.h"
 
-#include <algorithm>
 #include <clocale>
-#include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <map>
 
 namespace fault_test {
 namespace {
@@ -59,36 +54,6 @@ const ModemFault kModemFaults[] = {
      "Ready", nullptr, "SMS Messages"},
 };
 
-// A row as the cells that must show what the description holds, by column heading.
-using Cells = std::map<std::string, std::string>;
-
-std::vector<Cells> DescribedRows(const std::string& node) {
-    std::ifstream in(phonesim_test::shippedPhone("modem.json"));
-    const nlohmann::json modem = nlohmann::json::parse(in, nullptr, true, true);
-    std::map<int, Cells> rows;
-    if (node == "SIM") {
-        for (const auto& e : modem.at("memories").at("SM").at("entries")) {
-            const int location = e.at("location");
-            rows[location] = {{"Number", std::to_string(location)},
-                              {"Location", node},
-                              {"Name", e.at("name")},
-                              {"Phone", e.at("number")}};
-        }
-    } else if (node == "SMS Messages") {
-        for (const auto& m : modem.at("sms").at("messages")) {
-            const int location = m.at("location");
-            rows[location] = {{"Item", std::to_string(location)},
-                              {"Remote Number", m.at("number")}};
-        }
-    } else if (node == "Date Time") {
-        rows[1] = {};
-    }
-    std::vector<Cells> out;
-    for (auto& [location, cells] : rows)
-        out.push_back(std::move(cells));
-    return out;
-}
-
 struct ModemFaults : ::testing::TestWithParam<ModemFault> {
     // As the programs start: the modem's names hold letters outside ASCII.
     static void SetUpTestSuite() {
@@ -104,31 +69,10 @@ struct ModemFaults : ::testing::TestWithParam<ModemFault> {
          .recordFile = {}}};
     WindowCore window{sim.slavePath(), "at"};
 
-    bool DeviceIsFree() {
-        PosixSerialPort port;
-        const bool opened = port.Open(sim.slavePath()) == ERR_NONE;
-        port.Close();
-        return opened && !window.binding.IsConnected();
-    }
+    bool DeviceIsFree() { return fault_test::DeviceIsFree(window, sim.slavePath()); }
 
     void ExpectDescribedRows(const std::string& node, int count) {
-        std::vector<Cells> expected = DescribedRows(node);
-        ASSERT_FALSE(expected.empty());
-        if (count >= 0)
-            expected.resize(static_cast<std::size_t>(count));
-        const auto& list = window.list;
-        ASSERT_EQ(list.rows.size(), expected.size()) << window.Shown();
-        for (std::size_t row = 0; row < expected.size(); ++row) {
-            for (const auto& [heading, value] : expected[row]) {
-                const auto column = std::find(list.headings.begin(), list.headings.end(), heading);
-                ASSERT_NE(column, list.headings.end()) << heading;
-                EXPECT_EQ(
-                    list.rows[row].at(static_cast<std::size_t>(column - list.headings.begin())),
-                    value)
-                    << "row " << row + 1 << ", " << heading << "\n"
-                    << window.Shown();
-            }
-        }
+        ExpectRowsShown(window, DescribedRows("modem.json", node), count);
     }
 
     std::string ExpectedBox(const char* box) {

@@ -1,15 +1,10 @@
 // A phone that goes wrong under the window's reads: silent, stopping mid-read, garbled, short and
 // late replies, a cable pulled out and line noise from telvane-phonesim, through the real binding
 // and the list view's core. Each row shown is checked against the phone description.
-#include "FaultHarness.h"
-#include "phone/SerialPort.h"
-#include "phonesim_process.h"
+#include "DescribedRows.h"
 
-#include <algorithm>
-#include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <map>
 
 namespace fault_test {
 namespace {
@@ -90,57 +85,6 @@ phonesim_test::PhonesimOptions OnFbus(const std::filesystem::path& phone,
     return {.phoneFile = phone, .protocol = "fbus", .recordFile = {}, .link = link};
 }
 
-// A row as the cells that must show what the description holds, by column heading.
-using Cells = std::map<std::string, std::string>;
-
-// The rows of node that the shipped demo phone's description gives, in location order; the
-// columns not named are not checked.
-std::vector<Cells> DescribedRows(const std::string& node) {
-    std::ifstream in(phonesim_test::shippedPhone("demo.json"));
-    const nlohmann::json phone = nlohmann::json::parse(in, nullptr, true, true);
-    const std::map<std::string, std::string> memories = {{"Phone Memory", "ME"}, {"SIM", "SM"},
-                                                         {"Own", "ON"},          {"Dialed", "DC"},
-                                                         {"Received", "RC"},     {"Missing", "MC"}};
-    std::map<int, Cells> rows;
-    if (const auto memory = memories.find(node); memory != memories.end()) {
-        for (const auto& e : phone.at("memories").at(memory->second).at("entries")) {
-            const int location = e.at("location");
-            rows[location] = {{"Number", std::to_string(location)},
-                              {"Location", node},
-                              {"Name", e.at("name")},
-                              {"Phone", e.at("number")}};
-        }
-    } else if (node == "Bookmarks") {
-        int location = 0;
-        for (const auto& b : phone.at("bookmarks")) {
-            ++location;
-            rows[location] = {{"Number", std::to_string(location)},
-                              {"Name", b.at("title")},
-                              {"Address", b.at("address")}};
-        }
-    } else if (node == "SMSC Settings") {
-        for (const auto& c : phone.at("smsCentres")) {
-            const int location = c.at("location");
-            const std::string name = c.at("name");
-            rows[location] = {{"Item", std::to_string(location)},
-                              {"Set Name", name.empty() ? std::to_string(location) : name},
-                              {"Number", c.at("number")}};
-        }
-    } else if (node == "SMS Messages") {
-        for (const auto& m : phone.at("sms").at("messages")) {
-            const int location = m.at("location");
-            rows[location] = {{"Item", std::to_string(location)},
-                              {"Remote Number", m.at("number")}};
-        }
-    } else if (node == "Date Time") {
-        rows[1] = {};
-    }
-    std::vector<Cells> out;
-    for (auto& [location, cells] : rows)
-        out.push_back(std::move(cells));
-    return out;
-}
-
 struct PhoneFaults : ::testing::TestWithParam<PhoneFault> {
     phonesim_test::TempDir dir;
     phonesim_test::PhonesimProcess sim{
@@ -150,13 +94,7 @@ struct PhoneFaults : ::testing::TestWithParam<PhoneFault> {
     const std::string device = (dir.path() / "tty").string();
     WindowCore window{device, "fbus"};
 
-    // Nobody holds the device: the window let it go, and it opens exclusively at once.
-    bool DeviceIsFree() {
-        PosixSerialPort port;
-        const bool opened = port.Open(device) == ERR_NONE;
-        port.Close();
-        return opened && !window.binding.IsConnected();
-    }
+    bool DeviceIsFree() { return fault_test::DeviceIsFree(window, device); }
 
     std::string LastProgress() const {
         std::string last;
@@ -168,25 +106,7 @@ struct PhoneFaults : ::testing::TestWithParam<PhoneFault> {
 
     // The list shown is the first `count` described rows of node (-1: all), each as described.
     void ExpectDescribedRows(const std::string& node, int count) {
-        std::vector<Cells> expected = DescribedRows(node);
-        ASSERT_FALSE(expected.empty());
-        if (count >= 0) {
-            ASSERT_LE(static_cast<std::size_t>(count), expected.size());
-            expected.resize(static_cast<std::size_t>(count));
-        }
-        const auto& list = window.list;
-        ASSERT_EQ(list.rows.size(), expected.size()) << window.Shown();
-        for (std::size_t row = 0; row < expected.size(); ++row) {
-            for (const auto& [heading, value] : expected[row]) {
-                const auto column = std::find(list.headings.begin(), list.headings.end(), heading);
-                ASSERT_NE(column, list.headings.end()) << heading;
-                EXPECT_EQ(
-                    list.rows[row].at(static_cast<std::size_t>(column - list.headings.begin())),
-                    value)
-                    << "row " << row + 1 << ", " << heading << "\n"
-                    << window.Shown();
-            }
-        }
+        ExpectRowsShown(window, DescribedRows("demo.json", node), count);
     }
 };
 
