@@ -18,7 +18,8 @@ struct Bus {
     const char* name;
     const char* protocol;
     const char* phone;
-    bool phoneMemory; // the phone has one besides its SIM
+    bool phoneMemory;          // the phone has one besides its SIM
+    const char* firstSimEntry; // the SIM's first entry as GammuPhonebooks gives it
 };
 
 void PrintTo(const Bus& bus, std::ostream* out) {
@@ -26,8 +27,10 @@ void PrintTo(const Bus& bus, std::ostream* out) {
 }
 
 constexpr Bus kBuses[] = {
-    {"Fbus", "fbus", "demo.json", true},
-    {"At", "at", "modem.json", false},
+    {"Fbus", "fbus", "demo.json", true,
+     "SIMPBK 001 | Name Alice Brown | NumberGeneral +447700900101\n"},
+    {"At", "at", "modem.json", false,
+     "SIMPBK 001 | NumberGeneral +447700900141 | Name Depot gate\n"},
 };
 
 struct Restore : ::testing::TestWithParam<Bus> {
@@ -87,6 +90,18 @@ struct Restore : ::testing::TestWithParam<Bus> {
     std::string List(const phonesim_test::PhonesimProcess& sim, const char* node) {
         return Run(sim, {"get", node}).out;
     }
+
+    // The file `gammu backup` writes of the phone.
+    std::string GammuBackup(const phonesim_test::PhonesimProcess& sim, const std::string& name) {
+        const std::string rc = work.File(name + ".gammurc");
+        std::ofstream(rc) << "[gammu]\ndevice = " << sim.slavePath()
+                          << "\nconnection = " << GetParam().protocol << "\n";
+        const std::string file = work.File(name + ".backup");
+        const CliResult run = RunProgram({kGammuCli, "-c", rc, "backup", file, "-yes"}, work.Path(),
+                                         {{"LC_ALL", "C"}, {"HOME", work.Path()}});
+        EXPECT_EQ(run.code, 0) << run.out << run.err;
+        return ReadFileBytes(file);
+    }
 };
 } // namespace
 
@@ -106,6 +121,26 @@ TEST_P(Restore, ABackupOnAnEmptyPhoneGivesTheOriginalsLists) {
     if (GetParam().phoneMemory) {
         EXPECT_EQ(List(*target, "Phone Memory"), memoryList);
     }
+}
+
+// The gammu CLI, an independent reader, finds on the restored phone the contacts it finds on the
+// original: the same locations, names, numbers and kinds.
+TEST_P(Restore, GammuBacksUpTheOriginalsContactsFromTheRestoredPhone) {
+    if (!GammuCliInstalled())
+        GTEST_SKIP() << "the gammu CLI (Debian package gammu) is not installed";
+    const std::string folder = BackUpOriginal();
+    std::string original;
+    {
+        const auto phone = Start(json::object(), "original-gammu");
+        original = GammuPhonebooks(GammuBackup(*phone, "original"));
+    }
+    EXPECT_THAT(original, ::testing::StartsWith(GetParam().phoneMemory ? "PhonePBK 001 | "
+                                                                       : "SIMPBK 001 | "));
+    EXPECT_THAT(original, HasSubstr(GetParam().firstSimEntry));
+    const auto target = Start(EmptiedPhone(), "target-gammu");
+    const CliResult restored = Run(*target, {"restore", folder});
+    EXPECT_EQ(restored.code, 0) << restored.err << restored.out;
+    EXPECT_EQ(GammuPhonebooks(GammuBackup(*target, "restored")), original);
 }
 
 TEST_P(Restore, AnOccupiedLocationIsWrittenOnlyWithReplace) {
