@@ -5,7 +5,10 @@
 #include "platform/Utf8Text.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 
 namespace {
 constexpr std::size_t kTextChunk = 200;   // hex digits per TextNN line, as the library writes
@@ -122,6 +125,51 @@ const char* Bool(gboolean value) {
     return value ? "True" : "False";
 }
 
+// The same instant in UTC (Timezone 0); none when the fields are no valid date and time.
+std::optional<GSM_DateTime> InUtc(const GSM_DateTime& t) {
+    using namespace std::chrono;
+    const year_month_day date{year{t.Year}, month{static_cast<unsigned>(t.Month)},
+                              day{static_cast<unsigned>(t.Day)}};
+    if (!date.ok() || t.Month < 1 || t.Day < 1 || t.Hour < 0 || t.Hour > 23 || t.Minute < 0 ||
+        t.Minute > 59 || t.Second < 0 || t.Second > 59)
+        return std::nullopt;
+    const sys_seconds utc = sys_days{date} + hours{t.Hour} + minutes{t.Minute} + seconds{t.Second} -
+                            seconds{t.Timezone};
+    const sys_days utcDay = floor<days>(utc);
+    const year_month_day utcDate{utcDay};
+    const hh_mm_ss time{utc - utcDay};
+    GSM_DateTime out = t;
+    out.Year = static_cast<int>(utcDate.year());
+    out.Month = static_cast<int>(static_cast<unsigned>(utcDate.month()));
+    out.Day = static_cast<int>(static_cast<unsigned>(utcDate.day()));
+    out.Hour = static_cast<int>(time.hours().count());
+    out.Minute = static_cast<int>(time.minutes().count());
+    out.Second = static_cast<int>(time.seconds().count());
+    out.Timezone = 0;
+    return out;
+}
+
+// DateTime in UTC, marked "Z": the library's reader takes the digits as UTC whatever follows
+// them, so a local time would come back moved by its zone. The phone's zone follows as TimeZone
+// ("+01:00"), which that reader does not take; it stays in the file so that nothing the phone
+// gave is lost. A restore cannot give it back: the library encodes a message's date with zone 0
+// and the digits it is given, so only the UTC digits keep the instant. A date that is not valid
+// is written as the phone gave it.
+void AddDateTime(std::string& out, const GSM_DateTime& phone) {
+    char line[64];
+    const std::optional<GSM_DateTime> utc = InUtc(phone);
+    const GSM_DateTime& t = utc ? *utc : phone;
+    std::snprintf(line, sizeof line, "DateTime = %04d%02d%02dT%02d%02d%02d%s\n", t.Year, t.Month,
+                  t.Day, t.Hour, t.Minute, t.Second, utc || phone.Timezone == 0 ? "Z" : "");
+    out += line;
+    if (utc && phone.Timezone != 0) {
+        const int minutes = std::abs(phone.Timezone) / 60;
+        std::snprintf(line, sizeof line, "TimeZone = %c%02d:%02d\n", phone.Timezone < 0 ? '-' : '+',
+                      minutes / 60, minutes % 60);
+        out += line;
+    }
+}
+
 void AddPart(std::string& out, const GSM_SMSMessage& sms, int index) {
     char line[64];
     std::snprintf(line, sizeof line, "[SMSBackup%03d]\n", index);
@@ -137,12 +185,8 @@ void AddPart(std::string& out, const GSM_SMSMessage& sms, int index) {
     out += std::string("PDU = ") + PduName(sms.PDU) + "\n";
     if (sms.PDU == SMS_Status_Report)
         out += "DeliveryStatus = " + std::to_string(sms.DeliveryStatus) + "\n";
-    if (sms.DateTime.Year != 0) {
-        const GSM_DateTime& t = sms.DateTime;
-        std::snprintf(line, sizeof line, "DateTime = %04d%02d%02dT%02d%02d%02d%s\n", t.Year,
-                      t.Month, t.Day, t.Hour, t.Minute, t.Second, t.Timezone == 0 ? "Z" : "");
-        out += line;
-    }
+    if (sms.DateTime.Year != 0)
+        AddDateTime(out, sms.DateTime);
     out += std::string("State = ") + StateName(sms.State) + "\n";
     AddText(out, "Number", sms.Number, sizeof sms.Number / 2);
     AddText(out, "Name", sms.Name, sizeof sms.Name / 2);

@@ -7,8 +7,9 @@
 #include <string>
 
 // One [SMSBackupNNN] section per message part the library read, records in array order and
-// each record's parts in the order of its group: numbers, dates, state, folder, coding, the
-// text (or 8-bit data) and the user data header, with the decoded text as a comment.
+// each record's parts in the order of its group: numbers, dates (in UTC, the phone's zone
+// beside), state, folder, coding, the text (or 8-bit data) and the user data header, with the
+// decoded text as a comment.
 std::string SmsBackupText(const RecordArray<CSMS>& records);
 
 // Writes SmsBackupText(records) to path; false with the reason in error when it could not.

@@ -18,7 +18,8 @@ struct Bus {
     const char* name;
     const char* protocol;
     const char* phone;
-    bool phoneMemory; // the phone has one besides its SIM
+    bool phoneMemory;          // the phone has one besides its SIM
+    const char* firstSimEntry; // the SIM's first entry as GammuPhonebooks gives it
 };
 
 void PrintTo(const Bus& bus, std::ostream* out) {
@@ -26,8 +27,10 @@ void PrintTo(const Bus& bus, std::ostream* out) {
 }
 
 constexpr Bus kBuses[] = {
-    {"Fbus", "fbus", "demo.json", true},
-    {"At", "at", "modem.json", false},
+    {"Fbus", "fbus", "demo.json", true,
+     "SIMPBK 001 | Name Alice Brown | NumberGeneral +447700900101\n"},
+    {"At", "at", "modem.json", false,
+     "SIMPBK 001 | NumberGeneral +447700900141 | Name Depot gate\n"},
 };
 
 struct Restore : ::testing::TestWithParam<Bus> {
@@ -50,9 +53,9 @@ struct Restore : ::testing::TestWithParam<Bus> {
         return RunBinary(args, config, work);
     }
 
-    // The original phone backed up; the backup's folder.
-    std::string BackUpOriginal() {
-        const auto original = Start(json::object(), "original");
+    // The original phone (with `patch` over it) backed up; the backup's folder.
+    std::string BackUpOriginal(const json& patch = json::object()) {
+        const auto original = Start(patch, "original");
         const CliResult backup = Run(*original, {"backup", backups.Path()});
         for (const auto& entry : std::filesystem::directory_iterator(backups.Path())) {
             EXPECT_TRUE(std::filesystem::exists(entry.path() / "sim.vcf")) << backup.out;
@@ -87,6 +90,27 @@ struct Restore : ::testing::TestWithParam<Bus> {
     std::string List(const phonesim_test::PhonesimProcess& sim, const char* node) {
         return Run(sim, {"get", node}).out;
     }
+
+    // Runs the gammu CLI on the phone with `arguments`.
+    CliResult Gammu(const phonesim_test::PhonesimProcess& sim, std::vector<std::string> arguments) {
+        const std::string rc = work.File("gammurc");
+        std::ofstream(rc) << "[gammu]\ndevice = " << sim.slavePath()
+                          << "\nconnection = " << GetParam().protocol << "\n";
+        arguments.insert(arguments.begin(), {kGammuCli, "-c", rc});
+        return RunProgram(arguments, work.Path(), {{"LC_ALL", "C"}, {"HOME", work.Path()}});
+    }
+
+    // The file `gammu backup` writes of the phone.
+    std::string GammuBackup(const phonesim_test::PhonesimProcess& sim, const std::string& name) {
+        const std::string rc = work.File(name + ".gammurc");
+        std::ofstream(rc) << "[gammu]\ndevice = " << sim.slavePath()
+                          << "\nconnection = " << GetParam().protocol << "\n";
+        const std::string file = work.File(name + ".backup");
+        const CliResult run = RunProgram({kGammuCli, "-c", rc, "backup", file, "-yes"}, work.Path(),
+                                         {{"LC_ALL", "C"}, {"HOME", work.Path()}});
+        EXPECT_EQ(run.code, 0) << run.out << run.err;
+        return ReadFileBytes(file);
+    }
 };
 } // namespace
 
@@ -106,6 +130,80 @@ TEST_P(Restore, ABackupOnAnEmptyPhoneGivesTheOriginalsLists) {
     if (GetParam().phoneMemory) {
         EXPECT_EQ(List(*target, "Phone Memory"), memoryList);
     }
+}
+
+// The gammu CLI, an independent reader, finds on the restored phone the contacts it finds on the
+// original: the same locations, names, numbers and kinds.
+TEST_P(Restore, GammuBacksUpTheOriginalsContactsFromTheRestoredPhone) {
+    if (!GammuCliInstalled())
+        GTEST_SKIP() << "the gammu CLI (Debian package gammu) is not installed";
+    const std::string folder = BackUpOriginal();
+    std::string original;
+    {
+        const auto phone = Start(json::object(), "original-gammu");
+        original = GammuPhonebooks(GammuBackup(*phone, "original"));
+    }
+    EXPECT_THAT(original, ::testing::StartsWith(GetParam().phoneMemory ? "PhonePBK 001 | "
+                                                                       : "SIMPBK 001 | "));
+    EXPECT_THAT(original, HasSubstr(GetParam().firstSimEntry));
+    const auto target = Start(EmptiedPhone(), "target-gammu");
+    const CliResult restored = Run(*target, {"restore", folder});
+    EXPECT_EQ(restored.code, 0) << restored.err << restored.out;
+    EXPECT_EQ(GammuPhonebooks(GammuBackup(*target, "restored")), original);
+}
+
+// A message's time keeps its instant through the backup file and the restore, east and west of
+// UTC and across a year's end: the file holds it in UTC, as the library's reader takes it, with
+// the phone's zone beside it. The library saves a message's date with zone 0, so the restored
+// phone holds the same instant in UTC; the gammu CLI's restore of the file gives it too.
+TEST_P(Restore, AMessagesTimeKeepsItsInstantThroughTheBackupAndTheRestore) {
+    const auto message = [](int location, const char* timestamp, const char* text) {
+        return json{{"location", location},
+                    {"kind", "deliver"},
+                    {"state", "read"},
+                    {"number", "+447700900101"},
+                    {"smsc", "+447958879879"},
+                    {"timestamp", timestamp},
+                    {"text", text}};
+    };
+    const json zoned = {
+        {"sms",
+         {{"messages", json::array({message(1, "2024-01-01 00:30:00+02:00", "Happy new year"),
+                                    message(2, "2024-05-06 21:15:00-05:00", "Landed")})}}}};
+    {
+        const auto original = Start(zoned, "zoned");
+        const std::string messages = List(*original, "SMS Messages");
+        EXPECT_THAT(messages, HasSubstr("\tMon Jan  1 00:30:00 2024 +0200\t"));
+        EXPECT_THAT(messages, HasSubstr("\tMon May  6 21:15:00 2024 -0500\t"));
+    }
+    const std::string folder = BackUpOriginal(zoned);
+    const std::string backup = ReadFileBytes(folder + "/messages.smsbackup");
+    EXPECT_THAT(backup, HasSubstr("DateTime = 20231231T223000Z\nTimeZone = +02:00\n"));
+    EXPECT_THAT(backup, HasSubstr("DateTime = 20240507T021500Z\nTimeZone = -05:00\n"));
+
+    const auto target = Start(EmptiedPhone(), "zoned-target");
+    const CliResult restored = Run(*target, {"restore", folder});
+    EXPECT_EQ(restored.code, 0) << restored.err << restored.out;
+    const std::string messages = List(*target, "SMS Messages");
+    EXPECT_THAT(messages, HasSubstr("\tSun Dec 31 22:30:00 2023 +0000\t+447958879879\t\t\t\tHappy "
+                                    "new year\n"));
+    EXPECT_THAT(messages, HasSubstr("\tTue May  7 02:15:00 2024 +0000\t+447958879879\t\t\t\tLande"
+                                    "d\n"));
+
+    if (!GammuCliInstalled())
+        GTEST_SKIP() << "the gammu CLI (Debian package gammu) is not installed";
+    const auto other = Start(EmptiedPhone(), "zoned-gammu");
+    const CliResult gammuRestored =
+        Gammu(*other, {"restoresms", folder + "/messages.smsbackup", "-yes"});
+    EXPECT_EQ(gammuRestored.code, 0) << gammuRestored.out << gammuRestored.err;
+    EXPECT_EQ(List(*other, "SMS Messages"), messages);
+    // And the gammu CLI's backup of that phone holds the same instants.
+    const CliResult gammuBackup =
+        Gammu(*other, {"backupsms", work.File("again.smsbackup"), "-all"});
+    EXPECT_EQ(gammuBackup.code, 0) << gammuBackup.out << gammuBackup.err;
+    const std::string again = ReadFileBytes(work.File("again.smsbackup"));
+    EXPECT_THAT(again, HasSubstr("DateTime = 20231231T223000Z"));
+    EXPECT_THAT(again, HasSubstr("DateTime = 20240507T021500Z"));
 }
 
 TEST_P(Restore, AnOccupiedLocationIsWrittenOnlyWithReplace) {
@@ -181,12 +279,12 @@ TEST_P(Restore, TheBackupsMessagesGoBackIntoTheFoldersOfAPhoneWithoutMessages) {
                     HasSubstr("SMS Messages: 12 messages in messages.smsbackup: 10 into Inbox, 2 "
                               "into Outbox\n"));
         EXPECT_EQ(Events(*target, "sms-save"), 9);
-        // State, number, date and centre as the original holds them (the time zone is lost on
-        // the way through the SMS backup file).
+        // State, number, date and centre as the original holds them; the date at its instant,
+        // in UTC (the original's are 08:30:12 +0100 and 17:45:00 +0300).
         EXPECT_THAT(messages, HasSubstr("\tInbox\tDefault GSM alphabet\tUnRead\t+447700900101\tMon "
-                                        "May  6 08:30:12 2024 "));
+                                        "May  6 07:30:12 2024 +0000\t"));
         EXPECT_THAT(messages, HasSubstr("\tInbox\tUnicode\tRead\t+74951234567\tSat May  4 "
-                                        "17:45:00 2024 "));
+                                        "14:45:00 2024 +0000\t"));
         EXPECT_THAT(messages, HasSubstr("\tOutbox\tDefault GSM alphabet\tUnSent\t07700900606"
                                         "\t\t\t\t\t\tHappy birthday Jo!\n"));
     } else {
@@ -194,7 +292,7 @@ TEST_P(Restore, TheBackupsMessagesGoBackIntoTheFoldersOfAPhoneWithoutMessages) {
                                             "written\n"));
         EXPECT_EQ(Events(*target, "sms-save"), 3);
         EXPECT_THAT(messages, HasSubstr("\tInbox\tDefault GSM alphabet\tRead\t447700900141\tSun "
-                                        "May  5 22:01:09 2024 "));
+                                        "May  5 21:01:09 2024 +0000\t"));
         EXPECT_THAT(messages, HasSubstr("+447785016005\t\t\t\tGate 3 open 22:00\n"));
         EXPECT_THAT(messages, HasSubstr("\tOutbox\tDefault GSM alphabet\tSent\t+447700900142"
                                         "\t\t\t\t\t\tOK: 12.4V, 21C, signal -71 dBm\n"));

@@ -1,10 +1,12 @@
 // telvane-cli send-sms against telvane-phonesim over the Nokia buses and AT: the PDUs the phone
-// recorded, decoded by the library, give the typed text with the concatenation header.
+// recorded, decoded by the library and by gnokii, give the typed text with the concatenation
+// header.
 #include "phonesim_process.h"
 #include "support/run_binary.h"
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <gammu.h>
 #include <gmock/gmock.h>
@@ -14,6 +16,8 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 namespace {
+constexpr const char* kGnokii = "/usr/bin/gnokii";
+constexpr const char* kPython = "/usr/bin/python3";
 
 // 200 characters of the GSM alphabet: two concatenated parts of 153 and 47.
 const std::string kLongText =
@@ -149,13 +153,52 @@ TEST(CliSendSms, ALongTextGoesAsTwoConcatenatedPartsOnEveryBus) {
         EXPECT_EQ(Decode(sent[0].at("pdu")).id, Decode(sent[1].at("pdu")).id) << bus.protocol;
         EXPECT_EQ(text, kLongText) << bus.protocol;
         // The user data header as 03.40 writes it: IEI 00, three octets, the reference,
-        // 2 parts, part 1.
-        const std::vector<unsigned char> first = Bytes(sent[0].at("pdu"));
+        // 2 parts, the part's number.
         const auto id = static_cast<unsigned char>(Decode(sent[0].at("pdu")).id);
-        const std::vector<unsigned char> header{0x05, 0x00, 0x03, id, 0x02, 0x01};
-        EXPECT_TRUE(std::search(first.begin(), first.end(), header.begin(), header.end()) !=
-                    first.end())
-            << bus.protocol;
+        for (unsigned char number = 1; number <= 2; ++number) {
+            const std::vector<unsigned char> pdu = Bytes(sent[number - 1].at("pdu"));
+            const std::vector<unsigned char> header{0x05, 0x00, 0x03, id, 0x02, number};
+            EXPECT_TRUE(std::search(pdu.begin(), pdu.end(), header.begin(), header.end()) !=
+                        pdu.end())
+                << bus.protocol << " part " << int{number};
+        }
+    }
+}
+
+// gnokii's decoder, an independent one, reads the recorded PDUs (served by a modem stand-in,
+// gnokii_reads_pdus.py) as two linked parts whose texts give the typed text.
+TEST(CliSendSms, GnokiiReadsTheTwoPartsAsTheTypedText) {
+    if (!std::filesystem::exists(kGnokii))
+        GTEST_SKIP() << "gnokii is not installed (Debian package gnokii-cli)";
+    if (!std::filesystem::exists(kPython))
+        GTEST_SKIP() << "Python is not installed (Debian package python3)";
+    for (const Bus& bus : kBuses) {
+        SendingPhone phone(bus);
+        const CliResult result = phone.Run({"send-sms", "+447700900123", kLongText});
+        EXPECT_EQ(result.code, 0) << bus.protocol << result.err;
+        const auto sent = phone.Events("sms-send");
+        ASSERT_EQ(sent.size(), 2u) << bus.protocol;
+        const CliResult read =
+            RunProgram({kPython, TELVANE_TEST_DATA "/../cli/gnokii_reads_pdus.py", kGnokii,
+                        sent[0].at("pdu"), sent[1].at("pdu")},
+                       phone.work.Path(), {{"LC_ALL", "C"}});
+        ASSERT_EQ(read.code, 0) << bus.protocol << read.out << read.err;
+        // Each message: its heading, the recipient and the centre, its part, its text.
+        std::string text;
+        for (const char* part : {"1", "2"}) {
+            const auto at = read.out.find(std::string(part) + ". MO Message (Unsent)\n");
+            const std::string linked = "Linked (" + std::string(part) + "/2):\n";
+            const auto start = read.out.find(linked, at);
+            ASSERT_NE(at, std::string::npos) << bus.protocol << read.out;
+            ASSERT_NE(start, std::string::npos) << bus.protocol << read.out;
+            EXPECT_THAT(read.out.substr(at, start - at),
+                        HasSubstr("\nRecipient: +447700900123 Msg Center: " +
+                                  std::string(bus.firstCentre) + "\n"))
+                << bus.protocol;
+            const auto textStart = start + linked.size();
+            text += read.out.substr(textStart, read.out.find('\n', textStart) - textStart);
+        }
+        EXPECT_EQ(text, kLongText) << bus.protocol << read.out;
     }
 }
 

@@ -128,7 +128,8 @@ TEST(SmsBackupText, EveryPartOfEveryRecordWithItsNumbersDatesAndText) {
             empty +
             "PDU = Status_Report\n"
             "DeliveryStatus = 33\n"
-            "DateTime = 20250302T090001\n"
+            "DateTime = 20250302T080001Z\n"
+            "TimeZone = +01:00\n"
             "State = Read\n" +
             noNumber +
             "Text00 = 00440065006C006900760065007200650064\n"
@@ -151,4 +152,36 @@ TEST(SmsBackupText, ALongTextIsSplitIntoNumberedLinesOf200Digits) {
                         "\nCoding"),
               std::string::npos)
         << text;
+}
+
+// The library's reader takes DateTime's digits as UTC: the instant in UTC, the phone's zone
+// beside it; a date that is not valid as the phone gave it.
+TEST(SmsBackupText, TheDateIsWrittenInUtcWithThePhonesZoneBeside) {
+    struct Case {
+        const char* what;
+        GSM_DateTime when;
+        const char* lines;
+    };
+    const Case cases[] = {
+        {"UTC", When(2025, 3, 1, 8, 15, 0, 0), "DateTime = 20250301T081500Z\n"},
+        {"east", When(2024, 5, 6, 8, 30, 12, 3600),
+         "DateTime = 20240506T073012Z\nTimeZone = +01:00\n"},
+        {"east, back over the year's end", When(2024, 1, 1, 0, 30, 0, 7200),
+         "DateTime = 20231231T223000Z\nTimeZone = +02:00\n"},
+        {"west, on to the next day", When(2024, 5, 6, 21, 15, 0, -18000),
+         "DateTime = 20240507T021500Z\nTimeZone = -05:00\n"},
+        {"half an hour", When(2024, 3, 1, 3, 0, 0, 19800),
+         "DateTime = 20240229T213000Z\nTimeZone = +05:30\n"},
+        {"not a date", When(2023, 2, 29, 10, 0, 0, 3600), "DateTime = 20230229T100000\n"},
+    };
+    for (const Case& c : cases) {
+        GSM_SMSMessage sms = TextPart(SMS_Deliver, u"x", 1);
+        sms.DateTime = c.when;
+        RecordArray<CSMS> records;
+        records.push_back(std::make_unique<CSMS>());
+        records.back()->m_parts = {sms};
+        const std::string text = SmsBackupText(records);
+        const auto from = text.find("PDU = Deliver\n") + 14;
+        EXPECT_EQ(text.substr(from, text.find("State = ") - from), c.lines) << c.what;
+    }
 }
