@@ -141,9 +141,10 @@ TEST_P(Restore, AFolderThatIsNoBackupIsRefusedAndTheRefusedWritesAreListed) {
     const auto target = Start(EmptiedPhone(), "refused");
     const CliResult refused = Run(*target, {"restore", work.Path()});
     EXPECT_EQ(refused.code, 2);
-    EXPECT_THAT(refused.err,
-                HasSubstr("is not a folder that \"Back Up Phone\" wrote: "
-                          "phone-memory.vcf, sim.vcf and messages.smsbackup are missing."));
+    EXPECT_THAT(
+        refused.err,
+        HasSubstr("is not a folder that \"Back Up Phone\" wrote: "
+                  "phone-memory.vcf, sim.vcf, messages.smsbackup and calendar.ics are missing."));
     EXPECT_EQ(Writes(*target), 0);
 
     const std::string folder = BackUpOriginal();
