@@ -145,16 +145,17 @@ bool SameMessage(PhoneBinding& phone, const GSM_SMSMessage& saved, const GSM_SMS
     return phone.DecodeUnicode(saved.Text) == phone.DecodeUnicode(read.Text);
 }
 
-// Whether two messages are one: the number, the text, the state and, where the backup has one,
-// the date (its time zone aside).
+// Whether two messages are one: the number, the text, the state and a received one's date (its
+// time zone aside; the SMS backup reader dates a message without one at the time of reading).
 bool SameHeldMessage(PhoneBinding& phone, const GSM_SMSMessage& backup,
                      const GSM_SMSMessage& held) {
     if (backup.State != held.State || !SameMessage(phone, backup, held))
         return false;
     const GSM_DateTime& a = backup.DateTime;
     const GSM_DateTime& b = held.DateTime;
-    return a.Year == 0 || (a.Year == b.Year && a.Month == b.Month && a.Day == b.Day &&
-                           a.Hour == b.Hour && a.Minute == b.Minute && a.Second == b.Second);
+    return backup.PDU != SMS_Deliver ||
+           (a.Year == b.Year && a.Month == b.Month && a.Day == b.Day && a.Hour == b.Hour &&
+            a.Minute == b.Minute && a.Second == b.Second);
 }
 
 bool IsDateEntry(int type) {
@@ -962,8 +963,20 @@ private:
             m_result.stopReason = m_prompts.Take();
             return false;
         }
+        if (!m_noCalendar.empty()) {
+            item.outcome = RestoreOutcome::Skipped;
+            item.reason = m_noCalendar;
+            return true;
+        }
         auto note = std::make_unique<GSM_CalendarEntry>(*m_notes[index]);
         const GSM_Error added = phone.AddCalendar(note.get());
+        if ((added == ERR_NOTSUPPORTED || added == ERR_NOTIMPLEMENTED) && !m_ctx.Cancelled()) {
+            // A phone that lists its calendar but takes no note: none of the others is tried.
+            m_noCalendar = "the phone adds no calendar notes (" + phone.ErrorString(added) + ")";
+            item.outcome = RestoreOutcome::Skipped;
+            item.reason = m_noCalendar;
+            return true;
+        }
         if (added != ERR_NONE) {
             item.outcome = RestoreOutcome::Failed;
             if (m_ctx.Cancelled()) {

@@ -109,8 +109,8 @@ public:
             return ERR_NONE;
         };
         addCalendar = [this](GSM_CalendarEntry* note) {
-            if (noCalendar != ERR_NONE)
-                return noCalendar;
+            if (noCalendar != ERR_NONE || noCalendarAdd != ERR_NONE)
+                return noCalendar != ERR_NONE ? noCalendar : noCalendarAdd;
             notes.push_back(*note);
             if (storesNote)
                 storesNote(notes.back());
@@ -120,7 +120,8 @@ public:
         };
     }
     std::vector<GSM_CalendarEntry> notes;
-    GSM_Error noCalendar = ERR_NONE; // what a phone without a calendar answers
+    GSM_Error noCalendar = ERR_NONE;    // what a phone without a calendar answers
+    GSM_Error noCalendarAdd = ERR_NONE; // what a phone that only lists its notes answers an add
     std::function<void(GSM_CalendarEntry&)> storesNote;
     std::function<void(int)> duringAdd; // the location the note went to
     std::map<int, GSM_SMSMessage> saved;
@@ -592,6 +593,8 @@ TEST_F(RestoreMessagesTest, ASecondRestoreSavesNoMessageTwice) {
     const RestoreResult first = Run();
     EXPECT_EQ(h.phone.CountCalls("AddSMS"), 3);
     h.phone.saved.at(1).State = SMS_UnRead;
+    // A sent message is read without a date; the SMS backup reader dates it when it reads it.
+    h.phone.saved.at(2).DateTime = GSM_DateTime{};
     const RestoreResult second = Run();
     EXPECT_THAT(second.plan, HasSubstr("SMS Messages: 3 messages in messages.smsbackup: 1 into "
                                        "Inbox, 2 already on the phone\n"));
@@ -605,4 +608,16 @@ TEST_F(RestoreMessagesTest, ASecondRestoreSavesNoMessageTwice) {
                           "phone\n"));
     EXPECT_EQ(h.phone.CountCalls("GetNextCalendar"), 0) << "a folder without calendar.ics";
     EXPECT_EQ(JudgeRestore(second), RestoreVerdict::Complete);
+}
+
+TEST_F(RestoreCalendarTest, APhoneThatListsNotesButAddsNoneIsAskedOnceAndTheRestoreGoesOn) {
+    h.phone.noCalendarAdd = ERR_NOTIMPLEMENTED;
+    const RestoreResult result = Run();
+    EXPECT_EQ(h.phone.CountCalls("AddCalendar"), 1);
+    const std::string reason =
+        "the phone adds no calendar notes (" + h.phone.ErrorString(ERR_NOTIMPLEMENTED) + ")";
+    for (const std::string& note : Notes(result))
+        EXPECT_THAT(note, ::testing::EndsWith(" 2 " + reason));
+    EXPECT_THAT(result.summary, HasSubstr("Written: 0, skipped: 6, failed: 0\n"));
+    EXPECT_EQ(JudgeRestore(result), RestoreVerdict::Complete);
 }
