@@ -7,6 +7,7 @@
 #include "support/ScriptedBinding.h"
 #include "support/run_binary.h"
 
+#include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -172,6 +173,16 @@ TEST(CalendarText, ABirthdayRepeatsEveryYearAndKeepsAnAlarmOnTheDay) {
               "X-MOZILLA-RECUR-DEFAULT-UNITS:years\r\nRRULE:FREQ=YEARLY\r\n"
               "BEGIN:VALARM\r\nTRIGGER;VALUE=DURATION:PT540M\r\nACTION:AUDIO\r\nEND:VALARM\r\n"
               "END:VEVENT\r\nEND:VCALENDAR\r\n");
+    if (RunProgram({kPython, "-c", "import vobject"}, "/").code == 0) {
+        TempDir dir;
+        std::ofstream(dir.File("sam.ics"), std::ios::binary) << text;
+        const CliResult read = RunProgram(
+            {kPython, TELVANE_TEST_DATA "/../export/read_calendar.py", dir.File("sam.ics")},
+            dir.Path(), {{"LC_ALL", "C"}, {"TZ", "America/New_York"}});
+        EXPECT_EQ(read.out, "VERSION 2.0\nDTSTART 2024-07-01 floating\nSUMMARY Sam\n"
+                            "RRULE FREQ=YEARLY\nTRIGGER 9:00:00\n\n")
+            << read.err;
+    }
     // The vCalendar file has both already.
     ASSERT_TRUE(CalendarText(records, CalendarFileFormat::VCalendar, text, error)) << error;
     EXPECT_THAT(text, HasSubstr("AALARM:20240701T090000\r\n"));
