@@ -362,7 +362,7 @@ GSM_DateTime At(int year, int month, int day, int hour, int minute) {
     return dt; // Timezone 0, as a Nokia DCT3 phone gives it
 }
 
-struct NoteSpec {
+struct NoteRow {
     GSM_CalendarNoteType type;
     GSM_DateTime start;
     std::optional<GSM_DateTime> alarm;
@@ -371,31 +371,31 @@ struct NoteSpec {
 };
 
 // A note as the n6110 driver reads it from the phone.
-GSM_CalendarEntry PhoneNote(const NoteSpec& spec) {
+GSM_CalendarEntry PhoneNote(const NoteRow& row) {
     GSM_CalendarEntry note{};
-    note.Type = spec.type;
+    note.Type = row.type;
     auto add = [&](GSM_CalendarType type) -> GSM_SubCalendarEntry& {
         GSM_SubCalendarEntry& sub = note.Entries[note.EntriesNum++];
         sub.EntryType = type;
         return sub;
     };
-    add(CAL_START_DATETIME).Date = spec.start;
-    if (spec.alarm)
-        add(CAL_TONE_ALARM_DATETIME).Date = *spec.alarm;
-    if (spec.type == GSM_CAL_BIRTHDAY) {
+    add(CAL_START_DATETIME).Date = row.start;
+    if (row.alarm)
+        add(CAL_TONE_ALARM_DATETIME).Date = *row.alarm;
+    if (row.type == GSM_CAL_BIRTHDAY) {
         add(CAL_REPEAT_FREQUENCY).Number = 1;
-        add(CAL_REPEAT_DAY).Number = spec.start.Day;
-        add(CAL_REPEAT_MONTH).Number = spec.start.Month;
+        add(CAL_REPEAT_DAY).Number = row.start.Day;
+        add(CAL_REPEAT_MONTH).Number = row.start.Month;
     }
-    SetUnicode(add(CAL_TEXT).Text, spec.text);
-    if (spec.phone)
-        SetUnicode(add(CAL_PHONE).Text, spec.phone);
+    SetUnicode(add(CAL_TEXT).Text, row.text);
+    if (row.phone)
+        SetUnicode(add(CAL_PHONE).Text, row.phone);
     return note;
 }
 
 // The demo phone's calendar, a birthday whose alarm rings on the day and a reminder whose alarm
 // is 90 minutes before.
-const NoteSpec kNotes[] = {
+const NoteRow kNotes[] = {
     {GSM_CAL_MEETING, At(2024, 5, 7, 9, 30), At(2024, 5, 7, 9, 15), "Team meeting"},
     {GSM_CAL_CALL, At(2024, 5, 7, 18, 0), std::nullopt, "Call Mum", "01632960481"},
     {GSM_CAL_REMINDER, At(2024, 5, 10, 8, 0), std::nullopt, "Pay the rent"},
@@ -445,10 +445,10 @@ struct RestoreCalendarTest : RestoreTest {
     RestoreCalendarTest() {
         std::filesystem::remove(folder.Path() + "/sim.vcf");
         RecordArray<CCalendarNote> records;
-        for (const NoteSpec& spec : kNotes) {
+        for (const NoteRow& row : kNotes) {
             auto record = std::make_unique<CCalendarNote>();
             record->m_nLocation = static_cast<int>(records.size()) + 1;
-            record->m_entry = PhoneNote(spec);
+            record->m_entry = PhoneNote(row);
             record->m_entry.Location = record->m_nLocation;
             records.push_back(std::move(record));
         }
