@@ -214,6 +214,12 @@ TEST_P(Restore, TheCalendarComesBackAndASecondRestoreWritesNothing) {
     json emptied = EmptiedPhone();
     emptied["calendar"] = json::array();
     const auto target = Start(emptied, "calendar");
+    const CliResult dry = Run(*target, {"restore", folder, "--dry-run"});
+    EXPECT_EQ(dry.code, 0) << dry.err;
+    if (GetParam().phoneMemory) {
+        EXPECT_THAT(dry.out, HasSubstr("Calendar: 5 notes in calendar.ics: 5 to add\n"));
+    }
+    EXPECT_EQ(Events(*target, "calendar-add"), 0);
     const CliResult restored = Run(*target, {"restore", folder});
     EXPECT_EQ(restored.code, 0) << restored.err << restored.out;
     if (GetParam().phoneMemory) {
