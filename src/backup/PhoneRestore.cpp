@@ -5,12 +5,16 @@
 
 #include "features/LocationReads.h"
 #include "features/OperationSteps.h"
+#include "features/RawEnum.h"
+#include "features/calendar.h"
 #include "features/contacts.h"
 #include "features/phonebook.h"
+#include "features/sms.h"
 #include "phone/LastPhoneResult.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +29,9 @@ namespace {
 constexpr const char* kCancelled = "Cancelled";
 constexpr const char* kMessagesNode = "SMS Messages";
 constexpr const char* kMessagesFile = "messages.smsbackup";
+constexpr const char* kCalendarNode = "Calendar";
+constexpr const char* kCalendarFile = "calendar.ics";
+constexpr const char* kAlreadyThere = "already on the phone";
 
 struct RestoredMemory {
     std::string_view node;
@@ -138,6 +145,187 @@ bool SameMessage(PhoneBinding& phone, const GSM_SMSMessage& saved, const GSM_SMS
     return phone.DecodeUnicode(saved.Text) == phone.DecodeUnicode(read.Text);
 }
 
+// Whether two messages are one: the number, the text, the state and a received one's date (its
+// time zone aside; the SMS backup reader dates a message without one at the time of reading).
+bool SameHeldMessage(PhoneBinding& phone, const GSM_SMSMessage& backup,
+                     const GSM_SMSMessage& held) {
+    if (backup.State != held.State || !SameMessage(phone, backup, held))
+        return false;
+    const GSM_DateTime& a = backup.DateTime;
+    const GSM_DateTime& b = held.DateTime;
+    return backup.PDU != SMS_Deliver ||
+           (a.Year == b.Year && a.Month == b.Month && a.Day == b.Day && a.Hour == b.Hour &&
+            a.Minute == b.Minute && a.Second == b.Second);
+}
+
+bool IsDateEntry(int type) {
+    switch (type) {
+    case CAL_START_DATETIME:
+    case CAL_END_DATETIME:
+    case CAL_TONE_ALARM_DATETIME:
+    case CAL_SILENT_ALARM_DATETIME:
+    case CAL_LAST_MODIFIED:
+    case CAL_REPEAT_STARTDATE:
+    case CAL_REPEAT_STOPDATE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsTextEntry(int type) {
+    switch (type) {
+    case CAL_TEXT:
+    case CAL_DESCRIPTION:
+    case CAL_LOCATION:
+    case CAL_PHONE:
+    case CAL_LUID:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A note as the library's iCalendar reader gave it, each entry with only what its type uses:
+// the reader leaves the previous note's dates and texts in the entries it fills. One alarm (the
+// reader adds the trigger's after AALARM's), a call's number back from its description (where
+// the iCalendar writer puts it), and a birthday's yearly repeat, as the phone's driver reads it.
+std::unique_ptr<GSM_CalendarEntry> CleanNote(const GSM_CalendarEntry& from) {
+    auto note = std::make_unique<GSM_CalendarEntry>();
+    std::memset(note.get(), 0, sizeof *note);
+    note->Type = from.Type;
+    bool alarm = false, phone = false, repeat = false;
+    int description = -1, start = -1;
+    const int count = std::clamp(from.EntriesNum, 0, GSM_CALENDAR_ENTRIES);
+    for (int i = 0; i < count; ++i) {
+        const GSM_SubCalendarEntry& sub = from.Entries[i];
+        const int type = RawEnumValue(sub.EntryType);
+        if (type == CAL_TONE_ALARM_DATETIME || type == CAL_SILENT_ALARM_DATETIME) {
+            if (alarm)
+                continue;
+            alarm = true;
+        }
+        const int at = note->EntriesNum++;
+        GSM_SubCalendarEntry& to = note->Entries[at];
+        to.EntryType = sub.EntryType;
+        if (IsDateEntry(type))
+            to.Date = sub.Date;
+        else if (IsTextEntry(type))
+            std::memcpy(to.Text, sub.Text, sizeof to.Text);
+        else
+            to.Number = sub.Number;
+        phone = phone || type == CAL_PHONE;
+        repeat = repeat || (type >= CAL_REPEAT_DAYOFWEEK && type <= CAL_REPEAT_COUNT);
+        if (type == CAL_DESCRIPTION && description < 0)
+            description = at;
+        if (type == CAL_START_DATETIME && start < 0)
+            start = at;
+    }
+    if (RawEnumValue(note->Type) == GSM_CAL_CALL && !phone && description >= 0)
+        note->Entries[description].EntryType = CAL_PHONE;
+    if (RawEnumValue(note->Type) == GSM_CAL_BIRTHDAY && !repeat && start >= 0 &&
+        note->EntriesNum + 3 <= GSM_CALENDAR_ENTRIES) {
+        const GSM_DateTime date = note->Entries[start].Date;
+        for (const auto& [type, number] :
+             {std::pair{CAL_REPEAT_FREQUENCY, 1}, std::pair{CAL_REPEAT_DAY, date.Day},
+              std::pair{CAL_REPEAT_MONTH, date.Month}}) {
+            GSM_SubCalendarEntry& to = note->Entries[note->EntriesNum++];
+            to.EntryType = type;
+            to.Number = number;
+        }
+    }
+    return note;
+}
+
+// What the restore compares of a note.
+struct NoteFields {
+    int type = 0;
+    const GSM_DateTime* start = nullptr;
+    const GSM_DateTime* alarm = nullptr;
+    std::string text;
+    std::string phone;
+};
+
+NoteFields FieldsOf(PhoneBinding& phone, const GSM_CalendarEntry& note) {
+    NoteFields fields;
+    fields.type = RawEnumValue(note.Type);
+    const int count = std::clamp(note.EntriesNum, 0, GSM_CALENDAR_ENTRIES);
+    for (int i = 0; i < count; ++i) {
+        const GSM_SubCalendarEntry& sub = note.Entries[i];
+        switch (RawEnumValue(sub.EntryType)) {
+        case CAL_START_DATETIME:
+            if (!fields.start)
+                fields.start = &sub.Date;
+            break;
+        case CAL_TONE_ALARM_DATETIME:
+        case CAL_SILENT_ALARM_DATETIME:
+            if (!fields.alarm)
+                fields.alarm = &sub.Date;
+            break;
+        case CAL_TEXT:
+            if (fields.text.empty())
+                fields.text = phone.DecodeUnicode(sub.Text);
+            break;
+        case CAL_PHONE:
+            if (fields.phone.empty())
+                fields.phone = phone.DecodeUnicode(sub.Text);
+            break;
+        default:
+            break;
+        }
+    }
+    return fields;
+}
+
+bool SameDate(const GSM_DateTime* a, const GSM_DateTime* b, bool withTime) {
+    if (!a || !b)
+        return a == b;
+    if (a->Year != b->Year || a->Month != b->Month || a->Day != b->Day)
+        return false;
+    return !withTime || (a->Hour == b->Hour && a->Minute == b->Minute && a->Second == b->Second);
+}
+
+// The same note: type, start and text; whole, the alarm and a call's number too. A birthday's
+// time of day is none (the iCalendar file gives it as a date).
+bool SameNote(const NoteFields& a, const NoteFields& b, bool whole) {
+    if (a.type != b.type || a.text != b.text ||
+        !SameDate(a.start, b.start, a.type != GSM_CAL_BIRTHDAY))
+        return false;
+    return !whole || (SameDate(a.alarm, b.alarm, true) && a.phone == b.phone);
+}
+
+std::string DateText(const GSM_DateTime& dt, bool withTime) {
+    char text[40];
+    if (!withTime)
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", dt.Year, dt.Month, dt.Day);
+    else if (dt.Second != 0)
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", dt.Year, dt.Month, dt.Day,
+                      dt.Hour, dt.Minute, dt.Second);
+    else
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", dt.Year, dt.Month, dt.Day,
+                      dt.Hour, dt.Minute);
+    return text;
+}
+
+// "Meeting 2024-05-07 09:30, alarm 2024-05-07 09:15"
+std::string WhenText(const CCalendarNote& record, const NoteFields& fields) {
+    std::string text = record.m_strType;
+    if (fields.start)
+        text += " " + DateText(*fields.start, fields.type != GSM_CAL_BIRTHDAY);
+    if (fields.alarm)
+        text += ", alarm " + DateText(*fields.alarm, true);
+    return text;
+}
+
+// A note as the summary names it: when, "text" and a call's number.
+std::string NoteText(PhoneBinding& phone, const GSM_CalendarEntry& note) {
+    CCalendarNote record;
+    DecodeCalendarNote(phone, note, record);
+    const NoteFields fields = FieldsOf(phone, note);
+    return WhenText(record, fields) + " \"" + fields.text + "\"" +
+           (fields.phone.empty() ? "" : " (" + fields.phone + ")");
+}
+
 bool IsLinkLost(GSM_Error result) {
     return (result >= ERR_DEVICEOPENERROR && result <= ERR_TIMEOUT) || result == ERR_NOTCONNECTED;
 }
@@ -200,16 +388,42 @@ private:
                 return false;
             any = true;
         }
+        // Older backups have no calendar file.
+        if (fs::is_regular_file(folder / kCalendarFile, error)) {
+            if (!LoadCalendar((folder / kCalendarFile).string()))
+                return false;
+            any = true;
+        }
         if (!any) {
             bool otherFiles = false;
             for (const std::string_view name : kOtherBackupFiles)
                 otherFiles = otherFiles || fs::is_regular_file(folder / name, error);
-            m_result.refusal = m_request.folder +
-                               (otherFiles ? " holds nothing a restore puts back"
-                                           : " is not a folder that \"Back Up Phone\" wrote") +
-                               ": phone-memory.vcf, sim.vcf and messages.smsbackup are missing.";
+            m_result.refusal =
+                m_request.folder +
+                (otherFiles ? " holds nothing a restore puts back"
+                            : " is not a folder that \"Back Up Phone\" wrote") +
+                ": phone-memory.vcf, sim.vcf, messages.smsbackup and calendar.ics are "
+                "missing.";
             return false;
         }
+        return true;
+    }
+
+    // The notes of calendar.ics as the library's iCalendar reader gives them.
+    bool LoadCalendar(const std::string& path) {
+        auto backup = std::make_unique<GSM_Backup>();
+        GSM_ClearBackup(backup.get());
+        const GSM_Error error = GSM_ReadBackupFile(path.c_str(), backup.get(), GSM_Backup_ICS);
+        if (error == ERR_NONE)
+            for (std::size_t i = 0; backup->Calendar[i] != nullptr; ++i)
+                m_notes.push_back(CleanNote(*backup->Calendar[i]));
+        GSM_FreeBackup(backup.get());
+        if (error != ERR_NONE) {
+            m_notes.clear();
+            m_result.refusal = "Cannot read " + path + ": " + m_ctx.phone().ErrorString(error);
+            return false;
+        }
+        m_hasCalendar = true;
         return true;
     }
 
@@ -245,9 +459,112 @@ private:
             if (sms.PDU == SMS_Status_Report) {
                 item.outcome = RestoreOutcome::Skipped;
                 item.reason = "a delivery report: the library saves none on a phone";
+            } else if (HeldMessage* held = FindHeldMessage(sms, folder)) {
+                held->matched = true;
+                item.location = held->part.Location;
+                item.outcome = RestoreOutcome::Skipped;
+                item.reason = kAlreadyThere;
             }
             m_messageFolders.push_back(folder);
             m_messageItems.push_back(m_result.items.size());
+            m_result.items.push_back(item);
+        }
+    }
+
+    struct HeldMessage {
+        GSM_SMSMessage part;
+        bool matched = false; // a message of the backup is this one
+    };
+
+    HeldMessage* FindHeldMessage(const GSM_SMSMessage& sms, int folder) {
+        for (HeldMessage& held : m_heldMessages)
+            if (!held.matched && held.part.Folder == folder &&
+                SameHeldMessage(m_ctx.phone(), sms, held.part))
+                return &held;
+        return nullptr;
+    }
+
+    // The messages the phone holds, so that none is saved twice; false when the phone was lost.
+    // A phone that does not list its messages gets every message of the backup.
+    bool ReadHeldMessages() {
+        RecordArray<CSMS> held;
+        m_prompts.Take();
+        ReadSMS(m_inner, held);
+        const std::string reason = m_prompts.Take();
+        if (m_status.Last() != "Ready" &&
+            (m_ctx.Cancelled() || m_status.Last() == "Connection failed" ||
+             IsLinkLost(g_lastPhoneResult) || g_lastPhoneResult == ERR_ABORTED)) {
+            m_result.connectFailed = m_status.Last() == "Connection failed";
+            m_result.cancelled = m_ctx.Cancelled();
+            m_result.stopReason = m_result.cancelled ? kCancelled : reason;
+            m_result.plan = "The phone's " + std::string(kMessagesNode) +
+                            " could not be read: " + m_result.stopReason + "\n";
+            return false;
+        }
+        for (const auto& record : held)
+            for (const GSM_SMSMessage& part : record->m_parts)
+                m_heldMessages.push_back({part, false});
+        return true;
+    }
+
+    // The phone's calendar, so that no note is added twice; false when the phone was lost. A
+    // phone without a calendar, or whose calendar cannot be read, gets none of the notes.
+    bool ReadHeldNotes() {
+        if (!m_hasCalendar || m_notes.empty())
+            return true;
+        m_heldNotes.clear();
+        m_prompts.Take();
+        ReadCalendar(m_inner, m_heldNotes);
+        const std::string reason = m_prompts.Take();
+        if (m_status.Last() == "Ready")
+            return true;
+        const GSM_Error result = g_lastPhoneResult;
+        if (m_ctx.Cancelled() || m_status.Last() == "Connection failed" || IsLinkLost(result) ||
+            result == ERR_ABORTED) {
+            m_result.connectFailed = m_status.Last() == "Connection failed";
+            m_result.cancelled = m_ctx.Cancelled();
+            m_result.stopReason = m_result.cancelled ? kCancelled : reason;
+            m_result.plan = "The phone's " + std::string(kCalendarNode) +
+                            " could not be read: " + m_result.stopReason + "\n";
+            return false;
+        }
+        m_heldNotes.clear();
+        const std::string text = reason.empty() ? m_ctx.phone().ErrorString(result) : reason;
+        m_noCalendar = result == ERR_NOTSUPPORTED || result == ERR_NOTIMPLEMENTED
+                           ? "the phone has no calendar (" + text + ")"
+                           : "the phone's calendar could not be read: " + text;
+        return true;
+    }
+
+    // Each note added unless the phone holds it already (the same type, start and text).
+    void PlanNotes() {
+        std::vector<bool> matched(m_heldNotes.size(), false);
+        for (const auto& note : m_notes) {
+            PhoneBinding& phone = m_ctx.phone();
+            CCalendarNote record;
+            DecodeCalendarNote(phone, *note, record);
+            const NoteFields fields = FieldsOf(phone, *note);
+            RestoreItem item;
+            item.node = kCalendarNode;
+            item.name = fields.text;
+            item.number = fields.phone;
+            item.when = WhenText(record, fields);
+            if (!m_noCalendar.empty()) {
+                item.outcome = RestoreOutcome::Skipped;
+                item.reason = m_noCalendar;
+            } else {
+                for (std::size_t i = 0; i < m_heldNotes.size(); ++i) {
+                    if (matched[i] ||
+                        !SameNote(FieldsOf(phone, m_heldNotes[i]->m_entry), fields, false))
+                        continue;
+                    matched[i] = true;
+                    item.location = m_heldNotes[i]->m_nLocation;
+                    item.outcome = RestoreOutcome::Skipped;
+                    item.reason = kAlreadyThere;
+                    break;
+                }
+            }
+            m_noteItems.push_back(m_result.items.size());
             m_result.items.push_back(item);
         }
     }
@@ -279,7 +596,7 @@ private:
             }
         }
         m_folders.Number = std::clamp(m_folders.Number, 0, GSM_MAX_SMS_FOLDERS);
-        return true;
+        return ReadHeldMessages();
     }
 
     bool LoadVCards(const RestoredMemory& memory, const std::string& path) {
@@ -332,6 +649,9 @@ private:
         if (!ReadFolders())
             return false;
         PlanMessages();
+        if (!ReadHeldNotes())
+            return false;
+        PlanNotes();
         m_result.plan = PlanText();
         return true;
     }
@@ -374,7 +694,7 @@ private:
             } else if (const auto there = occupied.find(location); there != occupied.end()) {
                 if (there->second->m_strName == e.name && there->second->m_strNumber == e.number) {
                     item.outcome = RestoreOutcome::Skipped;
-                    item.reason = "already on the phone";
+                    item.reason = kAlreadyThere;
                 } else {
                     item.occupied = true;
                     item.reason = "the phone holds \"" + there->second->m_strName + "\" (" +
@@ -406,7 +726,7 @@ private:
                 if (item.occupied) {
                     occupied += (occupied.empty() ? "" : ", ") + std::to_string(item.location);
                     ++taken;
-                } else if (item.reason == "already on the phone")
+                } else if (item.reason == kAlreadyThere)
                     ++there;
                 else if (item.location == 0)
                     ++noRoom;
@@ -429,7 +749,12 @@ private:
         }
         if (m_messages) {
             std::vector<std::pair<std::string, int>> into; // folder, count, in first-seen order
+            int there = 0;
             for (const std::size_t index : m_messageItems) {
+                if (m_result.items[index].reason == kAlreadyThere) {
+                    ++there;
+                    continue;
+                }
                 const std::string& folder = m_result.items[index].folder;
                 auto it = std::find_if(into.begin(), into.end(),
                                        [&](const auto& f) { return f.first == folder; });
@@ -444,6 +769,22 @@ private:
             for (std::size_t i = 0; i < into.size(); ++i)
                 text += (i == 0 ? ": " : ", ") + std::to_string(into[i].second) + " into " +
                         into[i].first;
+            if (there > 0)
+                text += (into.empty() ? ": " : ", ") + std::to_string(there) + " " + kAlreadyThere;
+            text += "\n";
+        }
+        if (m_hasCalendar) {
+            const std::size_t count = m_noteItems.size();
+            text += std::string(kCalendarNode) + ": " + std::to_string(count) +
+                    (count == 1 ? " note in " : " notes in ") + kCalendarFile;
+            int there = 0;
+            for (const std::size_t index : m_noteItems)
+                there += m_result.items[index].reason == kAlreadyThere;
+            if (!m_noCalendar.empty())
+                text += ": none added: " + m_noCalendar;
+            else if (count > 0)
+                text += ": " + std::to_string(static_cast<int>(count) - there) + " to add" +
+                        (there > 0 ? ", " + std::to_string(there) + " " + kAlreadyThere : "");
             text += "\n";
         }
         return text;
@@ -496,7 +837,10 @@ private:
                                                 std::to_string(i + 1) + " of " +
                                                 std::to_string(total) + ")...",
                                             0);
-                if (!WriteMessage(item, static_cast<std::size_t>(i) - m_entries.size()))
+                const std::size_t index = static_cast<std::size_t>(i) - m_entries.size();
+                if (!(index < m_messageItems.size()
+                          ? WriteMessage(item, index)
+                          : WriteNote(item, index - m_messageItems.size())))
                     return;
                 m_ctx.status.SetProgress((i + 1) * 100 / total, -1);
                 continue;
@@ -611,6 +955,98 @@ private:
         return true;
     }
 
+    // One note added and found again on the phone; false when the restore is to stop.
+    bool WriteNote(RestoreItem& item, std::size_t index) {
+        PhoneBinding& phone = m_ctx.phone();
+        if (!m_link.ConnectPhone(true, 1)) {
+            m_result.connectFailed = true;
+            m_result.stopReason = m_prompts.Take();
+            return false;
+        }
+        if (!m_noCalendar.empty()) {
+            item.outcome = RestoreOutcome::Skipped;
+            item.reason = m_noCalendar;
+            return true;
+        }
+        auto note = std::make_unique<GSM_CalendarEntry>(*m_notes[index]);
+        const GSM_Error added = phone.AddCalendar(note.get());
+        if ((added == ERR_NOTSUPPORTED || added == ERR_NOTIMPLEMENTED) && !m_ctx.Cancelled()) {
+            // A phone that lists its calendar but takes no note: none of the others is tried.
+            m_noCalendar = "the phone adds no calendar notes (" + phone.ErrorString(added) + ")";
+            item.outcome = RestoreOutcome::Skipped;
+            item.reason = m_noCalendar;
+            return true;
+        }
+        if (added != ERR_NONE) {
+            item.outcome = RestoreOutcome::Failed;
+            if (m_ctx.Cancelled()) {
+                item.reason = "cancelled during the write: whether the phone took it is not known";
+                m_result.cancelled = true;
+                m_result.stopReason = kCancelled;
+                return false;
+            }
+            item.reason = phone.ErrorString(added);
+            if (IsLinkLost(added)) {
+                m_result.stopReason = item.reason;
+                return false;
+            }
+            return true;
+        }
+        // The phone says nowhere where the note went: it is the one the list did not hold.
+        RecordArray<CCalendarNote> after;
+        m_prompts.Take();
+        ReadCalendar(m_inner, after);
+        const std::string reason = m_prompts.Take();
+        if (m_status.Last() != "Ready") {
+            const GSM_Error result = g_lastPhoneResult;
+            if (m_ctx.Cancelled()) {
+                item.outcome = RestoreOutcome::Written;
+                item.reason = "not read back: cancelled";
+                m_result.cancelled = true;
+                m_result.stopReason = kCancelled;
+                return false;
+            }
+            item.outcome = RestoreOutcome::Failed;
+            item.reason =
+                "added but not read back: " + (reason.empty() ? phone.ErrorString(result) : reason);
+            if (IsLinkLost(result) || m_status.Last() == "Connection failed") {
+                m_result.stopReason = item.reason;
+                return false;
+            }
+            return true;
+        }
+        std::vector<bool> before(m_heldNotes.size(), false);
+        std::vector<const CCalendarNote*> fresh;
+        for (const auto& record : after) {
+            const NoteFields fields = FieldsOf(phone, record->m_entry);
+            bool held = false;
+            for (std::size_t i = 0; i < m_heldNotes.size() && !held; ++i)
+                if (!before[i] && SameNote(FieldsOf(phone, m_heldNotes[i]->m_entry), fields, true))
+                    before[i] = held = true;
+            if (!held)
+                fresh.push_back(record.get());
+        }
+        const NoteFields written = FieldsOf(phone, *note);
+        const CCalendarNote* found = nullptr;
+        for (const CCalendarNote* record : fresh)
+            if (!found || SameNote(FieldsOf(phone, record->m_entry), written, true))
+                found = record;
+        m_heldNotes = std::move(after);
+        if (found && SameNote(FieldsOf(phone, found->m_entry), written, true)) {
+            item.location = found->m_nLocation;
+            item.outcome = RestoreOutcome::Written;
+            item.reason.clear();
+            return true;
+        }
+        item.outcome = RestoreOutcome::Failed;
+        item.reason = found ? std::string(kCalendarNode) + " location " +
+                                  std::to_string(found->m_nLocation) + " holds " +
+                                  NoteText(phone, found->m_entry) + " after the write of " +
+                                  NoteText(phone, *note) + "."
+                            : "the phone took the note but does not list it";
+        return true;
+    }
+
     std::string Summary() const {
         int written = 0, skipped = 0, failed = 0;
         for (const RestoreItem& item : m_result.items) {
@@ -634,6 +1070,10 @@ private:
                 text += item.node + " " + item.folder +
                         (item.location > 0 ? " " + std::to_string(item.location) : "") + " \"" +
                         item.name + "\" (" + item.number + "): ";
+            else if (item.node == kCalendarNode)
+                text += item.node + (item.location > 0 ? " " + std::to_string(item.location) : "") +
+                        " " + item.when + " \"" + item.name + "\"" +
+                        (item.number.empty() ? "" : " (" + item.number + ")") + ": ";
             else
                 text += item.node + " " + std::to_string(item.location) + " \"" + item.name +
                         "\" (" + item.number + "): ";
@@ -684,6 +1124,12 @@ private:
     GSM_SMSFolders m_folders{};
     std::vector<int> m_messageFolders;       // the folder each message goes into
     std::vector<std::size_t> m_messageItems; // their items, after the entries'
+    std::vector<HeldMessage> m_heldMessages; // what the phone's folders hold
+    bool m_hasCalendar = false;              // the folder has a calendar file
+    std::vector<std::unique_ptr<GSM_CalendarEntry>> m_notes;
+    std::vector<std::size_t> m_noteItems;   // their items, after the messages'
+    RecordArray<CCalendarNote> m_heldNotes; // the phone's calendar as last read
+    std::string m_noCalendar;               // why no note is added; empty: the phone has a calendar
     RestoreResult m_result;
 };
 } // namespace

@@ -25,7 +25,7 @@ enum class RestoreOutcome {
 
 // One entry of the backup and where it goes.
 struct RestoreItem {
-    std::string node; // "Phone Memory", "SIM", "SMS Messages"
+    std::string node; // "Phone Memory", "SIM", "SMS Messages", "Calendar"
     int location = 0; // on the phone; 0: no room for it (a message: not saved yet)
     std::string name; // a message: its first words
     std::string number;
@@ -33,6 +33,7 @@ struct RestoreItem {
     bool occupied = false; // the phone holds another entry there
     RestoreOutcome outcome = RestoreOutcome::Planned;
     std::string reason;
+    std::string when; // a calendar note: its type, start and alarm
 };
 
 struct RestoreResult {
@@ -54,10 +55,11 @@ enum class RestoreVerdict {
 };
 RestoreVerdict JudgeRestore(const RestoreResult& result);
 
-// Reads the folder's phone-memory.vcf, sim.vcf and messages.smsbackup, reads the phone's memories
-// over one connection, plans where each entry goes (its own location where the vCard names it, else
-// the first free ones) and each message (the folder it came from, else the inbox or the outbox as
-// it was received or sent), then, unless a dry run, asks (the plan; whether to replace occupied
-// locations) and writes. Progress and "Restoring..." show in the status bar; Cancel stops it
-// between two entries.
+// Reads the folder's phone-memory.vcf, sim.vcf, messages.smsbackup and calendar.ics, reads the
+// phone's memories, messages and calendar over one connection, plans where each entry goes (its
+// own location where the vCard names it, else the first free ones), each message (the folder it
+// came from, else the inbox or the outbox as it was received or sent) and each note (added where
+// the phone puts it); a message or note the phone already holds is skipped. Then, unless a dry
+// run, asks (the plan; whether to replace occupied locations) and writes. Progress and
+// "Restoring..." show in the status bar; Cancel stops it between two entries.
 RestoreResult RestorePhone(FeatureContext& ctx, const RestoreRequest& request);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -33,6 +34,58 @@ void KeepLocalTimes(GSM_CalendarEntry& note) {
     }
 }
 
+// Days since 1970-01-01 of a civil date.
+long DaysFromCivil(int year, int month, int day) {
+    year -= month <= 2;
+    const long era = (year >= 0 ? year : year - 399) / 400;
+    const long yoe = year - era * 400;
+    const long doy = (153L * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+long Seconds(const GSM_DateTime& dt) {
+    return DaysFromCivil(dt.Year, dt.Month, dt.Day) * 86400L + dt.Hour * 3600L + dt.Minute * 60L +
+           dt.Second;
+}
+
+// What the library's iCalendar writer leaves out of a note, added to its event: a birthday's
+// yearly repeat (it writes only a Mozilla hint), and an alarm at or after the start (it writes
+// the alarm only as a time before the start, and a birthday's not at all otherwise).
+void MendEvent(const GSM_CalendarEntry& note, std::string& event) {
+    const GSM_SubCalendarEntry* start = nullptr;
+    const GSM_SubCalendarEntry* alarm = nullptr;
+    const int entries = std::clamp(note.EntriesNum, 0, GSM_CALENDAR_ENTRIES);
+    for (int i = 0; i < entries; ++i) {
+        const GSM_SubCalendarEntry& sub = note.Entries[i];
+        const int type = RawEnumValue(sub.EntryType);
+        if (type == CAL_START_DATETIME && !start)
+            start = &sub;
+        if ((type == CAL_TONE_ALARM_DATETIME || type == CAL_SILENT_ALARM_DATETIME) && !alarm)
+            alarm = &sub;
+    }
+    const std::size_t end = event.rfind("END:VEVENT\r\n");
+    if (end == std::string::npos)
+        return;
+    std::string added;
+    if (start && alarm && event.find("BEGIN:VALARM\r\n") == std::string::npos) {
+        // The trigger right after BEGIN:VALARM, as the library's reader expects it.
+        const long after = Seconds(alarm->Date) - Seconds(start->Date);
+        if (after >= 0)
+            added += "BEGIN:VALARM\r\nTRIGGER;VALUE=DURATION:" +
+                     (after % 60 == 0 ? "PT" + std::to_string(after / 60) + "M"
+                                      : "PT" + std::to_string(after) + "S") +
+                     "\r\nACTION:AUDIO\r\nEND:VALARM\r\n";
+    }
+    event.insert(end, added);
+    if (RawEnumValue(note.Type) == GSM_CAL_BIRTHDAY) {
+        // A property goes before the event's alarms.
+        const std::size_t alarms = event.find("BEGIN:VALARM\r\n");
+        event.insert(alarms == std::string::npos ? event.rfind("END:VEVENT\r\n") : alarms,
+                     "RRULE:FREQ=YEARLY\r\n");
+    }
+}
+
 constexpr std::size_t kNoteBytes = 64 * 1024;
 } // namespace
 
@@ -56,7 +109,10 @@ bool CalendarText(const RecordArray<CCalendarNote>& records, CalendarFileFormat 
                     (reason ? reason : "Unknown error.");
             return false;
         }
-        text.append(buffer.data(), length);
+        std::string event(buffer.data(), length);
+        if (ical)
+            MendEvent(*note, event);
+        text += event;
     }
     text += "END:VCALENDAR\r\n";
     return true;

@@ -193,3 +193,6 @@ GSM_Error CancellableBinding::AddSMS(GSM_SMSMessage* sms) {
 GSM_Error CancellableBinding::GetSMS(GSM_MultiSMSMessage* sms) {
     return Ask(&PhoneBinding::GetSMS, sms);
 }
+GSM_Error CancellableBinding::AddCalendar(GSM_CalendarEntry* note) {
+    return Ask(&PhoneBinding::AddCalendar, note);
+}

@@ -58,6 +58,7 @@ public:
     GSM_Error GetBatteryCharge(GSM_BatteryCharge* battery) override;
     GSM_Error AddSMS(GSM_SMSMessage* sms) override;
     GSM_Error GetSMS(GSM_MultiSMSMessage* sms) override;
+    GSM_Error AddCalendar(GSM_CalendarEntry* note) override;
 
     std::string ModelCode() override;
     std::string FirmwareVersion() override;

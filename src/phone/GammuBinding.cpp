@@ -393,6 +393,9 @@ GSM_Error GammuBinding::AddSMS(GSM_SMSMessage* sms) {
 GSM_Error GammuBinding::GetSMS(GSM_MultiSMSMessage* sms) {
     return GSM_GetSMS(m_state, sms);
 }
+GSM_Error GammuBinding::AddCalendar(GSM_CalendarEntry* note) {
+    return GSM_AddCalendar(m_state, note);
+}
 
 // An entry read whole: what the phone cannot hold is refused (Nokia) or dropped (AT).
 GSM_Error GammuBinding::CheckedEntry(GSM_Error error, GSM_MemoryEntry& entry) {

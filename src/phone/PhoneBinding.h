@@ -95,6 +95,8 @@ public:
     // to where it went; one saved message read back from sms->SMS[0].Location and Folder.
     virtual GSM_Error AddSMS(GSM_SMSMessage* sms) = 0;
     virtual GSM_Error GetSMS(GSM_MultiSMSMessage* sms) = 0;
+    // A calendar note added where the phone puts it (note->Location set when the driver says).
+    virtual GSM_Error AddCalendar(GSM_CalendarEntry* note) = 0;
 
     // Fields of the phone state set by connect.
     virtual std::string ModelCode() = 0;
@@ -186,6 +188,7 @@ public:
     GSM_Error GetBatteryCharge(GSM_BatteryCharge* battery) override;
     GSM_Error AddSMS(GSM_SMSMessage* sms) override;
     GSM_Error GetSMS(GSM_MultiSMSMessage* sms) override;
+    GSM_Error AddCalendar(GSM_CalendarEntry* note) override;
 
     std::string ModelCode() override;
     std::string FirmwareVersion() override;

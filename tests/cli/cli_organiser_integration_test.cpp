@@ -175,6 +175,7 @@ TEST_P(OrganiserOnBus, TheCalendarSavedAsICalendarKeepsThePhonesLocalTimes) {
                         "\n"
                         "DTSTART 2024-06-12 floating\n"
                         "SUMMARY Jo's birthday\n"
+                        "RRULE FREQ=YEARLY\n"
                         "TRIGGER -1 day, 20:00:00\n"
                         "\n"
                         "DTSTART 2024-05-14T10:30:00 floating\n"

@@ -239,9 +239,10 @@ TEST_P(Restore, AFolderThatIsNoBackupIsRefusedAndTheRefusedWritesAreListed) {
     const auto target = Start(EmptiedPhone(), "refused");
     const CliResult refused = Run(*target, {"restore", work.Path()});
     EXPECT_EQ(refused.code, 2);
-    EXPECT_THAT(refused.err,
-                HasSubstr("is not a folder that \"Back Up Phone\" wrote: "
-                          "phone-memory.vcf, sim.vcf and messages.smsbackup are missing."));
+    EXPECT_THAT(
+        refused.err,
+        HasSubstr("is not a folder that \"Back Up Phone\" wrote: "
+                  "phone-memory.vcf, sim.vcf, messages.smsbackup and calendar.ics are missing."));
     EXPECT_EQ(Writes(*target), 0);
 
     const std::string folder = BackUpOriginal();
@@ -299,6 +300,86 @@ TEST_P(Restore, TheBackupsMessagesGoBackIntoTheFoldersOfAPhoneWithoutMessages) {
     }
     EXPECT_THAT(restored.out, HasSubstr("skipped: a delivery report: the library saves none on a "
                                         "phone\n"));
+}
+
+TEST_P(Restore, TheCalendarComesBackAndASecondRestoreWritesNothing) {
+    const std::string folder = BackUpOriginal();
+    std::string calendarList;
+    {
+        const auto original = Start(json::object(), "original-calendar");
+        calendarList = List(*original, "Calendar");
+    }
+    json emptied = EmptiedPhone();
+    emptied["calendar"] = json::array();
+    const auto target = Start(emptied, "calendar");
+    const CliResult dry = Run(*target, {"restore", folder, "--dry-run"});
+    EXPECT_EQ(dry.code, 0) << dry.err;
+    if (GetParam().phoneMemory) {
+        EXPECT_THAT(dry.out, HasSubstr("Calendar: 5 notes in calendar.ics: 5 to add\n"));
+    }
+    EXPECT_EQ(Events(*target, "calendar-add"), 0);
+    const CliResult restored = Run(*target, {"restore", folder});
+    EXPECT_EQ(restored.code, 0) << restored.err << restored.out;
+    if (GetParam().phoneMemory) {
+        EXPECT_THAT(restored.out, HasSubstr("Calendar: 5 notes in calendar.ics: 5 to add\n"));
+        EXPECT_THAT(restored.out, HasSubstr("Calendar 2 Call 2024-05-07 18:00 \"Call Mum\" "
+                                            "(01632960481): written\n"));
+        EXPECT_EQ(Events(*target, "calendar-add"), 5);
+        EXPECT_THAT(calendarList, HasSubstr("Jo's birthday"));
+        EXPECT_EQ(List(*target, "Calendar"), calendarList);
+    }
+    const int memoryWrites = Writes(*target);
+    const int saved = Events(*target, "sms-save");
+    EXPECT_GT(saved, 0);
+
+    // Again: every entry, message and note is on the phone already.
+    const CliResult again = Run(*target, {"restore", folder});
+    EXPECT_EQ(again.code, 0) << again.err << again.out;
+    EXPECT_THAT(again.out, HasSubstr(" already on the phone\n"));
+    if (GetParam().phoneMemory) {
+        EXPECT_THAT(again.out,
+                    HasSubstr("Calendar: 5 notes in calendar.ics: 0 to add, 5 already on the "
+                              "phone\n"));
+    }
+    EXPECT_THAT(again.out, HasSubstr("Written: 0, skipped: "));
+    EXPECT_EQ(Writes(*target), memoryWrites);
+    EXPECT_EQ(Events(*target, "sms-save"), saved);
+    EXPECT_EQ(Events(*target, "calendar-add"), GetParam().phoneMemory ? 5 : 0);
+}
+
+// The demo phone's SIM and calendar put on a modem, which has no calendar.
+TEST(RestoreOnAModem, TheNotesAreSkippedWithTheReasonAndTheContactsWritten) {
+    phonesim_test::TempDir dir;
+    TempDir config, work, backups, kept;
+    std::string folder;
+    {
+        phonesim_test::PhonesimProcess demo(
+            phonesim_test::PhonesimOptions{.phoneFile = phonesim_test::shippedPhone("demo.json"),
+                                           .protocol = "fbus",
+                                           .recordFile = {}});
+        const CliResult backup = RunBinary(
+            {"--port", demo.slavePath(), "--connection", "fbus", "backup", backups.Path()}, config,
+            work);
+        ASSERT_EQ(backup.code, 0) << backup.err;
+        for (const auto& entry : std::filesystem::directory_iterator(backups.Path()))
+            for (const char* name : {"sim.vcf", "calendar.ics"})
+                std::filesystem::copy_file(entry.path() / name,
+                                           std::filesystem::path(kept.Path()) / name);
+    }
+    phonesim_test::PhonesimProcess modem(phonesim_test::PhonesimOptions{
+        .phoneFile = phonesim_test::writePhoneVariant(
+            dir.path(), "modem.json", {{"memories", {{"SM", {{"entries", json::array()}}}}}}),
+        .protocol = "at",
+        .recordFile = dir.path() / "modem"});
+    const CliResult restored = RunBinary(
+        {"--port", modem.slavePath(), "--connection", "at", "restore", kept.Path()}, config, work);
+    EXPECT_EQ(restored.code, 0) << restored.err << restored.out;
+    EXPECT_THAT(restored.out, ::testing::ContainsRegex(
+                                  "\nCalendar: 5 notes in calendar.ics: none added: the phone has "
+                                  "no calendar \\([^\n]+\\)\n"));
+    EXPECT_THAT(restored.out, HasSubstr("Calendar Birthday 2024-06-12, alarm 2024-06-11 20:00 "
+                                        "\"Jo's birthday\": skipped: the phone has no calendar ("));
+    EXPECT_THAT(restored.out, HasSubstr("SIM 1 \"Alice Brown\" (+447700900101): written\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Buses, Restore, ::testing::ValuesIn(kBuses),

@@ -7,6 +7,7 @@
 #include "support/ScriptedBinding.h"
 #include "support/run_binary.h"
 
+#include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -146,4 +147,45 @@ TEST(CsvLines, TheAlarmProfilesAndWapSettingsListsInFieldOrder) {
     EXPECT_THAT(CsvLinesFor(view, "Profiles", ','),
                 ElementsAre("2,Silent (default name),Off,,,,,,,,,3\r\n"));
     EXPECT_THAT(CsvLinesFor(view, "Settings", ','), ElementsAre("1,WAP,,,,Data,,,,,,,,pw\r\n"));
+}
+
+TEST(CalendarText, ABirthdayRepeatsEveryYearAndKeepsAnAlarmOnTheDay) {
+    // As the phone's driver reads a birthday: its date at midnight, the alarm at 09:00 that day.
+    auto birthday = std::make_unique<CCalendarNote>();
+    GSM_CalendarEntry& note = birthday->m_entry;
+    note.Location = 1;
+    note.Type = GSM_CAL_BIRTHDAY;
+    note.EntriesNum = 3;
+    note.Entries[0].EntryType = CAL_START_DATETIME;
+    note.Entries[0].Date = At(2024, 7, 1, 0, 0);
+    note.Entries[1].EntryType = CAL_TONE_ALARM_DATETIME;
+    note.Entries[1].Date = At(2024, 7, 1, 9, 0);
+    note.Entries[2].EntryType = CAL_TEXT;
+    SetUnicode(note.Entries[2].Text, "Sam");
+    RecordArray<CCalendarNote> records;
+    records.push_back(std::move(birthday));
+    std::string text, error;
+    ASSERT_TRUE(CalendarText(records, CalendarFileFormat::ICalendar, text, error)) << error;
+    EXPECT_EQ(text,
+              "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Telvane//Telvane//EN\r\n"
+              "BEGIN:VEVENT\r\nUID:calendar-1\r\nSTATUS:CONFIRMED\r\nCATEGORIES:ANNIVERSARY\r\n"
+              "DTSTART;VALUE=DATE:20240701\r\nSUMMARY:Sam\r\n"
+              "X-MOZILLA-RECUR-DEFAULT-UNITS:years\r\nRRULE:FREQ=YEARLY\r\n"
+              "BEGIN:VALARM\r\nTRIGGER;VALUE=DURATION:PT540M\r\nACTION:AUDIO\r\nEND:VALARM\r\n"
+              "END:VEVENT\r\nEND:VCALENDAR\r\n");
+    if (RunProgram({kPython, "-c", "import vobject"}, "/").code == 0) {
+        TempDir dir;
+        std::ofstream(dir.File("sam.ics"), std::ios::binary) << text;
+        const CliResult read = RunProgram(
+            {kPython, TELVANE_TEST_DATA "/../export/read_calendar.py", dir.File("sam.ics")},
+            dir.Path(), {{"LC_ALL", "C"}, {"TZ", "America/New_York"}});
+        EXPECT_EQ(read.out, "VERSION 2.0\nDTSTART 2024-07-01 floating\nSUMMARY Sam\n"
+                            "RRULE FREQ=YEARLY\nTRIGGER 9:00:00\n\n")
+            << read.err;
+    }
+    // The vCalendar file has both already.
+    ASSERT_TRUE(CalendarText(records, CalendarFileFormat::VCalendar, text, error)) << error;
+    EXPECT_THAT(text, HasSubstr("AALARM:20240701T090000\r\n"));
+    EXPECT_THAT(text, HasSubstr("RRULE:YM1\r\n"));
+    EXPECT_THAT(text, Not(HasSubstr("VALARM")));
 }

@@ -21,6 +21,8 @@ def main() -> int:
             print("SUMMARY " + event.summary.value)
         if "description" in event.contents:
             print("DESCRIPTION " + event.description.value)
+        if "rrule" in event.contents:
+            print("RRULE " + event.rrule.value)
         for alarm in event.contents.get("valarm", []):
             print("TRIGGER " + str(alarm.trigger.value))
         print()

@@ -60,6 +60,7 @@ TELVANE_SCRIPTED(GetSignalQuality, getSignalQuality, GSM_SignalQuality)
 TELVANE_SCRIPTED(GetBatteryCharge, getBatteryCharge, GSM_BatteryCharge)
 TELVANE_SCRIPTED(AddSMS, addSMS, GSM_SMSMessage)
 TELVANE_SCRIPTED(GetSMS, getSMS, GSM_MultiSMSMessage)
+TELVANE_SCRIPTED(AddCalendar, addCalendar, GSM_CalendarEntry)
 #undef TELVANE_SCRIPTED
 
 GSM_Error ScriptedBinding::SendSMS(GSM_SMSMessage* sms, int* status, int* reference) {

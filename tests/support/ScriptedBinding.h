@@ -47,6 +47,7 @@ public:
     std::function<GSM_Error(GSM_BatteryCharge*)> getBatteryCharge;
     std::function<GSM_Error(GSM_SMSMessage*)> addSMS;
     std::function<GSM_Error(GSM_MultiSMSMessage*)> getSMS;
+    std::function<GSM_Error(GSM_CalendarEntry*)> addCalendar;
     // Optional override of the computer's clock.
     std::function<void(GSM_DateTime*)> currentDateTime;
 
@@ -103,6 +104,7 @@ public:
     GSM_Error GetBatteryCharge(GSM_BatteryCharge* battery) override;
     GSM_Error AddSMS(GSM_SMSMessage* sms) override;
     GSM_Error GetSMS(GSM_MultiSMSMessage* sms) override;
+    GSM_Error AddCalendar(GSM_CalendarEntry* note) override;
 
     std::string ModelCode() override { return modelCode; }
     std::string FirmwareVersion() override { return firmwareVersion; }
