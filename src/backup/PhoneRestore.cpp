@@ -3,6 +3,7 @@
 // each read back.
 #include "backup/PhoneRestore.h"
 
+#include "export/UtcTime.h"
 #include "features/LocationReads.h"
 #include "features/OperationSteps.h"
 #include "features/RawEnum.h"
@@ -145,17 +146,19 @@ bool SameMessage(PhoneBinding& phone, const GSM_SMSMessage& saved, const GSM_SMS
     return phone.DecodeUnicode(saved.Text) == phone.DecodeUnicode(read.Text);
 }
 
-// Whether two messages are one: the number, the text, the state and a received one's date (its
-// time zone aside; the SMS backup reader dates a message without one at the time of reading).
+// Whether two messages are one: the number, the text, the state and a received one's instant
+// (the SMS backup holds it in UTC, the phone in its own zone; the backup reader dates a message
+// without a date at the time of reading, so a sent one's is not compared).
 bool SameHeldMessage(PhoneBinding& phone, const GSM_SMSMessage& backup,
                      const GSM_SMSMessage& held) {
     if (backup.State != held.State || !SameMessage(phone, backup, held))
         return false;
-    const GSM_DateTime& a = backup.DateTime;
-    const GSM_DateTime& b = held.DateTime;
-    return backup.PDU != SMS_Deliver ||
-           (a.Year == b.Year && a.Month == b.Month && a.Day == b.Day && a.Hour == b.Hour &&
-            a.Minute == b.Minute && a.Second == b.Second);
+    if (backup.PDU != SMS_Deliver)
+        return true;
+    const GSM_DateTime a = InUtc(backup.DateTime).value_or(backup.DateTime);
+    const GSM_DateTime b = InUtc(held.DateTime).value_or(held.DateTime);
+    return a.Year == b.Year && a.Month == b.Month && a.Day == b.Day && a.Hour == b.Hour &&
+           a.Minute == b.Minute && a.Second == b.Second;
 }
 
 bool IsDateEntry(int type) {

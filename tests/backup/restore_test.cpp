@@ -610,6 +610,28 @@ TEST_F(RestoreMessagesTest, ASecondRestoreSavesNoMessageTwice) {
     EXPECT_EQ(JudgeRestore(second), RestoreVerdict::Complete);
 }
 
+TEST_F(RestoreMessagesTest, AReceivedMessageIsTheSameAtTheSameInstantInTheZoneThePhoneGives) {
+    Run();
+    // 20261225T100000Z as a phone an hour east of UTC holds it, and the same digits an hour
+    // later: the first is the backup's message, the second another one.
+    GSM_DateTime& east = h.phone.saved.at(3).DateTime;
+    east.Hour = 11;
+    east.Timezone = 3600;
+    GSM_DateTime& later = h.phone.saved.at(1).DateTime;
+    later = {.Timezone = 3600,
+             .Second = 5,
+             .Minute = 35,
+             .Hour = 1,
+             .Day = 24,
+             .Month = 12,
+             .Year = 2026};
+    const RestoreResult second = Run();
+    EXPECT_THAT(Messages(second), ElementsAre("Inbox 4 555 Hello world 1 ",
+                                              "Outbox 2 +441 Call me 2 already on the phone",
+                                              "Inbox 3 +442 Third and longer than thirty... 2 "
+                                              "already on the phone"));
+}
+
 TEST_F(RestoreCalendarTest, APhoneThatListsNotesButAddsNoneIsAskedOnceAndTheRestoreGoesOn) {
     h.phone.noCalendarAdd = ERR_NOTIMPLEMENTED;
     const RestoreResult result = Run();

@@ -125,6 +125,7 @@ TEST_F(WindowRestoresOnFbus, AnOccupiedLocationIsReplacedOnlyWhenTheUserSaysYes)
     const std::string& folder = folders[0];
     // The phonebooks alone: this test is about where their entries go.
     std::filesystem::remove(folder + "/messages.smsbackup");
+    std::filesystem::remove(folder + "/calendar.ics");
     ListLines keptSim = kSimList;
     keptSim[1] = {"1", "SIM", "Keep me", "+447700900999"};
     user.ClickNode("SIM");
