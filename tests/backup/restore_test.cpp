@@ -179,6 +179,7 @@ TEST_F(RestoreTest, AReadBackThatDiffersFailsThatEntryAndTheRestoreGoesOn) {
     EXPECT_THAT(h.prompts.boxes, IsEmpty());
 }
 
+// The write under way and its read-back end as one step; the next entry is not begun.
 TEST_F(RestoreTest, ACancelDuringAWriteListsWhatWasWrittenAndAsksNothingMore) {
     std::size_t callsAtCancel = 0;
     h.phone.duringWrite = [&](int location) {
@@ -188,14 +189,13 @@ TEST_F(RestoreTest, ACancelDuringAWriteListsWhatWasWrittenAndAsksNothingMore) {
         }
     };
     const RestoreResult result = Run();
-    EXPECT_THAT(Outcomes(result), ElementsAre(Row(1, "Alice", kWritten),
-                                              Row(2, "Bob", kWritten, "not read back: cancelled"),
+    EXPECT_THAT(Outcomes(result), ElementsAre(Row(1, "Alice", kWritten), Row(2, "Bob", kWritten),
                                               Row(5, "Carol", kPlanned)));
     EXPECT_TRUE(result.cancelled);
     EXPECT_THAT(result.summary, HasSubstr("SIM 5 \"Carol\" (+443): not written\n"));
     const std::vector<std::string> after(
         h.phone.calls.begin() + static_cast<std::ptrdiff_t>(callsAtCancel), h.phone.calls.end());
-    EXPECT_THAT(after, ElementsAre("TerminateConnection"));
+    EXPECT_THAT(after, ElementsAre("GetMemory", "TerminateConnection"));
     EXPECT_EQ(h.status.LastMessage(), "Cancelled");
     EXPECT_EQ(JudgeRestore(result), RestoreVerdict::Incomplete);
 }
