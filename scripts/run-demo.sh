@@ -25,6 +25,10 @@ if [ "${TELVANE_DEMO_NO_SETUP:-}" != 1 ]; then
     $( [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && echo telvane )
 fi
 bin="build/$preset/bin"
+for program in telvane-phonesim telvane-cli; do
+  [ -x "$bin/$program" ] ||
+    { echo "$0: $bin/$program is not built: run the demo once without TELVANE_DEMO_NO_SETUP" >&2; exit 1; }
+done
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/telvane-demo.XXXXXX")"
 coproc PHONE { exec "$bin/telvane-phonesim" --phone "$phone" \
