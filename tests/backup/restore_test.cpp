@@ -293,6 +293,24 @@ TEST_F(RestoreMessagesTest, CancelBetweenMessagesLeavesTheRestUnwritten) {
     EXPECT_EQ(JudgeRestore(result), RestoreVerdict::Incomplete);
 }
 
+// The message being saved is read back before the cancel ends the restore.
+TEST_F(RestoreMessagesTest, ACancelDuringASaveReadsThatMessageBackAndSavesNoMore) {
+    h.phone.refuseSave = [&](const std::string& text) {
+        if (text == "Call me")
+            token.Cancel();
+        return false;
+    };
+    const RestoreResult result = Run();
+    EXPECT_THAT(Messages(result),
+                ElementsAre("Inbox 1 555 Hello world 1 ", "Outbox 2 +441 Call me 1 ",
+                            "Inbox 0 +442 Third and longer than thirty... 0 "));
+    EXPECT_EQ(h.phone.CountCalls("AddSMS"), 2);
+    EXPECT_EQ(h.phone.CountCalls("GetSMS"), 2);
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_THAT(result.summary,
+                HasSubstr("Written: 2, skipped: 0, failed: 0\nStopped: Cancelled\n"));
+}
+
 TEST_F(RestoreMessagesTest, ADryRunPlansTheMessagesAndSavesNone) {
     RestoreRequest request;
     request.folder = folder.Path();
