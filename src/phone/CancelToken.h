@@ -41,8 +41,9 @@ public:
 
     // Holds a cancel back while it lives: a step that must not be cut in two (a write and its
     // read-back) runs to its end, and a cancel made meanwhile takes effect when the last
-    // deferral ends, on the thread that ends it. One made after the cancel holds nothing back.
-    // None: nothing to hold back.
+    // deferral ends, on the thread that ends it, or when the phone stops answering
+    // (EndHoldOnSilence). One made after the cancel holds nothing back. None: nothing to hold
+    // back.
     class Deferral {
     public:
         explicit Deferral(const CancelToken* token) : m_token(token) {
@@ -75,6 +76,15 @@ public:
             m_aborts->pending = true;
             return;
         }
+        CancelLocked();
+    }
+    // The phone did not answer within the step: a cancel held back takes effect now, as the
+    // step may take the library's timeouts over again.
+    void EndHoldOnSilence() const {
+        const std::lock_guard lock(m_aborts->mutex);
+        if (!m_aborts->pending)
+            return;
+        m_aborts->pending = false;
         CancelLocked();
     }
     void Reset() {

@@ -26,6 +26,7 @@ class Sim : public ScriptedBinding {
 public:
     std::map<int, Contact> held;
     std::function<void(int)> duringWrite; // the location being written
+    std::function<bool(int)> silentAt;    // the phone does not answer the write there
     std::function<std::string(const std::string&)> stores = [](const std::string& s) { return s; };
 
     Sim() {
@@ -49,6 +50,8 @@ public:
         setMemory = [this](GSM_MemoryEntry* entry) {
             if (duringWrite)
                 duringWrite(entry->Location);
+            if (silentAt && silentAt(entry->Location))
+                return ERR_TIMEOUT;
             Contact c;
             for (int i = 0; i < entry->EntriesNum; ++i) {
                 const std::string text = DecodeUnicode(entry->Entries[i].Text);
@@ -198,6 +201,26 @@ TEST_F(RestoreTest, ACancelDuringAWriteListsWhatWasWrittenAndAsksNothingMore) {
     EXPECT_THAT(after, ElementsAre("GetMemory", "TerminateConnection"));
     EXPECT_EQ(h.status.LastMessage(), "Cancelled");
     EXPECT_EQ(JudgeRestore(result), RestoreVerdict::Incomplete);
+}
+
+// A phone that stops answering the write during a cancel: the cancel takes effect at the first
+// timeout, without the write's resends.
+TEST_F(RestoreTest, ACancelDuringAWriteThePhoneDoesNotAnswerEndsAtTheFirstTimeout) {
+    h.phone.silentAt = [&](int location) {
+        if (location == 2)
+            token.Cancel();
+        return location == 2;
+    };
+    const RestoreResult result = Run();
+    EXPECT_THAT(Outcomes(result),
+                ElementsAre(Row(1, "Alice", kWritten),
+                            Row(2, "Bob", kFailed,
+                                "cancelled during the write: whether the phone took it is not "
+                                "known"),
+                            Row(5, "Carol", kPlanned)));
+    EXPECT_EQ(h.phone.CountCalls("SetMemory"), 2);
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_EQ(h.status.LastMessage(), "Cancelled");
 }
 
 TEST_F(RestoreTest, AFolderWithoutThePhonebooksIsRefusedBeforeThePhoneIsAsked) {

@@ -363,3 +363,26 @@ TEST_F(ConnectionFixture, ACancelDuringADeferralTakesEffectWhenTheLastOneEnds) {
     EXPECT_TRUE(reaches());
     { const CancelToken::Deferral none(nullptr); }
 }
+
+// A phone that stops answering ends the hold: the step's next request is refused, so that it
+// does not wait out the library's timeouts again.
+TEST_F(ConnectionFixture, ATimeoutDuringADeferralLetsTheCancelHeldBackTakeEffect) {
+    CancelToken token;
+    link.SetCancelToken(&token);
+    ASSERT_TRUE(link.ConnectPhone(true));
+    GSM_MemoryEntry entry{};
+    GSM_Error answer = ERR_NONE;
+    phone.getMemory = [&](GSM_MemoryEntry*) { return answer; };
+    const CancelToken::Deferral step(&token);
+    answer = ERR_TIMEOUT;
+    EXPECT_EQ(link.Binding().GetMemory(&entry), ERR_TIMEOUT);
+    EXPECT_FALSE(token.Cancelled()) << "no cancel was held back";
+    token.Cancel();
+    answer = ERR_NONE;
+    EXPECT_EQ(link.Binding().GetMemory(&entry), ERR_NONE) << "held back while the phone answers";
+    answer = ERR_TIMEOUT;
+    EXPECT_EQ(link.Binding().GetMemory(&entry), ERR_TIMEOUT);
+    EXPECT_TRUE(token.Cancelled());
+    EXPECT_EQ(phone.aborts, 1);
+    EXPECT_EQ(link.Binding().GetMemory(&entry), ERR_ABORTED);
+}
