@@ -194,9 +194,8 @@ TEST(WindowRestoreOnAt, EscapeStopsBetweenTwoEntriesAndWhatWasWrittenIsListedAnd
     // summary names what was written.
     user.ClickNode("SIM");
     phone.Mark();
-    const auto writtenSoFar = [&] { return phone.Writes(); };
     user::Meanwhile meanwhile(
-        {{"the phone has taken the first entry", [&] { return !writtenSoFar().empty(); },
+        {{"the phone has taken the first entry", [&] { return !phone.Writes().empty(); },
           [&] { user.Give(KeyPress("Esc")); }}});
     std::string summary;
     const user::Dialog summaryBox = {
@@ -229,7 +228,7 @@ TEST(WindowRestoreOnAt, EscapeStopsBetweenTwoEntriesAndWhatWasWrittenIsListedAnd
     const std::vector<std::string> writes = phone.Writes();
     ASSERT_FALSE(writes.empty());
     EXPECT_LT(writes.size(), std::size(kBackedUpSim)) << "the restore ran to its end";
-    std::string lines, expectedWrites;
+    std::string lines;
     ListLines listed = {kSimList[0]};
     for (std::size_t i = 0; i < std::size(kBackedUpSim); ++i) {
         const DemoEntry& e = kBackedUpSim[i];
