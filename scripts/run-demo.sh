@@ -3,6 +3,8 @@
 # Closing the window stops the simulator. Without a display, telvane-cli reads the demo phone.
 #   scripts/run-demo.sh           a Nokia 3330 on an FBUS cable
 #   scripts/run-demo.sh --modem   a GSM modem speaking AT commands
+# TELVANE_DEMO_NO_SETUP=1 skips the install and the build, for a rerun on a build that is there
+# (build/$TELVANE_PRESET, "default" unless set). The throwaway folder is made under $TMPDIR (/tmp).
 set -euo pipefail
 # The window's file dialogs start where the demo was started (the user's own folders); only the
 # settings and the log are throwaway.
@@ -16,13 +18,19 @@ case "${1:-}" in
   *) echo "usage: $0 [--modem]" >&2; exit 2 ;;
 esac
 preset="${TELVANE_PRESET:-default}"
-scripts/install-deps.sh
-cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" -j "$(nproc)" --target telvane-phonesim telvane-cli \
-  $( [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && echo telvane )
+if [ "${TELVANE_DEMO_NO_SETUP:-}" != 1 ]; then
+  scripts/install-deps.sh
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$(nproc)" --target telvane-phonesim telvane-cli \
+    $( [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && echo telvane )
+fi
 bin="build/$preset/bin"
+for program in telvane-phonesim telvane-cli; do
+  [ -x "$bin/$program" ] ||
+    { echo "$0: $bin/$program is not built: run the demo once without TELVANE_DEMO_NO_SETUP" >&2; exit 1; }
+done
 
-work="$(mktemp -d /tmp/telvane-demo.XXXXXX)"
+work="$(mktemp -d "${TMPDIR:-/tmp}/telvane-demo.XXXXXX")"
 coproc PHONE { exec "$bin/telvane-phonesim" --phone "$phone" \
   --protocol "$protocol" --record "$work/phone-record.jsonl"; }
 sim_pid=$PHONE_PID

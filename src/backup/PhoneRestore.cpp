@@ -858,6 +858,9 @@ private:
                 m_result.stopReason = m_prompts.Take();
                 return;
             }
+            const CancelToken::Deferral step(m_ctx.link.Token());
+            if (StopsAtCancel())
+                return;
             const WrittenEntry written =
                 WriteEntryAndReadBack(m_inner, item.node, *m_entries[static_cast<std::size_t>(i)],
                                       item.name, item.number);
@@ -888,6 +891,16 @@ private:
         }
     }
 
+    // A write and its read-back are one step, which a cancel does not cut in two: it ends the
+    // restore before the next step. True when it has (the entry is left unwritten).
+    bool StopsAtCancel() {
+        if (!m_ctx.Cancelled())
+            return false;
+        m_result.cancelled = true;
+        m_result.stopReason = kCancelled;
+        return true;
+    }
+
     // One message saved and read back; false when the restore is to stop.
     bool WriteMessage(RestoreItem& item, std::size_t index) {
         PhoneBinding& phone = m_ctx.phone();
@@ -896,6 +909,9 @@ private:
             m_result.stopReason = m_prompts.Take();
             return false;
         }
+        const CancelToken::Deferral step(m_ctx.link.Token());
+        if (StopsAtCancel())
+            return false;
         auto sms = std::make_unique<GSM_SMSMessage>(*m_messages->SMS[index]);
         sms->Folder = m_messageFolders[index];
         sms->Location = 0;

@@ -12,6 +12,8 @@ class CancelToken {
     struct Aborts {
         std::mutex mutex;
         std::vector<std::pair<const void*, std::function<void()>>> list;
+        int deferrals = 0;    // Deferrals alive
+        bool pending = false; // a cancel waits for the last of them
     };
 
 public:
@@ -37,14 +39,59 @@ public:
         std::shared_ptr<Aborts> m_aborts;
     };
 
-    // Sets the token, then runs every abort attached, on the cancelling thread.
+    // Holds a cancel back while it lives: a step that must not be cut in two (a write and its
+    // read-back) runs to its end, and a cancel made meanwhile takes effect when the last
+    // deferral ends, on the thread that ends it, or when the phone stops answering
+    // (EndHoldOnSilence). One made after the cancel holds nothing back. None: nothing to hold
+    // back.
+    class Deferral {
+    public:
+        explicit Deferral(const CancelToken* token) : m_token(token) {
+            if (m_token) {
+                const std::lock_guard lock(m_token->m_aborts->mutex);
+                ++m_token->m_aborts->deferrals;
+            }
+        }
+        ~Deferral() {
+            if (!m_token)
+                return;
+            const std::lock_guard lock(m_token->m_aborts->mutex);
+            if (--m_token->m_aborts->deferrals == 0 && m_token->m_aborts->pending) {
+                m_token->m_aborts->pending = false;
+                m_token->CancelLocked();
+            }
+        }
+        Deferral(const Deferral&) = delete;
+        Deferral& operator=(const Deferral&) = delete;
+
+    private:
+        const CancelToken* m_token;
+    };
+
+    // Sets the token, then runs every abort attached, on the cancelling thread; while a
+    // Deferral lives, both wait for its end.
     void Cancel() {
-        m_cancelled.store(true);
         const std::lock_guard lock(m_aborts->mutex);
-        for (const auto& entry : m_aborts->list)
-            entry.second();
+        if (m_aborts->deferrals > 0 && !m_cancelled.load()) {
+            m_aborts->pending = true;
+            return;
+        }
+        CancelLocked();
     }
-    void Reset() noexcept { m_cancelled.store(false); }
+    // The phone did not answer within the step: a cancel held back takes effect now, as the
+    // step may take the library's timeouts over again.
+    void EndHoldOnSilence() const {
+        const std::lock_guard lock(m_aborts->mutex);
+        if (!m_aborts->pending)
+            return;
+        m_aborts->pending = false;
+        CancelLocked();
+    }
+    void Reset() {
+        const std::lock_guard lock(m_aborts->mutex);
+        m_aborts->pending = false;
+        m_cancelled.store(false);
+    }
     bool Cancelled() const noexcept { return m_cancelled.load(); }
 
     // What a cancel also runs while the attachment lives: a link's request to the library to
@@ -57,8 +104,14 @@ public:
     }
 
 private:
+    void CancelLocked() const {
+        m_cancelled.store(true);
+        for (const auto& entry : m_aborts->list)
+            entry.second();
+    }
+
     // Lock-free, so that the link's check before every request costs nothing.
     static_assert(std::atomic<bool>::is_always_lock_free);
-    std::atomic<bool> m_cancelled{false};
+    mutable std::atomic<bool> m_cancelled{false};
     std::shared_ptr<Aborts> m_aborts = std::make_shared<Aborts>();
 };

@@ -86,11 +86,15 @@ public:
     std::string NetworkName(const std::string& code) override;
 
 private:
-    // Calls the wrapped binding's request unless the operation was cancelled.
+    // Calls the wrapped binding's request unless the operation was cancelled. A timeout ends
+    // the hold of a cancel held back (CancelToken::Deferral): the phone is not answering.
     template <typename Request, typename... Args> GSM_Error Ask(Request request, Args&&... args) {
         if (Cancelled())
             return ERR_ABORTED;
-        return (m_binding.*request)(std::forward<Args>(args)...);
+        const GSM_Error result = (m_binding.*request)(std::forward<Args>(args)...);
+        if (result == ERR_TIMEOUT && m_token)
+            m_token->EndHoldOnSilence();
+        return result;
     }
 
     PhoneBinding& m_binding;

@@ -30,6 +30,7 @@ class Sim : public ScriptedBinding {
 public:
     std::map<int, Contact> held;
     std::function<void(int)> duringWrite; // the location being written
+    std::function<bool(int)> silentAt;    // the phone does not answer the write there
     std::function<std::string(const std::string&)> stores = [](const std::string& s) { return s; };
 
     Sim() {
@@ -53,6 +54,8 @@ public:
         setMemory = [this](GSM_MemoryEntry* entry) {
             if (duringWrite)
                 duringWrite(entry->Location);
+            if (silentAt && silentAt(entry->Location))
+                return ERR_TIMEOUT;
             Contact c;
             for (int i = 0; i < entry->EntriesNum; ++i) {
                 const std::string text = DecodeUnicode(entry->Entries[i].Text);
@@ -217,6 +220,7 @@ TEST_F(RestoreTest, AReadBackThatDiffersFailsThatEntryAndTheRestoreGoesOn) {
     EXPECT_THAT(h.prompts.boxes, IsEmpty());
 }
 
+// The write under way and its read-back end as one step; the next entry is not begun.
 TEST_F(RestoreTest, ACancelDuringAWriteListsWhatWasWrittenAndAsksNothingMore) {
     std::size_t callsAtCancel = 0;
     h.phone.duringWrite = [&](int location) {
@@ -226,16 +230,35 @@ TEST_F(RestoreTest, ACancelDuringAWriteListsWhatWasWrittenAndAsksNothingMore) {
         }
     };
     const RestoreResult result = Run();
-    EXPECT_THAT(Outcomes(result), ElementsAre(Row(1, "Alice", kWritten),
-                                              Row(2, "Bob", kWritten, "not read back: cancelled"),
+    EXPECT_THAT(Outcomes(result), ElementsAre(Row(1, "Alice", kWritten), Row(2, "Bob", kWritten),
                                               Row(5, "Carol", kPlanned)));
     EXPECT_TRUE(result.cancelled);
     EXPECT_THAT(result.summary, HasSubstr("SIM 5 \"Carol\" (+443): not written\n"));
     const std::vector<std::string> after(
         h.phone.calls.begin() + static_cast<std::ptrdiff_t>(callsAtCancel), h.phone.calls.end());
-    EXPECT_THAT(after, ElementsAre("TerminateConnection"));
+    EXPECT_THAT(after, ElementsAre("GetMemory", "TerminateConnection"));
     EXPECT_EQ(h.status.LastMessage(), "Cancelled");
     EXPECT_EQ(JudgeRestore(result), RestoreVerdict::Incomplete);
+}
+
+// A phone that stops answering the write during a cancel: the cancel takes effect at the first
+// timeout, without the write's resends.
+TEST_F(RestoreTest, ACancelDuringAWriteThePhoneDoesNotAnswerEndsAtTheFirstTimeout) {
+    h.phone.silentAt = [&](int location) {
+        if (location == 2)
+            token.Cancel();
+        return location == 2;
+    };
+    const RestoreResult result = Run();
+    EXPECT_THAT(Outcomes(result),
+                ElementsAre(Row(1, "Alice", kWritten),
+                            Row(2, "Bob", kFailed,
+                                "cancelled during the write: whether the phone took it is not "
+                                "known"),
+                            Row(5, "Carol", kPlanned)));
+    EXPECT_EQ(h.phone.CountCalls("SetMemory"), 2);
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_EQ(h.status.LastMessage(), "Cancelled");
 }
 
 TEST_F(RestoreTest, AFolderWithoutThePhonebooksIsRefusedBeforeThePhoneIsAsked) {
@@ -330,6 +353,24 @@ TEST_F(RestoreMessagesTest, CancelBetweenMessagesLeavesTheRestUnwritten) {
     EXPECT_TRUE(result.cancelled);
     EXPECT_THAT(result.summary, HasSubstr("SMS Messages Outbox \"Call me\" (+441): not written\n"));
     EXPECT_EQ(JudgeRestore(result), RestoreVerdict::Incomplete);
+}
+
+// The message being saved is read back before the cancel ends the restore.
+TEST_F(RestoreMessagesTest, ACancelDuringASaveReadsThatMessageBackAndSavesNoMore) {
+    h.phone.refuseSave = [&](const std::string& text) {
+        if (text == "Call me")
+            token.Cancel();
+        return false;
+    };
+    const RestoreResult result = Run();
+    EXPECT_THAT(Messages(result),
+                ElementsAre("Inbox 1 555 Hello world 1 ", "Outbox 2 +441 Call me 1 ",
+                            "Inbox 0 +442 Third and longer than thirty... 0 "));
+    EXPECT_EQ(h.phone.CountCalls("AddSMS"), 2);
+    EXPECT_EQ(h.phone.CountCalls("GetSMS"), 2);
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_THAT(result.summary,
+                HasSubstr("Written: 2, skipped: 0, failed: 0\nStopped: Cancelled\n"));
 }
 
 TEST_F(RestoreMessagesTest, ADryRunPlansTheMessagesAndSavesNone) {

@@ -316,3 +316,73 @@ TEST_F(ConnectionFixture, AfterACancelEveryRequestIsRefusedUnaskedWhileClosingSt
     token.Reset();
     EXPECT_EQ(refused(), 0);
 }
+
+// A step that must not be cut in two (a write and its read-back): a cancel made during it waits
+// for the end of the last deferral, then refuses and aborts as any cancel does.
+TEST_F(ConnectionFixture, ACancelDuringADeferralTakesEffectWhenTheLastOneEnds) {
+    CancelToken token;
+    link.SetCancelToken(&token);
+    ASSERT_TRUE(link.ConnectPhone(true));
+    GSM_MemoryEntry entry{};
+    const auto reaches = [&] { return link.Binding().GetMemory(&entry) != ERR_ABORTED; };
+    {
+        const CancelToken::Deferral outer(&token);
+        {
+            const CancelToken::Deferral inner(&token);
+            token.Cancel();
+            EXPECT_FALSE(token.Cancelled());
+            EXPECT_TRUE(reaches());
+        }
+        EXPECT_FALSE(token.Cancelled()) << "the outer step still runs";
+        EXPECT_EQ(phone.aborts, 0) << "the call under way is not aborted";
+        EXPECT_TRUE(reaches());
+    }
+    EXPECT_TRUE(token.Cancelled());
+    EXPECT_EQ(phone.aborts, 1);
+    EXPECT_FALSE(reaches());
+
+    // Begun after the cancel, a deferral holds nothing back, and its end cancels nothing again.
+    {
+        const CancelToken::Deferral late(&token);
+        EXPECT_TRUE(token.Cancelled());
+        EXPECT_FALSE(reaches());
+        token.Cancel();
+        EXPECT_EQ(phone.aborts, 2);
+    }
+    EXPECT_EQ(phone.aborts, 2);
+
+    // A reset (the next operation) forgets a cancel still held back; no token: nothing held.
+    token.Reset();
+    {
+        const CancelToken::Deferral step(&token);
+        token.Cancel();
+        token.Reset();
+    }
+    EXPECT_FALSE(token.Cancelled());
+    EXPECT_EQ(phone.aborts, 2);
+    EXPECT_TRUE(reaches());
+    { const CancelToken::Deferral none(nullptr); }
+}
+
+// A phone that stops answering ends the hold: the step's next request is refused, so that it
+// does not wait out the library's timeouts again.
+TEST_F(ConnectionFixture, ATimeoutDuringADeferralLetsTheCancelHeldBackTakeEffect) {
+    CancelToken token;
+    link.SetCancelToken(&token);
+    ASSERT_TRUE(link.ConnectPhone(true));
+    GSM_MemoryEntry entry{};
+    GSM_Error answer = ERR_NONE;
+    phone.getMemory = [&](GSM_MemoryEntry*) { return answer; };
+    const CancelToken::Deferral step(&token);
+    answer = ERR_TIMEOUT;
+    EXPECT_EQ(link.Binding().GetMemory(&entry), ERR_TIMEOUT);
+    EXPECT_FALSE(token.Cancelled()) << "no cancel was held back";
+    token.Cancel();
+    answer = ERR_NONE;
+    EXPECT_EQ(link.Binding().GetMemory(&entry), ERR_NONE) << "held back while the phone answers";
+    answer = ERR_TIMEOUT;
+    EXPECT_EQ(link.Binding().GetMemory(&entry), ERR_TIMEOUT);
+    EXPECT_TRUE(token.Cancelled());
+    EXPECT_EQ(phone.aborts, 1);
+    EXPECT_EQ(link.Binding().GetMemory(&entry), ERR_ABORTED);
+}

@@ -7,6 +7,8 @@
 #include "controls/MainStatusBar.h"
 #include "support/ScopedEnv.h"
 
+#include <QDir>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLineEdit>
@@ -173,6 +175,48 @@ TEST_F(WindowAsExpected, TypingInTheListJumpsToTheRowItsFirstLettersBegin) {
     list->setFocus(Qt::OtherFocusReason);
     QTest::keyClicks(list, QStringLiteral("b"));
     EXPECT_EQ(current(), "Ivan Petrov"); // "Bob Carter" is hidden
+}
+
+// The file or folder dialog with the title: it starts in folder, and is cancelled.
+user::Dialog CancelledIn(const std::string& title, const QString& folder) {
+    return {"the dialog \"" + title + "\"",
+            [title](QWidget& w) {
+                return qobject_cast<QFileDialog*>(&w) &&
+                       w.windowTitle() == QString::fromStdString(title);
+            },
+            [title, folder](QWidget& w) {
+                auto& dialog = static_cast<QFileDialog&>(w);
+                EXPECT_EQ(dialog.directory().canonicalPath(), folder) << title;
+                user::Click(user::ButtonInRole(w, QDialogButtonBox::RejectRole));
+            }};
+}
+
+// With settings of its own (the demo's throwaway ones), every file and folder dialog starts in
+// the folder the program was started in: scripts/run-demo.sh starts it in the user's.
+TEST_F(WindowAsExpected, EveryFileDialogStartsInTheFolderTheProgramWasStartedIn) {
+    const QString started = QDir(QString::fromStdString(window.cwd.dir.Path())).canonicalPath();
+    ASSERT_EQ(QDir::current().canonicalPath(), started);
+    Read(user, "SIM", kSimList);
+    const struct {
+        const char* node;
+        Trigger trigger;
+        const char* title;
+    } dialogs[] = {
+        {"SIM", kSaveByTreeMenu, "Save File As"},
+        {"SIM", kSaveByMenu, "Save File As"},
+        {"Operator", TreeMenuEntry("&Open file..."), "Open File"},
+        {"Startup", MenuEntry("&File", "&Open...\tCtrl+O"), "Open File"},
+        {"Ringtones", MenuEntry("&File", "&Open...\tCtrl+O"), "Open File"},
+        {"SIM", MenuEntry("&File", "&Back Up Phone..."), "Back Up Phone"},
+        {"SIM", MenuEntry("&File", "Res&tore to Phone..."), "Restore to Phone"},
+    };
+    for (const auto& d : dialogs) {
+        user.ClickNode(d.node);
+        EXPECT_TRUE(user::Perform([&] { user.Give(d.trigger); }, {CancelledIn(d.title, started)},
+                                  user::kNothingMore))
+            << d.trigger.Describe() << " on " << d.node;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(window.cwd.dir.Path())) << "nothing was saved";
 }
 
 // The nodes shown open in the tree.

@@ -1,10 +1,12 @@
 // The window end to end: File > "Restore to Phone..." puts a backup of the demo phone, made by
 // "Back Up Phone...", on a phone over FBUS whose SIM holds another entry at location 1; the
-// question about it is answered Cancel, No and Yes through its buttons.
+// question about it is answered Cancel, No and Yes through its buttons. Escape in the middle of a
+// restore onto an AT phone that takes its time to answer.
 #include "DemoPhoneShown.h"
 #include "WindowGestures.h"
 
 #include <filesystem>
+#include <fstream>
 
 using user::OkBox;
 
@@ -159,6 +161,116 @@ TEST_F(WindowRestoresOnFbus, AnOccupiedLocationIsReplacedOnlyWhenTheUserSaysYes)
             "Restore from " + folder + "\n\n" + plan + "\nWritten: 1, skipped: 16, failed: 0\n\n" +
                 SummaryLines("written", "skipped: already on the phone"),
             {"SM 1 Alice Brown +447700900101"}, kSimList);
+}
+
+// An AT phone that answers every command 150 ms after it came, as a slow modem does, with
+// nothing in its phonebooks.
+const nlohmann::json kSlowEmptyPhone = {{"replyDelayMs", 150},
+                                        {"memories",
+                                         {{"ME", {{"entries", nlohmann::json::array()}}},
+                                          {"SM", {{"entries", nlohmann::json::array()}}}}}};
+
+// The SIM of a backup folder, as "Back Up Phone" writes it.
+const DemoEntry kBackedUpSim[] = {
+    {"SIM", "SM", 1, "Ann Archer", "+447700900111"}, {"SIM", "SM", 2, "Ben Baker", "+447700900222"},
+    {"SIM", "SM", 3, "Cara Cole", "+447700900333"},  {"SIM", "SM", 4, "Dev Dunn", "+447700900444"},
+    {"SIM", "SM", 5, "Eve East", "+447700900555"},   {"SIM", "SM", 6, "Finn Ford", "+447700900666"},
+};
+
+TEST(WindowRestoreOnAt, EscapeStopsBetweenTwoEntriesAndWhatWasWrittenIsListedAndReadBack) {
+    RecordedPhone phone{"demo.json", kSlowEmptyPhone, "at"};
+    WindowOnPhone window{phone};
+    WindowUser& user = window.user;
+    TempDir folder;
+    {
+        std::ofstream vcards(folder.Path() + "/sim.vcf", std::ios::binary);
+        for (const DemoEntry& e : kBackedUpSim)
+            vcards << "BEGIN:VCARD\r\nVERSION:3.0\r\nN:" << e.name << "\r\nFN:" << e.name
+                   << "\r\nTEL;TYPE=VOICE:" << e.number << "\r\nX-GAMMU-LOCATION:" << e.location
+                   << "\r\nX-GAMMU-MEMORY:SM\r\nEND:VCARD\r\n";
+    }
+    const std::string plan = "SIM: 6 entries in sim.vcf: 6 into empty locations\n";
+
+    // Escape once the phone has taken the first entry: the restore ends after an entry, and its
+    // summary names what was written.
+    user.ClickNode("SIM");
+    phone.Mark();
+    user::Meanwhile meanwhile(
+        {{"the phone has taken the first entry", [&] { return !phone.Writes().empty(); },
+          [&] { user.Give(KeyPress("Esc")); }}});
+    std::string summary;
+    const user::Dialog summaryBox = {
+        "the restore's summary",
+        [](QWidget& w) {
+            auto* box = qobject_cast<QMessageBox*>(&w);
+            return box && user::BoxText(*box).startsWith(QStringLiteral("Restore from "));
+        },
+        [&](QWidget& w) {
+            auto& box = static_cast<QMessageBox&>(w);
+            summary = user::BoxText(box).toStdString();
+            EXPECT_EQ(box.icon(), QMessageBox::Warning) << "the restore did not end in full";
+            user::Click(box.button(QMessageBox::Ok));
+        }};
+    EXPECT_TRUE(user::Perform(
+        [&] { user.Give(kRestoreByMenu); },
+        {user::FolderDialog("Restore to Phone", folder.Path()),
+         user::MessageBox(plan + "\nRestore these entries to the phone?",
+                          QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Question,
+                          user::Press(QMessageBox::Ok)),
+         summaryBox},
+        [&] {
+            return user::AllOf(
+                {meanwhile.Missing(), summary.empty() ? "no summary yet" : std::string(),
+                 user::Differs("the message", user.Message(), std::string("Cancelled"))});
+        }));
+
+    // What the phone took, in order: whole entries from the first on, each read back before
+    // the next one was sent, and none after the last read-back.
+    const std::vector<std::string> writes = phone.Writes();
+    ASSERT_FALSE(writes.empty());
+    EXPECT_LT(writes.size(), std::size(kBackedUpSim)) << "the restore ran to its end";
+    std::string lines;
+    ListLines listed = {kSimList[0]};
+    for (std::size_t i = 0; i < std::size(kBackedUpSim); ++i) {
+        const DemoEntry& e = kBackedUpSim[i];
+        const bool written = i < writes.size();
+        if (written) {
+            EXPECT_EQ(writes[i],
+                      "SM " + std::to_string(e.location) + " " + e.name + " " + e.number);
+            listed.push_back({std::to_string(e.location), "SIM", e.name, e.number});
+        }
+        lines += "SIM " + std::to_string(e.location) + " \"" + e.name + "\" (" + e.number +
+                 "): " + (written ? "written" : "not written") + "\n";
+    }
+    EXPECT_EQ(summary, "Restore from " + folder.Path() + "\n\n" + plan +
+                           "\nWritten: " + std::to_string(writes.size()) +
+                           ", skipped: 0, failed: 0\nStopped: Cancelled\n\n" + lines);
+    const std::vector<std::string> events = phone.Events();
+    std::vector<std::string> phonebookCommands; // the writes and reads, in the order sent
+    for (const std::string& event : events)
+        if (event.rfind("AT+CPBW=", 0) == 0 || event.rfind("AT+CPBR=", 0) == 0)
+            phonebookCommands.push_back(event.substr(0, event.find(',')));
+    std::vector<std::string> expectedCommands;
+    for (std::size_t i = 0; i < writes.size(); ++i) {
+        const std::string location = std::to_string(kBackedUpSim[i].location);
+        expectedCommands.push_back("AT+CPBW=" + location);
+        expectedCommands.push_back("AT+CPBR=" + location);
+    }
+    const auto firstWrite =
+        std::find_if(phonebookCommands.begin(), phonebookCommands.end(),
+                     [](const std::string& c) { return c.rfind("AT+CPBW=", 0) == 0; });
+    EXPECT_EQ(std::vector<std::string>(firstWrite, phonebookCommands.end()), expectedCommands)
+        << ::testing::PrintToString(events);
+
+    // A later read shows on the phone exactly what the summary calls written.
+    phone.Mark();
+    EXPECT_TRUE(user::Perform(
+        [&] { user.Give(MenuEntry("&Tools", "&Get from Phone\tF5")); }, {},
+        [&] {
+            return user::AllOf({user::Differs("the message", user.Message(), std::string("Ready")),
+                                ListDiffers(user.List(), listed)});
+        }));
+    EXPECT_TRUE(phone.Writes().empty());
 }
 
 } // namespace
