@@ -982,6 +982,9 @@ private:
             m_result.stopReason = m_prompts.Take();
             return false;
         }
+        const CancelToken::Deferral step(m_ctx.link.Token());
+        if (StopsAtCancel())
+            return false;
         if (!m_noCalendar.empty()) {
             item.outcome = RestoreOutcome::Skipped;
             item.reason = m_noCalendar;

@@ -621,7 +621,8 @@ TEST_F(RestoreCalendarTest, CancelBetweenNotesLeavesTheRestUnwritten) {
     EXPECT_EQ(h.phone.CountCalls("AddCalendar"), 2);
     const std::vector<std::string> notes = Notes(result);
     EXPECT_EQ(notes[0], "1 Meeting 2024-05-07 09:30, alarm 2024-05-07 09:15 Team meeting 1 ");
-    EXPECT_EQ(notes[1], "0 Call 2024-05-07 18:00 Call Mum 1 not read back: cancelled");
+    // The note under way is found again before the restore stops.
+    EXPECT_EQ(notes[1], "2 Call 2024-05-07 18:00 Call Mum 1 ");
     EXPECT_EQ(notes[2], "0 Reminder 2024-05-10 08:00 Pay the rent 0 ");
     EXPECT_TRUE(result.cancelled);
     EXPECT_THAT(result.summary,
