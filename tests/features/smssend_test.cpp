@@ -126,7 +126,7 @@ TEST(SendSms, RefusesBeforeAnythingIsSent) {
     badCentre.smsc = "centre";
     const RefusalCase cases[] = {
         {"no number", Draft("Hello", ""),
-         "The number \"\" is not a phone number: it may hold only digits, with a + in front."},
+         "The number is empty: there is no one to send the message to."},
         {"a plus alone", Draft("Hello", "+"),
          "The number \"+\" is not a phone number: it may hold only digits, with a + in front."},
         {"a blank inside", Draft("Hello", "07700 900123"),
