@@ -172,6 +172,7 @@ SmsSendResult SendSms(FeatureContext& ctx, const SmsDraft& draft) {
     result.parts = sms.Number;
     if (!BeginPhoneOperation(ctx))
         return result;
+    ctx.status.SetMessageText("Sending...", 0);
     std::vector<unsigned char> smsc = LibraryText(draft.smsc);
     if (draft.smsc.empty()) {
         GSM_SMSC first;

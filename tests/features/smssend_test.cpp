@@ -188,6 +188,8 @@ TEST(SendSms, ALongTextGoesAsConcatenatedPartsThroughTheFirstCentre) {
                                        "Part 2: message reference 8");
     EXPECT_EQ(h.prompts.boxes[0].icon, MessageIcon::Information);
     EXPECT_EQ(h.phone.CountCalls("TerminateConnection"), 1);
+    // Once connected, the status bar says what the wait is for.
+    EXPECT_EQ(h.status.events, ReadyEvents({"M Sending...", "P 50 -1", "P 100 -1"}));
 }
 
 TEST(SendSms, AFailedSecondPartStopsTheRestAndSaysWhatWasSent) {
