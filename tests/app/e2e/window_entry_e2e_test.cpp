@@ -10,7 +10,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <filesystem>
 
 namespace {
 
@@ -178,6 +180,50 @@ TEST_F(WindowEditsEntries, AfterAWriteTheKeyboardStaysOnItsRowAndTheCountFollows
                           QMessageBox::Yes | QMessageBox::No, QMessageBox::Question,
                           user::Press(QMessageBox::Yes))},
         after({"memory-delete SM 5"}, deleted, "8 entries", "8")));
+}
+
+// A message box whose text matches pattern ('*': any run), answered with button.
+user::Dialog BoxLike(std::string pattern, QMessageBox::StandardButton button) {
+    return {"a message box \"" + pattern + "\"",
+            [pattern](QWidget& w) {
+                auto* box = qobject_cast<QMessageBox*>(&w);
+                return box && Matches(user::BoxText(*box).toStdString(), pattern);
+            },
+            [button](QWidget& w) { user::Click(static_cast<QMessageBox&>(w).button(button)); }};
+}
+
+// A restore that writes into a node not shown leaves that node's list as the phone holds it
+// when it is shown next.
+TEST_F(WindowEditsEntries, ARestoreIntoANodeNotShownListsItsEntriesWhenItIsShown) {
+    ReadSim();
+    const std::vector<std::string> folders =
+        BackUpInto(user, files.Path(), "*", ListLines(kSimRead));
+    ASSERT_EQ(folders.size(), 1U);
+    std::filesystem::remove(folders[0] + "/messages.smsbackup");
+    user.ClickRow(1);
+    ListLines deleted = kSimRead;
+    deleted.erase(deleted.begin() + 2);
+    EXPECT_TRUE(user::Perform(
+        [&] { user.Give(MenuEntry("&Edit", "&Delete")); },
+        {user::MessageBox("Delete \"Bob Carter\" (+447700900202) at SIM location 2 from the phone?",
+                          QMessageBox::Yes | QMessageBox::No, QMessageBox::Question,
+                          user::Press(QMessageBox::Yes))},
+        Shows({"memory-delete SM 2"}, deleted)));
+
+    user.ClickNode("Phone Memory");
+    phone.Mark();
+    EXPECT_TRUE(user::Perform(
+        [&] { user.Give(MenuEntry("&File", "Res&tore to Phone...")); },
+        {user::FolderDialog("Restore to Phone", folders[0]),
+         BoxLike("*Restore these entries to the phone?", QMessageBox::Ok),
+         BoxLike("Restore from *Written: 1, skipped: 16, failed: 0*", QMessageBox::Ok)},
+        [&] {
+            return user::AllOf(
+                {RecordDiffers(phone.Events(), {"memory-write SM 2 Bob Carter +447700900202"}),
+                 user::Differs("the message", user.Message(), std::string("Ready"))});
+        }));
+    user.ClickNode("SIM");
+    EXPECT_EQ(ListDiffers(user.List(), kSimRead), "");
 }
 
 TEST_F(WindowEditsEntries, ANameTooLongIsRefusedInTheDialogAndNothingIsSent) {
