@@ -145,9 +145,10 @@ void CTelvaneView::DeleteSelectedEntry() {
 
 CTelvaneView::RowPlace CTelvaneView::CurrentRowPlace(const std::string& node, int location) const {
     RowPlace place;
-    place.node = node;
+    // A node not shown has no row to return to.
     if (node != m_shownNode)
         return place;
+    place.node = node;
     if (location != 0)
         place.location = location;
     for (int row = 0; row < m_wndList->topLevelItemCount(); ++row) {
@@ -162,7 +163,7 @@ CTelvaneView::RowPlace CTelvaneView::CurrentRowPlace(const std::string& node, in
 }
 
 void CTelvaneView::ReturnToRow(const RowPlace& place) {
-    if (place.node != m_shownNode)
+    if (place.node.empty() || place.node != m_shownNode)
         return;
     const int count = m_wndList->topLevelItemCount();
     QTreeWidgetItem* found = nullptr;
