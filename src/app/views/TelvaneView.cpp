@@ -97,9 +97,11 @@ void CTelvaneView::SendToPhone(const std::string& node) {
         return;
     }
     // The node then shows what the send left in its list, as the phone holds it read back (the
-    // alarm, a logo), once the operation has ended.
-    if (!(m_pWorker && m_pWorker->IsRunning()))
+    // alarm, a logo), with its count, once the operation has ended.
+    if (!(m_pWorker && m_pWorker->IsRunning())) {
         m_nodeAfterOperation = node;
+        m_bCountAfterOperation = true;
+    }
     RunPhoneOperation([this, node] { m_core.SendToPhone(node); });
 }
 
