@@ -113,8 +113,7 @@ private:
     std::string m_shownNode;
     // The node to show when the running operation has ended.
     std::optional<std::string> m_nodeAfterOperation;
-    // Whether the running operation is a read or an entry's write, whose count shows when it
-    // has ended.
+    // Whether the running operation is a read or a write, whose count shows when it has ended.
     bool m_bCountAfterOperation = false;
     QPointer<QMenu> m_pContextMenu;
     QLineEdit* m_pFilter; // above the list, opened by Ctrl+F
