@@ -60,6 +60,13 @@ void CContactEntryDialog::Update() {
         RefuseContact(m_request.node, draft.name, draft.number);
     m_pProblem->setText(refusal ? QString::fromStdString(*refusal) : QString());
     m_pOk->setEnabled(!refusal);
+    // An open dialog grows to the height its wrapped texts need at its width: the layout alone
+    // would squeeze them into the height it has.
+    if (isVisible() && hasHeightForWidth()) {
+        const int needed = heightForWidth(width());
+        if (height() < needed)
+            resize(width(), needed);
+    }
 }
 
 std::optional<ContactDraft> CContactEntryDialog::Ask(const ContactEntryRequest& request,

@@ -29,10 +29,11 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <algorithm>
 #include <QTreeWidgetItemIterator>
+#include <algorithm>
 #include <array>
 #include <iostream>
+#include <vector>
 
 inline void InitResources() {
     Q_INIT_RESOURCE(telvane);
@@ -528,13 +529,18 @@ void CMainFrame::OnRestoreToPhone() {
     RestoreResult result;
     view->RunPhoneOperation([&] {
         result = RestorePhone(view->Context(), restore);
-        // The node shown is read again when the restore wrote into it.
-        const bool writtenIntoShown =
-            std::any_of(result.items.begin(), result.items.end(), [&](const RestoreItem& item) {
-                return item.node == shown && item.outcome == RestoreOutcome::Written;
-            });
-        if (writtenIntoShown && !view->Context().Cancelled())
-            view->Core().ReadNode(shown);
+        // Each node the restore wrote into is read again, the one shown and those shown later
+        // (and offered by the compose dialog): none keeps the rows it had before.
+        std::vector<std::string> written;
+        for (const RestoreItem& item : result.items)
+            if (item.outcome == RestoreOutcome::Written &&
+                std::find(written.begin(), written.end(), item.node) == written.end())
+                written.push_back(item.node);
+        // Over one connection, as a backup reads.
+        ConnectionHold hold(view->Context().link, 1);
+        for (const std::string& node : written)
+            if (!view->Context().Cancelled())
+                view->Core().ReadNode(node);
     });
     view->ShowNode(shown, false);
     // A folder that is no backup has had its box already.

@@ -12,6 +12,8 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QScreen>
+#include <algorithm>
 
 namespace {
 // The arrow over a dialog that a command opens under the wait cursor.
@@ -130,9 +132,24 @@ MessageAnswer QtPrompts::MessageBox(const std::string& text, MessageButtons butt
     const QString shown = QString::fromLocal8Bit(text);
     QMessageBox box(IconOf(icon), QStringLiteral("Telvane"), shown, ButtonsOf(buttons), m_parent);
     box.setObjectName(QStringLiteral("MessageBox"));
-    if (HoldsPath(shown)) {
+    // More lines than a third of the screen holds (each may wrap once): the first of them, and
+    // the whole text under "Show Details...", so that the box and its buttons stay on the screen.
+    QString head = shown;
+    const QStringList lines = shown.split(QLatin1Char('\n'));
+    const QScreen* screen = m_parent ? m_parent->screen() : QGuiApplication::primaryScreen();
+    const int room = screen ? screen->availableGeometry().height() / 3 : 200;
+    const qsizetype fit = std::max(5, room / std::max(1, box.fontMetrics().lineSpacing()));
+    if (lines.size() > fit) {
+        head = lines.mid(0, fit).join(QLatin1Char('\n')) +
+               QStringLiteral("\n... and %1 more lines under \"Show Details...\".")
+                   .arg(lines.size() - fit);
+        box.setText(head);
+        box.setDetailedText(shown);
+        box.setProperty("plainText", shown);
+    }
+    if (HoldsPath(head)) {
         box.setTextFormat(Qt::RichText);
-        box.setText(WithUnbrokenPaths(shown));
+        box.setText(WithUnbrokenPaths(head));
         box.setProperty("plainText", shown); // the text as given, for who reads it back
     }
     return AnswerOf(box.exec(), buttons);

@@ -136,12 +136,21 @@ void FillEntry(PhoneBinding& phone, GSM_MemoryEntry& entry, const WritableMemory
     add(PBK_Number_General, edit.number);
 }
 
-// The entry's own name and number (its default ones) replaced in place, their kinds kept; a
+// The index of the last sub-entry of type: the one the entry's row shows; -1 without one.
+int LastOfType(const GSM_MemoryEntry& entry, GSM_EntryType type) {
+    for (int i = std::min(entry.EntriesNum, GSM_PHONEBOOK_ENTRIES) - 1; i >= 0; --i)
+        if (entry.Entries[i].EntryType == type)
+            return i;
+    return -1;
+}
+
+// The name and number the entry's row shows (and the dialog offered) replaced in place, their
+// kinds kept, every other sub-entry as it was; a name or number left as shown is not touched, a
 // missing one added, an emptied name removed.
 void ReplaceNameAndNumber(PhoneBinding& phone, GSM_MemoryEntry& entry, const ContactEdit& edit) {
-    int name = -1, number = -1, group = -1;
-    GSM_PhonebookFindDefaultNameNumberGroup(&entry, &name, &number, &group);
-    const auto set = [&](int& index, GSM_EntryType type, const std::string& text) {
+    const auto shown = MakePhonebookRecord(phone, entry, entry.Location, edit.node);
+    const auto set = [&](GSM_EntryType type, const std::string& text) {
+        int index = LastOfType(entry, type);
         if (index < 0) {
             if (text.empty() || entry.EntriesNum >= GSM_PHONEBOOK_ENTRIES)
                 return;
@@ -152,12 +161,15 @@ void ReplaceNameAndNumber(PhoneBinding& phone, GSM_MemoryEntry& entry, const Con
         std::memset(entry.Entries[index].Text, 0, sizeof entry.Entries[index].Text);
         phone.EncodeUnicode(entry.Entries[index].Text, text.c_str(), text.size());
     };
-    set(number, PBK_Number_General, edit.number);
-    if (edit.name.empty() && name >= 0) {
+    if (edit.number != shown->m_strNumber)
+        set(PBK_Number_General, edit.number);
+    if (edit.name == shown->m_strName)
+        return;
+    if (const int name = LastOfType(entry, PBK_Text_Name); edit.name.empty() && name >= 0) {
         std::copy(entry.Entries + name + 1, entry.Entries + entry.EntriesNum, entry.Entries + name);
         --entry.EntriesNum;
     } else {
-        set(name, PBK_Text_Name, edit.name);
+        set(PBK_Text_Name, edit.name);
     }
 }
 

@@ -73,7 +73,9 @@ Encoded Encode(const std::string& utf8) {
 
 // Digits with a '+' in front at most, 1 to 20 of them; what is wrong with it, or none.
 std::optional<std::string> RefuseNumber(const std::string& what, const std::string& number) {
-    const std::string digits = !number.empty() && number.front() == '+' ? number.substr(1) : number;
+    if (number.empty())
+        return "The " + what + " is empty: there is no one to send the message to.";
+    const std::string digits = number.front() == '+' ? number.substr(1) : number;
     if (digits.empty() ||
         !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return "The " + what + " \"" + number +
@@ -170,6 +172,7 @@ SmsSendResult SendSms(FeatureContext& ctx, const SmsDraft& draft) {
     result.parts = sms.Number;
     if (!BeginPhoneOperation(ctx))
         return result;
+    ctx.status.SetMessageText("Sending...", 0);
     std::vector<unsigned char> smsc = LibraryText(draft.smsc);
     if (draft.smsc.empty()) {
         GSM_SMSC first;

@@ -80,6 +80,22 @@ TEST(ContactEntryDialog, OkStaysOffWhileTheEntryDoesNotFit) {
     }
 }
 
+// A reason that appears once the dialog is open takes room of its own: the limits above it
+// and the reason stay whole, whatever the font.
+TEST(ContactEntryDialog, AReasonThatAppearsCutsNoTextOff) {
+    CContactEntryDialog dialog(SimEntry());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.NameField()->selectAll();
+    QTest::keyClicks(dialog.NameField(), QStringLiteral("Jonathan Smithers"));
+    QTest::keyClicks(dialog.NumberField(), QStringLiteral("-"));
+    QApplication::processEvents();
+    ASSERT_FALSE(dialog.ProblemLabel()->text().isEmpty());
+    for (const QLabel* label : {dialog.LimitsLabel(), dialog.ProblemLabel()})
+        EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+            << label->text().toStdString();
+}
+
 TEST(ContactEntryDialog, OkGivesTheTypedEntryAndCancelNothing) {
     QTimer::singleShot(0, [] {
         auto* dialog = qobject_cast<CContactEntryDialog*>(QApplication::activeModalWidget());

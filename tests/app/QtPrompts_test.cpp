@@ -5,7 +5,9 @@
 #include "UserDialogs.h"
 #include "app/QtPrompts.h"
 
+#include <QAbstractButton>
 #include <QLabel>
+#include <QScreen>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -96,6 +98,38 @@ TEST(QtPromptsMessageBox, ButtonsIconAndTheAnswerOfEachWayToEndTheBox) {
         ASSERT_TRUE(answer.has_value());
         EXPECT_STREQ(Name(*answer), Name(row.answer));
     }
+}
+
+// A text of more lines than the screen holds (a restore's summary of a full phonebook) keeps the
+// box on the screen, its OK button within reach; the whole text is under "Show Details...".
+TEST(QtPromptsMessageBox, ALongTextKeepsTheBoxAndItsButtonOnTheScreen) {
+    std::string text = "Restore from /tmp/backup\nWritten: 150, skipped: 0, failed: 0";
+    for (int line = 1; line <= 150; ++line)
+        text += "\nSIM " + std::to_string(line) + " \"Entry " + std::to_string(line) +
+                "\" (+447700900" + std::to_string(100 + line) + "): written";
+    QtPrompts prompts;
+    const user::Dialog box{"the box",
+                           [](QWidget& w) { return qobject_cast<QMessageBox*>(&w) != nullptr; },
+                           [&](QWidget& w) {
+                               auto& shown = static_cast<QMessageBox&>(w);
+                               EXPECT_EQ(user::BoxText(shown).toStdString(), text);
+                               EXPECT_EQ(shown.detailedText().toStdString(), text);
+                               QApplication::processEvents();
+                               const QRect screen = w.screen()->availableGeometry();
+                               EXPECT_LE(w.frameGeometry().height(), screen.height());
+                               QAbstractButton* ok = shown.button(QMessageBox::Ok);
+                               ASSERT_NE(ok, nullptr);
+                               const QRect button(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+                               EXPECT_TRUE(screen.contains(button))
+                                   << "the button at " << button.y() << ", the screen "
+                                   << screen.height() << " high";
+                               user::Click(ok);
+                           }};
+    const auto answer = Ask<MessageAnswer>(
+        [&] { return prompts.MessageBox(text, MessageButtons::Ok, MessageIcon::Information); },
+        {box});
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_STREQ(Name(*answer), "Ok");
 }
 
 // The lines the box's text takes at width pixels, as its label lays them out.

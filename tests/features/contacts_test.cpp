@@ -267,6 +267,56 @@ TEST_F(ContactsTest, AnEditKeepsWhatTheDialogDoesNotShow) {
     EXPECT_THAT(h.prompts.boxes, IsEmpty());
 }
 
+// The number the dialog shows is the one its row shows (the entry's last general number, none
+// when it has only numbers of other kinds); that one is replaced, every other kept, and the
+// read-back finds what was typed.
+TEST_F(ContactsTest, AnEditReplacesTheNumberItsRowShowsAndNoOther) {
+    using Sub = std::pair<int, std::string>;
+    struct Case {
+        const char* what;
+        std::vector<Sub> held;
+        ContactDraft typed;
+        std::vector<Sub> sent;
+    };
+    const Case cases[] = {
+        {"two general numbers",
+         {{PBK_Text_Name, "Bob"}, {PBK_Number_General, "2"}, {PBK_Number_General, "3"}},
+         {"Bob", "33"},
+         {{PBK_Text_Name, "Bob"}, {PBK_Number_General, "2"}, {PBK_Number_General, "33"}}},
+        {"a mobile number alone",
+         {{PBK_Text_Name, "Bob"}, {PBK_Number_Mobile, "+447700900222"}},
+         {"Bob", "0123"},
+         {{PBK_Text_Name, "Bob"},
+          {PBK_Number_Mobile, "+447700900222"},
+          {PBK_Number_General, "0123"}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<Sub> stored = c.held;
+        std::vector<Sub> sent;
+        h.phone.getMemory = [&](GSM_MemoryEntry* entry) {
+            if (entry->Location != 2)
+                return ERR_EMPTY;
+            for (const auto& [type, text] : stored)
+                AddTextEntry(entry, static_cast<GSM_EntryType>(type), text);
+            return ERR_NONE;
+        };
+        h.phone.setMemory = [&](GSM_MemoryEntry* entry) {
+            sent.clear();
+            for (int i = 0; i < entry->EntriesNum; ++i)
+                sent.emplace_back(entry->Entries[i].EntryType,
+                                  h.phone.DecodeUnicode(entry->Entries[i].Text));
+            stored = sent;
+            return ERR_NONE;
+        };
+        h.prompts.boxes.clear();
+        const auto row = WriteContact(h.ctx, {"Phone Memory", 2, c.typed.name, c.typed.number});
+        ASSERT_NE(row, nullptr) << c.what;
+        EXPECT_EQ(row->m_strNumber, c.typed.number) << c.what;
+        EXPECT_EQ(sent, c.sent) << c.what;
+        EXPECT_THAT(h.prompts.boxes, IsEmpty()) << c.what;
+    }
+}
+
 TEST_F(ContactsTest, ARowWhoseLocationTheDeleteFindsEmptyLeavesTheListAndANoKeepsIt) {
     held = {{4, {"D", "4"}}};
     CTelvaneViewData view;

@@ -126,7 +126,7 @@ TEST(SendSms, RefusesBeforeAnythingIsSent) {
     badCentre.smsc = "centre";
     const RefusalCase cases[] = {
         {"no number", Draft("Hello", ""),
-         "The number \"\" is not a phone number: it may hold only digits, with a + in front."},
+         "The number is empty: there is no one to send the message to."},
         {"a plus alone", Draft("Hello", "+"),
          "The number \"+\" is not a phone number: it may hold only digits, with a + in front."},
         {"a blank inside", Draft("Hello", "07700 900123"),
@@ -188,6 +188,8 @@ TEST(SendSms, ALongTextGoesAsConcatenatedPartsThroughTheFirstCentre) {
                                        "Part 2: message reference 8");
     EXPECT_EQ(h.prompts.boxes[0].icon, MessageIcon::Information);
     EXPECT_EQ(h.phone.CountCalls("TerminateConnection"), 1);
+    // Once connected, the status bar says what the wait is for.
+    EXPECT_EQ(h.status.events, ReadyEvents({"M Sending...", "P 50 -1", "P 100 -1"}));
 }
 
 TEST(SendSms, AFailedSecondPartStopsTheRestAndSaysWhatWasSent) {

@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 
 CTelvaneView::CTelvaneView(CTelvaneDoc& doc, const FeatureContext& ctx, CPhoneWorker& worker,
                            QWidget* parent)
@@ -96,9 +97,11 @@ void CTelvaneView::SendToPhone(const std::string& node) {
         return;
     }
     // The node then shows what the send left in its list, as the phone holds it read back (the
-    // alarm, a logo), once the operation has ended.
-    if (!(m_pWorker && m_pWorker->IsRunning()))
+    // alarm, a logo), with its count, once the operation has ended.
+    if (!(m_pWorker && m_pWorker->IsRunning())) {
         m_nodeAfterOperation = node;
+        m_bCountAfterOperation = true;
+    }
     RunPhoneOperation([this, node] { m_core.SendToPhone(node); });
 }
 
@@ -123,8 +126,11 @@ std::optional<int> CTelvaneView::SelectedEntryLocation() const {
 }
 
 void CTelvaneView::EditEntry(const std::string& node, int location) {
-    if (!(m_pWorker && m_pWorker->IsRunning()))
+    if (!(m_pWorker && m_pWorker->IsRunning())) {
         m_nodeAfterOperation = node;
+        m_bCountAfterOperation = true;
+        m_rowAfterOperation = CurrentRowPlace(node, location);
+    }
     RunPhoneOperation([this, node, location] { m_core.EditEntry(node, location); });
 }
 
@@ -134,7 +140,56 @@ void CTelvaneView::DeleteSelectedEntry() {
         return;
     const std::string node = m_shownNode;
     m_nodeAfterOperation = node;
+    m_bCountAfterOperation = true;
+    m_rowAfterOperation = CurrentRowPlace(node, *location);
     RunPhoneOperation([this, node, at = *location] { m_core.DeleteEntry(node, at); });
+}
+
+CTelvaneView::RowPlace CTelvaneView::CurrentRowPlace(const std::string& node, int location) const {
+    RowPlace place;
+    // A node not shown has no row to return to.
+    if (node != m_shownNode)
+        return place;
+    place.node = node;
+    if (location != 0)
+        place.location = location;
+    for (int row = 0; row < m_wndList->topLevelItemCount(); ++row) {
+        const QTreeWidgetItem* item = m_wndList->topLevelItem(row);
+        if (const std::optional<int> listed = EntryLocation(item))
+            place.listed.push_back(*listed);
+        if (item == m_wndList->currentItem() ||
+            (place.location && EntryLocation(item) == place.location))
+            place.index = row;
+    }
+    return place;
+}
+
+void CTelvaneView::ReturnToRow(const RowPlace& place) {
+    if (place.node.empty() || place.node != m_shownNode)
+        return;
+    const int count = m_wndList->topLevelItemCount();
+    QTreeWidgetItem* found = nullptr;
+    for (int row = 0; row < count && !found; ++row) {
+        QTreeWidgetItem* item = m_wndList->topLevelItem(row);
+        const std::optional<int> location = EntryLocation(item);
+        if (item->isHidden() || !location)
+            continue;
+        if (place.location ? *location == *place.location
+                           : std::find(place.listed.begin(), place.listed.end(), *location) ==
+                                 place.listed.end())
+            found = item;
+    }
+    // The row that took the place of one deleted, else the last one before it.
+    for (int row = place.index; !found && row >= 0 && row < count; ++row)
+        if (!m_wndList->topLevelItem(row)->isHidden())
+            found = m_wndList->topLevelItem(row);
+    for (int row = std::min(place.index, count) - 1; !found && row >= 0; --row)
+        if (!m_wndList->topLevelItem(row)->isHidden())
+            found = m_wndList->topLevelItem(row);
+    if (!found)
+        return;
+    m_wndList->setCurrentItem(found);
+    m_wndList->scrollToItem(found);
 }
 
 void CTelvaneView::OpenRingtoneFile(const std::string& node) {
@@ -166,6 +221,8 @@ void CTelvaneView::RunPhoneOperation(const std::function<void()>& work) {
         [this] {
             if (const auto node = std::exchange(m_nodeAfterOperation, std::nullopt))
                 ShowNode(*node, false);
+            if (const auto row = std::exchange(m_rowAfterOperation, std::nullopt))
+                ReturnToRow(*row);
             // After the read's last status ("Ready"), which came before this.
             if (std::exchange(m_bCountAfterOperation, false))
                 m_core.Context().status.SetMessageText(CountText(m_wndList->GetItemCount()),

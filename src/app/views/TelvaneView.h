@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class CPhoneWorker;
 class QLineEdit;
@@ -90,6 +91,17 @@ private:
     // The selected message in the preview, when one row of a message list is selected.
     void ShowMessagePreview();
     void CloseFilter();
+    // The current row of an entry list as a write begins, to return to once the list is filled
+    // again: the row of the same location; after an add, the row of a location not listed
+    // before; else the row at the same place (the one after a row deleted).
+    struct RowPlace {
+        std::string node;
+        std::optional<int> location;
+        std::vector<int> listed;
+        int index = -1;
+    };
+    RowPlace CurrentRowPlace(const std::string& node, int location) const;
+    void ReturnToRow(const RowPlace& place);
 
     CTelvaneDoc& m_doc;
     CListCtrlEx* m_wndList;
@@ -101,9 +113,11 @@ private:
     std::string m_shownNode;
     // The node to show when the running operation has ended.
     std::optional<std::string> m_nodeAfterOperation;
-    // Whether the running operation is a read, whose count shows when it has ended.
+    // Whether the running operation is a read or a write, whose count shows when it has ended.
     bool m_bCountAfterOperation = false;
     QPointer<QMenu> m_pContextMenu;
     QLineEdit* m_pFilter; // above the list, opened by Ctrl+F
     QPlainTextEdit* m_pPreview;
+    // The row to return to when the running entry's write has ended.
+    std::optional<RowPlace> m_rowAfterOperation;
 };

@@ -1,13 +1,18 @@
 // The window end to end on the simulated phone over FBUS: entries of "SIM" edited in the entry
 // dialog (opened by a double click on a sorted list's row), added into the first gap by "Send to
 // Phone", deleted by Edit > Delete on a filtered list after the question; on "Phone Memory" a
-// name that does not fit refused in the dialog, and Enter on a row opening its entry.
+// name that does not fit refused in the dialog, and Enter on a row opening its entry; after each
+// write the count beside "Ready" and the row the keyboard was on.
 #include "WindowGestures.h"
+#include "app/views/TelvaneView.h"
+#include "controls/MainStatusBar.h"
 
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <filesystem>
 
 namespace {
 
@@ -94,7 +99,12 @@ TEST_F(WindowEditsEntries, EditAddIntoTheGapAndDeleteReachThePhoneAndTheList) {
         {EntryDialog("SIM: location 24", "Jo", "07700900606", "Jo Grant", "+447700900606", true)},
         Shows({"memory-write SM 24 Jo Grant +447700900606"}, edited)));
 
-    // No row selected: a new entry, into the first gap (3).
+    // The row edited stays selected; a Ctrl+click takes it out. No row selected: a new entry,
+    // into the first gap (3).
+    ASSERT_EQ(List().selectedItems().size(), 1);
+    QTreeWidgetItem* selected = List().selectedItems().constFirst();
+    QTest::mouseClick(List().viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      List().visualItemRect(selected).topLeft() + QPoint(4, 4));
     ASSERT_TRUE(List().selectedItems().isEmpty());
     ListLines added = edited;
     added.insert(added.begin() + 3, {"3", "SIM", "Kim Lee", "07700900777"});
@@ -120,6 +130,100 @@ TEST_F(WindowEditsEntries, EditAddIntoTheGapAndDeleteReachThePhoneAndTheList) {
                           QMessageBox::Yes | QMessageBox::No, QMessageBox::Question,
                           user::Press(QMessageBox::Yes))},
         Shows({"memory-delete SM 2"}, deleted)));
+}
+
+// The keyboard goes on where it was: after an edit its row is the current one, after a delete
+// the row that took its place; the count shows the rows the list holds now.
+TEST_F(WindowEditsEntries, AfterAWriteTheKeyboardStaysOnItsRowAndTheCountFollows) {
+    ReadSim();
+    CMainStatusBar& bar = *window.frame->StatusBar();
+    const auto after = [&](std::vector<std::string> events, ListLines listed, const char* count,
+                           const char* current) -> user::Outcome {
+        return [=, this, &bar] {
+            const QTreeWidgetItem* item = List().currentItem();
+            const std::string on = item && item->isSelected() ? item->text(0).toStdString() : "";
+            return user::AllOf(
+                {Shows(events, listed)(),
+                 user::Differs("the count", bar.GetPaneText(CTelvaneView::kCountPane),
+                               std::string(count)),
+                 user::Differs("the current row's location", on, std::string(current))});
+        };
+    };
+
+    user.ClickRow(2);
+    ListLines edited = kSimRead;
+    edited[3] = {"4", "SIM", "Chloe Day", "07700900303"};
+    phone.Mark();
+    EXPECT_TRUE(user::Perform(
+        [&] { user.Give(KeyPress("Return")); },
+        {EntryDialog("SIM: location 4", "Chloe Davis", "07700900303", "Chloe Day", std::nullopt,
+                     true)},
+        after({"memory-write SM 4 Chloe Day 07700900303"}, edited, "9 entries", "4")));
+
+    // The next row down, opened and left as it was.
+    phone.Mark();
+    EXPECT_TRUE(user::Perform(
+        [&] {
+            user.Give(KeyPress("Down"));
+            user.Give(KeyPress("Return"));
+        },
+        {EntryDialog("SIM: location 5", "Dan Evans", "+447700900404", std::nullopt, std::nullopt,
+                     false)},
+        after({}, edited, "9 entries", "5")));
+
+    ListLines deleted = edited;
+    deleted.erase(deleted.begin() + 4);
+    phone.Mark();
+    EXPECT_TRUE(user::Perform(
+        [&] { user.Give(MenuEntry("&Edit", "&Delete")); },
+        {user::MessageBox("Delete \"Dan Evans\" (+447700900404) at SIM location 5 from the phone?",
+                          QMessageBox::Yes | QMessageBox::No, QMessageBox::Question,
+                          user::Press(QMessageBox::Yes))},
+        after({"memory-delete SM 5"}, deleted, "8 entries", "8")));
+}
+
+// A message box whose text matches pattern ('*': any run), answered with button.
+user::Dialog BoxLike(std::string pattern, QMessageBox::StandardButton button) {
+    return {"a message box \"" + pattern + "\"",
+            [pattern](QWidget& w) {
+                auto* box = qobject_cast<QMessageBox*>(&w);
+                return box && Matches(user::BoxText(*box).toStdString(), pattern);
+            },
+            [button](QWidget& w) { user::Click(static_cast<QMessageBox&>(w).button(button)); }};
+}
+
+// A restore that writes into a node not shown leaves that node's list as the phone holds it
+// when it is shown next.
+TEST_F(WindowEditsEntries, ARestoreIntoANodeNotShownListsItsEntriesWhenItIsShown) {
+    ReadSim();
+    const std::vector<std::string> folders =
+        BackUpInto(user, files.Path(), "*", ListLines(kSimRead));
+    ASSERT_EQ(folders.size(), 1U);
+    std::filesystem::remove(folders[0] + "/messages.smsbackup");
+    user.ClickRow(1);
+    ListLines deleted = kSimRead;
+    deleted.erase(deleted.begin() + 2);
+    EXPECT_TRUE(user::Perform(
+        [&] { user.Give(MenuEntry("&Edit", "&Delete")); },
+        {user::MessageBox("Delete \"Bob Carter\" (+447700900202) at SIM location 2 from the phone?",
+                          QMessageBox::Yes | QMessageBox::No, QMessageBox::Question,
+                          user::Press(QMessageBox::Yes))},
+        Shows({"memory-delete SM 2"}, deleted)));
+
+    user.ClickNode("Phone Memory");
+    phone.Mark();
+    EXPECT_TRUE(user::Perform(
+        [&] { user.Give(MenuEntry("&File", "Res&tore to Phone...")); },
+        {user::FolderDialog("Restore to Phone", folders[0]),
+         BoxLike("*Restore these entries to the phone?", QMessageBox::Ok),
+         BoxLike("Restore from *Written: 1, skipped: 16, failed: 0*", QMessageBox::Ok)},
+        [&] {
+            return user::AllOf(
+                {RecordDiffers(phone.Events(), {"memory-write SM 2 Bob Carter +447700900202"}),
+                 user::Differs("the message", user.Message(), std::string("Ready"))});
+        }));
+    user.ClickNode("SIM");
+    EXPECT_EQ(ListDiffers(user.List(), kSimRead), "");
 }
 
 TEST_F(WindowEditsEntries, ANameTooLongIsRefusedInTheDialogAndNothingIsSent) {

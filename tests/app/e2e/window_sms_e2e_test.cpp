@@ -1,6 +1,8 @@
 // The window end to end: "Send to Phone" on "SMS Messages" composes a message in its dialog and
 // sends it to the simulated phone, over the Nokia bus and AT.
 #include "WindowGestures.h"
+#include "app/views/TelvaneView.h"
+#include "controls/MainStatusBar.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -78,6 +80,27 @@ TEST_F(WindowSendsSmsOnFbus, ComposedTextGoesAsTwoPartsWithTheirReferences) {
 
 TEST_F(WindowSendsSmsOnAt, ComposedTextGoesAsTwoPartsWithTheirReferences) {
     ComposesAndSendsTwoParts(*this);
+}
+
+// The list read before the send is the list after it: its count stays beside "Ready".
+TEST_F(WindowSendsSmsOnFbus, TheListsCountStaysAfterASend) {
+    CMainStatusBar& bar = *window.frame->StatusBar();
+    const auto counted = [&] {
+        return user::AllOf({user::Differs("the message", user.Message(), std::string("Ready")),
+                            user::Differs("the count", bar.GetPaneText(CTelvaneView::kCountPane),
+                                          std::string("12 entries"))});
+    };
+    user.ClickNode("SMS Messages");
+    ASSERT_TRUE(user::Perform([&] { user.Give(kGetByButton); }, {}, counted));
+    phone.Mark();
+    EXPECT_TRUE(user::Perform(
+        [&] { user.Give(ToolButton("Send to Phone")); },
+        {ComposeDialog("+447700900123", "Hi", "2 characters, 1 part, GSM 7-bit", true),
+         OkBox("Sent to +447700900123 as 1 part:\nPart 1: message reference 1",
+               QMessageBox::Information)},
+        [&] {
+            return user::AllOf({user::Differs("messages sent", SentCount(phone), 1L), counted()});
+        }));
 }
 
 } // namespace
