@@ -200,6 +200,7 @@ TEST_F(WindowEditsEntries, ARestoreIntoANodeNotShownListsItsEntriesWhenItIsShown
         BackUpInto(user, files.Path(), "*", ListLines(kSimRead));
     ASSERT_EQ(folders.size(), 1U);
     std::filesystem::remove(folders[0] + "/messages.smsbackup");
+    std::filesystem::remove(folders[0] + "/calendar.ics");
     user.ClickRow(1);
     ListLines deleted = kSimRead;
     deleted.erase(deleted.begin() + 2);
