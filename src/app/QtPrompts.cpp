@@ -132,6 +132,12 @@ MessageAnswer QtPrompts::MessageBox(const std::string& text, MessageButtons butt
     const QString shown = QString::fromLocal8Bit(text);
     QMessageBox box(IconOf(icon), QStringLiteral("Telvane"), shown, ButtonsOf(buttons), m_parent);
     box.setObjectName(QStringLiteral("MessageBox"));
+    // A question may replace or delete: Enter answers No, Escape gives the cancelling answer.
+    if (buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel) {
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(buttons == MessageButtons::YesNo ? QMessageBox::No
+                                                             : QMessageBox::Cancel);
+    }
     // More lines than a third of the screen holds (each may wrap once): the first of them, and
     // the whole text under "Show Details...", so that the box and its buttons stay on the screen.
     QString head = shown;

@@ -4,6 +4,7 @@
 #include "features/LocationReads.h"
 #include "features/OperationSteps.h"
 #include "features/phonebook.h"
+#include "phone/CancelToken.h"
 #include "phone/LastPhoneResult.h"
 
 #include <algorithm>
@@ -242,7 +243,25 @@ std::unique_ptr<CPhoneBook> WriteContact(FeatureContext& ctx, const ContactEdit&
         else
             ReplaceNameAndNumber(ctx.phone(), *entry, edit);
     }
+    // The write and its read-back are one step: a cancel meanwhile waits for its end.
+    const CancelToken::Deferral step(ctx.link.Token());
+    if (ctx.Cancelled()) {
+        CancelPhoneOperation(ctx);
+        return nullptr;
+    }
     WrittenEntry written = WriteEntryAndReadBack(ctx, edit.node, *entry, edit.name, edit.number);
+    if (!written.record && ctx.Cancelled()) {
+        // The phone stopped answering during a cancel.
+        const std::string what =
+            "\"" + edit.name + "\" (" + edit.number + ") to " + Where(edit.node, location);
+        ctx.prompts.MessageBox(written.accepted ? "The phone took the write of " + what +
+                                                      "; its read-back was cancelled."
+                                                : "Cancelled during the write of " + what +
+                                                      ": whether the phone took it is not known.",
+                               MessageButtons::Ok, MessageIcon::None);
+        CancelPhoneOperation(ctx);
+        return nullptr;
+    }
     if (!written.difference.empty()) {
         Fail(ctx, written.difference);
         return std::move(written.record);
@@ -315,6 +334,12 @@ bool DeleteContact(FeatureContext& ctx, const std::string& node, int location, b
         EndPhoneOperation(ctx);
         return false;
     }
+    // The delete and its read-back are one step: a cancel meanwhile waits for its end.
+    const CancelToken::Deferral step(ctx.link.Token());
+    if (ctx.Cancelled()) {
+        CancelPhoneOperation(ctx);
+        return false;
+    }
     ctx.status.SetMessageText("Deleting...", 0);
     const GSM_Error deleted = AskUntilAnswered([&] {
                                   GSM_FreeMemoryEntry(entry.get());
@@ -323,6 +348,15 @@ bool DeleteContact(FeatureContext& ctx, const std::string& node, int location, b
                                   entry->Location = location;
                                   return ctx.phone().DeleteMemory(entry.get());
                               }).result;
+    if (deleted != ERR_NONE && ctx.Cancelled()) {
+        // The phone stopped answering during a cancel.
+        ctx.prompts.MessageBox("Cancelled during the delete of " + Describe(*record) + " at " +
+                                   Where(node, location) +
+                                   ": whether the phone deleted it is not known.",
+                               MessageButtons::Ok, MessageIcon::None);
+        CancelPhoneOperation(ctx);
+        return false;
+    }
     if (!AcceptResult(ctx, deleted))
         return false;
     const GSM_Error after = ReadLocation(ctx, memory->memory, location, *entry);

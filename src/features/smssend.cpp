@@ -2,6 +2,7 @@
 #include "features/smssend.h"
 
 #include "features/OperationSteps.h"
+#include "phone/CancelToken.h"
 #include "phone/LastPhoneResult.h"
 
 #include <algorithm>
@@ -193,18 +194,30 @@ SmsSendResult SendSms(FeatureContext& ctx, const SmsDraft& draft) {
         CopyUnicodeString(part.Number, number.data());
         part.SMSC.Location = 0;
         CopyUnicodeString(part.SMSC.Number, smsc.data());
+        const auto cancelled = [&](const std::string& text) {
+            result.message = text;
+            ctx.prompts.MessageBox(result.message, MessageButtons::Ok, MessageIcon::Information);
+            CancelPhoneOperation(ctx);
+            return result;
+        };
+        // A part is sent whole, its reference taken: a cancel meanwhile stops before the next.
+        const CancelToken::Deferral step(ctx.link.Token());
+        if (ctx.Cancelled())
+            return cancelled("Cancelled. " + SentSoFar(result.references, sms.Number));
         int status = 0;
         int reference = -1;
         const GSM_Error error = ctx.phone().SendSMS(&part, &status, &reference);
         g_lastPhoneResult = error;
         const std::string which = "Part " + std::to_string(i + 1) + " of " +
                                   std::to_string(sms.Number) + " was not sent: ";
-        if (ctx.Cancelled()) {
-            result.message = "Cancelled. " + SentSoFar(result.references, sms.Number);
-            ctx.prompts.MessageBox(result.message, MessageButtons::Ok, MessageIcon::Information);
-            CancelPhoneOperation(ctx);
-            return result;
-        }
+        // The phone stopped answering during a cancel.
+        if (ctx.Cancelled())
+            return cancelled("Cancelled while part " + std::to_string(i + 1) + " of " +
+                             std::to_string(sms.Number) +
+                             " was sent: whether the phone took it is not known.\n" +
+                             (result.references.empty()
+                                  ? std::string("No part before it was sent.")
+                                  : SentSoFar(result.references, sms.Number)));
         if (error != ERR_NONE)
             return fail(which + ctx.phone().ErrorString(error) + "\n" +
                             SentSoFar(result.references, sms.Number),

@@ -24,7 +24,8 @@ inline constexpr CommandSpec kCommands[] = {
     {cmd::BackUpPhone, "&Back Up Phone...", "Read everything from the phone into a new folder",
      "Back Up Phone", "", "phone-backup", false, true},
     {cmd::RestoreToPhone, "Res&tore to Phone...",
-     "Write the contacts of a backup folder to the phone", "Restore to Phone", "", "", false, true},
+     "Write the contacts, messages and calendar of a backup folder to the phone",
+     "Restore to Phone", "", "", false, true},
     {cmd::Print, "&Print...\tCtrl+P", "Print the text pane", "Print", "Ctrl+P", "document-print"},
     {cmd::PrintPreview, "Print Pre&view", "Show the pages as they will print", "Print Preview", "",
      ""},
@@ -75,7 +76,7 @@ inline constexpr CommandSpec kCommands[] = {
     {cmd::SaveDocument, "", "Save the document", "", "Ctrl+S", "", false, true},
     {cmd::NextPane, "", "Switch to the next pane", "", "F6", ""},
     {cmd::PreviousPane, "", "Switch back to the previous pane", "", "Shift+F6", ""},
-    {cmd::Delete, "&Delete", "Delete the selected entries", "Delete", "", ""},
+    {cmd::Delete, "&Delete", "Delete the selected entry", "Delete", "", ""},
 };
 
 inline constexpr const CommandSpec* FindCommand(int id) {

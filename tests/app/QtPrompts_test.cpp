@@ -16,6 +16,7 @@
 namespace {
 
 using user::kCloseButton;
+using user::kEnter;
 using user::kEscape;
 using user::Press;
 
@@ -76,6 +77,10 @@ TEST(QtPromptsMessageBox, ButtonsIconAndTheAnswerOfEachWayToEndTheBox) {
          MessageAnswer::No},
         {MessageButtons::YesNo, MessageIcon::Question, Yes | No, QMessageBox::Question,
          kCloseButton, MessageAnswer::No},
+        {MessageButtons::YesNo, MessageIcon::Question, Yes | No, QMessageBox::Question, kEnter,
+         MessageAnswer::No},
+        {MessageButtons::YesNo, MessageIcon::Warning, Yes | No, QMessageBox::Warning, kEnter,
+         MessageAnswer::No},
         {MessageButtons::YesNoCancel, MessageIcon::Warning, Yes | No | Cancel, QMessageBox::Warning,
          Press(Yes), MessageAnswer::Yes},
         {MessageButtons::YesNoCancel, MessageIcon::Warning, Yes | No | Cancel, QMessageBox::Warning,
@@ -86,6 +91,12 @@ TEST(QtPromptsMessageBox, ButtonsIconAndTheAnswerOfEachWayToEndTheBox) {
          kEscape, MessageAnswer::Cancel},
         {MessageButtons::YesNoCancel, MessageIcon::Warning, Yes | No | Cancel, QMessageBox::Warning,
          kCloseButton, MessageAnswer::Cancel},
+        {MessageButtons::YesNoCancel, MessageIcon::Question, Yes | No | Cancel,
+         QMessageBox::Question, kEnter, MessageAnswer::No},
+        {MessageButtons::OkCancel, MessageIcon::Warning, Ok | Cancel, QMessageBox::Warning, kEnter,
+         MessageAnswer::Ok},
+        {MessageButtons::Ok, MessageIcon::Information, Ok, QMessageBox::Information, kEnter,
+         MessageAnswer::Ok},
     };
     QtPrompts prompts;
     int index = 0;

@@ -83,6 +83,12 @@ inline void PressEscape(QWidget& window) {
     QTest::keyClick(target, Qt::Key_Escape);
 }
 
+// Enter where the window's focus is: its default button answers.
+inline void PressEnter(QWidget& window) {
+    QWidget* target = window.focusWidget() ? window.focusWidget() : &window;
+    QTest::keyClick(target, Qt::Key_Return);
+}
+
 // A press and release where the user aims: a push button's middle, a check or radio button's
 // box (its middle may lie beyond its text).
 inline void Click(QAbstractButton* button) {
@@ -324,9 +330,10 @@ inline std::string AllOf(std::initializer_list<std::string> parts) {
 
 // The expected dialogs.
 
-// How a dialog is ended: by one of its buttons, by Escape, or by the title bar's close button.
+// How a dialog is ended: by one of its buttons, by Escape, by the title bar's close button, or by
+// Enter.
 struct Ending {
-    enum Kind { Button, Escape, Close } kind = Button;
+    enum Kind { Button, Escape, Close, Enter } kind = Button;
     QMessageBox::StandardButton button = QMessageBox::NoButton;
 };
 inline Ending Press(QMessageBox::StandardButton button) {
@@ -334,6 +341,7 @@ inline Ending Press(QMessageBox::StandardButton button) {
 }
 inline constexpr Ending kEscape{Ending::Escape};
 inline constexpr Ending kCloseButton{Ending::Close};
+inline constexpr Ending kEnter{Ending::Enter};
 
 inline void End(QWidget& window, const Ending& ending, const std::function<void()>& pressButton) {
     switch (ending.kind) {
@@ -345,6 +353,9 @@ inline void End(QWidget& window, const Ending& ending, const std::function<void(
         break;
     case Ending::Close:
         CloseWithTitleBarButton(window);
+        break;
+    case Ending::Enter:
+        PressEnter(window);
         break;
     }
 }

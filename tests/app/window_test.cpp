@@ -424,6 +424,11 @@ TEST_F(Window, MenusAndToolBarCarryTheTextsOrderAndSeparators) {
               QStringLiteral("Get the data from phone"));
     EXPECT_EQ(frame->Router().Action(cmd::SaveOptions)->statusTip(),
               QStringLiteral("Save the program options now"));
+    EXPECT_EQ(frame->Router().Action(cmd::Delete)->statusTip(),
+              QStringLiteral("Delete the selected entry"));
+    EXPECT_EQ(frame->Router().Action(cmd::RestoreToPhone)->statusTip(),
+              QStringLiteral(
+                  "Write the contacts, messages and calendar of a backup folder to the phone"));
 }
 
 // The key a menu entry shows: after the tab of its text, else the action's own.

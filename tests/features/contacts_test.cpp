@@ -4,6 +4,7 @@
 #include "features/SendToPhone.h"
 #include "features/contacts.h"
 
+#include <algorithm>
 #include <gmock/gmock.h>
 #include <map>
 
@@ -327,4 +328,119 @@ TEST_F(ContactsTest, ARowWhoseLocationTheDeleteFindsEmptyLeavesTheListAndANoKeep
     DeleteContactEntry(h.ctx, view, "SIM", 2);
     EXPECT_THAT(Rows(view, "SIM"), ElementsAre("4 SIM D 4"));
     EXPECT_EQ(h.prompts.Texts().back(), "SIM location 2 is empty: nothing was deleted.");
+}
+
+namespace {
+// The writes under a cancel token, cancelled from within the phone's answers.
+struct ContactsCancelTest : ContactsTest {
+    CancelToken token;
+    ContactsCancelTest() { h.link.SetCancelToken(&token); }
+};
+} // namespace
+
+// The write and its read-back are one step: a cancel during the write lets the phone answer and
+// the entry be read back, and the row shows it as the phone holds it.
+TEST_F(ContactsCancelTest, ACancelDuringTheWriteReadsTheEntryBackAndShowsItAsWritten) {
+    held = {{1, {"A", "1"}}};
+    CTelvaneViewData view;
+    AddRow(view, "SIM", 1, "A", "1");
+    const auto write = h.phone.setMemory;
+    h.phone.setMemory = [&](GSM_MemoryEntry* entry) {
+        token.Cancel();
+        return write(entry);
+    };
+    h.prompts.entries = {ContactDraft{"Bea", "+442"}};
+    EditContactEntry(h.ctx, view, "SIM", 0);
+    EXPECT_THAT(written, ElementsAre(2));
+    EXPECT_THAT(Rows(view, "SIM"), ElementsAre("1 SIM A 1", "2 SIM Bea +442"));
+    EXPECT_THAT(h.prompts.boxes, IsEmpty());
+    const auto set = std::find(h.phone.calls.begin(), h.phone.calls.end(), "SetMemory");
+    ASSERT_NE(set, h.phone.calls.end());
+    EXPECT_EQ(*std::next(set), "GetMemory") << "the read-back";
+    EXPECT_TRUE(token.Cancelled());
+}
+
+// A phone that stops answering during the cancel: the first timeout ends the wait, and the
+// user is told what is known of the write.
+TEST_F(ContactsCancelTest, ACancelThePhoneDoesNotAnswerSaysWhatIsKnownOfTheWrite) {
+    struct Case {
+        const char* name;
+        bool silentWrite; // else silent read-back
+        const char* box;
+    };
+    const Case cases[] = {
+        {"the write", true,
+         "Cancelled during the write of \"Bea\" (+442) to SIM location 2: whether the phone "
+         "took it is not known."},
+        {"the read-back", false,
+         "The phone took the write of \"Bea\" (+442) to SIM location 2; its read-back was "
+         "cancelled."},
+    };
+    for (const Case& c : cases) {
+        token.Reset();
+        held = {{1, {"A", "1"}}};
+        written.clear();
+        h.prompts.boxes.clear();
+        h.phone.calls.clear();
+        const auto write = h.phone.setMemory;
+        const auto read = h.phone.getMemory;
+        h.phone.setMemory = [&, write](GSM_MemoryEntry* entry) {
+            const GSM_Error answer = write(entry);
+            if (!c.silentWrite)
+                return answer;
+            token.Cancel();
+            return ERR_TIMEOUT;
+        };
+        h.phone.getMemory = [&, read](GSM_MemoryEntry* entry) {
+            if (c.silentWrite || written.empty())
+                return read(entry);
+            token.Cancel();
+            return ERR_TIMEOUT;
+        };
+        CTelvaneViewData view;
+        AddRow(view, "SIM", 1, "A", "1");
+        h.prompts.entries = {ContactDraft{"Bea", "+442"}};
+        EditContactEntry(h.ctx, view, "SIM", 0);
+        EXPECT_EQ(h.phone.CountCalls("SetMemory"), 1) << c.name << ": no resend";
+        EXPECT_THAT(h.prompts.Texts(), ElementsAre(c.box)) << c.name;
+        EXPECT_THAT(Rows(view, "SIM"), ElementsAre("1 SIM A 1")) << c.name;
+        EXPECT_EQ(h.status.LastMessage(), "Cancelled") << c.name;
+        h.phone.setMemory = write;
+        h.phone.getMemory = read;
+    }
+}
+
+// A cancel during the delete lets it end and be read back: the row goes.
+TEST_F(ContactsCancelTest, ACancelDuringTheDeleteReadsTheLocationBackAndTheRowGoes) {
+    held = {{3, {"Chloe", "+443"}}, {4, {"D", "4"}}};
+    CTelvaneViewData view;
+    AddRow(view, "SIM", 3, "Chloe", "+443");
+    AddRow(view, "SIM", 4, "D", "4");
+    const auto remove = h.phone.deleteMemory;
+    h.phone.deleteMemory = [&](GSM_MemoryEntry* entry) {
+        token.Cancel();
+        return remove(entry);
+    };
+    h.prompts.answers = {MessageAnswer::Yes};
+    DeleteContactEntry(h.ctx, view, "SIM", 3);
+    EXPECT_THAT(Rows(view, "SIM"), ElementsAre("4 SIM D 4"));
+    const auto removed = std::find(h.phone.calls.begin(), h.phone.calls.end(), "DeleteMemory");
+    ASSERT_NE(removed, h.phone.calls.end());
+    EXPECT_EQ(*std::next(removed), "GetMemory") << "the read-back";
+    EXPECT_THAT(h.prompts.Texts(),
+                ElementsAre("Delete \"Chloe\" (+443) at SIM location 3 from the phone?"));
+
+    // The phone does not answer the delete: whether it deleted is not known; the row stays.
+    token.Reset();
+    h.prompts.boxes.clear();
+    h.phone.deleteMemory = [&](GSM_MemoryEntry*) {
+        token.Cancel();
+        return ERR_TIMEOUT;
+    };
+    h.prompts.answers = {MessageAnswer::Yes};
+    DeleteContactEntry(h.ctx, view, "SIM", 4);
+    EXPECT_THAT(Rows(view, "SIM"), ElementsAre("4 SIM D 4"));
+    EXPECT_EQ(h.phone.CountCalls("DeleteMemory"), 2) << "no resend";
+    EXPECT_EQ(h.prompts.Texts().back(), "Cancelled during the delete of \"D\" (4) at SIM location "
+                                        "4: whether the phone deleted it is not known.");
 }

@@ -241,6 +241,74 @@ TEST(SendSms, AGivenCentreIsUsedAndADeliveryReportRequested) {
                               "Part 1: message reference 1");
 }
 
+// A cancel while a part is sent lets that part go out and get its reference; the next is not
+// sent. A phone that stops answering during the cancel leaves that part's fate unknown.
+TEST(SendSms, ACancelDuringAPartSendsThatPartAndNoMore) {
+    struct Case {
+        const char* name;
+        std::size_t cancelAt; // the part (from 0) during which the cancel comes
+        bool silent;          // the phone does not answer that part
+        std::size_t sent;
+        std::vector<int> references;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"during part 1",
+         0,
+         false,
+         1,
+         {7},
+         "Cancelled. 1 of 2 parts was sent:\nPart 1: message reference 7"},
+        {"during part 2",
+         1,
+         false,
+         2,
+         {7, 8},
+         "Sent to +447700900123 as 2 parts:\nPart 1: message reference 7\n"
+         "Part 2: message reference 8"},
+        {"no answer to part 1",
+         0,
+         true,
+         1,
+         {},
+         "Cancelled while part 1 of 2 was sent: whether the phone took it is not known.\n"
+         "No part before it was sent."},
+        {"no answer to part 2",
+         1,
+         true,
+         2,
+         {7},
+         "Cancelled while part 2 of 2 was sent: whether the phone took it is not known.\n"
+         "1 of 2 parts was sent:\nPart 1: message reference 7"},
+    };
+    for (const Case& c : cases) {
+        SmsHarness h({{ERR_NONE, 7}, {ERR_NONE, 8}});
+        CancelToken token;
+        h.link.SetCancelToken(&token);
+        const auto send = h.phone.sendSMS;
+        h.phone.sendSMS = [&](GSM_SMSMessage* sms, int* status, int* reference) {
+            const std::size_t at = h.sent.size();
+            const GSM_Error answer = send(sms, status, reference);
+            if (at != c.cancelAt)
+                return answer;
+            token.Cancel();
+            return c.silent ? ERR_TIMEOUT : answer;
+        };
+        const SmsSendResult result = SendSms(h.ctx, Draft(LongText(200)));
+        EXPECT_EQ(h.sent.size(), c.sent) << c.name;
+        EXPECT_EQ(result.references, c.references) << c.name;
+        EXPECT_EQ(result.message, c.message) << c.name;
+        const bool complete = c.references.size() == 2;
+        EXPECT_EQ(result.complete, complete) << c.name;
+        // A message sent whole is reported by the caller; a cancelled one here.
+        if (complete) {
+            EXPECT_THAT(h.BoxTexts(), IsEmpty()) << c.name;
+        } else {
+            EXPECT_THAT(h.BoxTexts(), ElementsAre(c.message)) << c.name;
+        }
+    }
+}
+
 TEST(SendSms, AFirstSetWithoutANumberSendsNothing) {
     SmsHarness h;
     h.phone.getSMSC = [](GSM_SMSC*) { return ERR_NONE; };

@@ -345,6 +345,16 @@ bool CTelvaneView::eventFilter(QObject* watched, QEvent* event) {
         }
         return QWidget::eventFilter(watched, event);
     }
+    // Delete on the list's selected entry is Edit > Delete (which asks first); in the filter
+    // and the other fields it edits the text.
+    if (watched == m_wndList && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier &&
+            SelectedEntryLocation()) {
+            DeleteSelectedEntry();
+            return true;
+        }
+    }
     // Enter on a row of a phonebook that is written, or a double click on it, opens its entry.
     if (ContactLimitsOf(m_shownNode)) {
         QTreeWidgetItem* activated = nullptr;

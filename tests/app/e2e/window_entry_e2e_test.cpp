@@ -1,8 +1,9 @@
 // The window end to end on the simulated phone over FBUS: entries of "SIM" edited in the entry
 // dialog (opened by a double click on a sorted list's row), added into the first gap by "Send to
 // Phone", deleted by Edit > Delete on a filtered list after the question; on "Phone Memory" a
-// name that does not fit refused in the dialog, and Enter on a row opening its entry; after each
-// write the count beside "Ready" and the row the keyboard was on.
+// name that does not fit refused in the dialog, and Enter on a row opening its entry; the Delete
+// key on the list and in the filter; after each write the count beside "Ready" and the row the
+// keyboard was on.
 #include "WindowGestures.h"
 #include "app/views/TelvaneView.h"
 #include "controls/MainStatusBar.h"
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -225,6 +227,60 @@ TEST_F(WindowEditsEntries, ARestoreIntoANodeNotShownListsItsEntriesWhenItIsShown
         }));
     user.ClickNode("SIM");
     EXPECT_EQ(ListDiffers(user.List(), kSimRead), "");
+}
+
+// The Delete key on the list's selected row is Edit > Delete: Enter on its question keeps the
+// entry, Yes deletes it. In the filter field Delete takes a character out and asks nothing.
+TEST_F(WindowEditsEntries, TheDeleteKeyOnTheListDeletesAfterTheQuestionAndEditsTheFilter) {
+    ReadSim();
+    user.Give(KeyPress("Ctrl+F"));
+    auto* filter = window.frame->findChild<QLineEdit*>(QStringLiteral("ListFilter"));
+    ASSERT_NE(filter, nullptr);
+    ASSERT_TRUE(filter->hasFocus());
+    QTest::keyClicks(filter, QStringLiteral("carter"));
+    phone.Mark();
+    EXPECT_TRUE(user::Perform(
+        [&] {
+            user.Give(KeyPress("Home"));
+            user.Give(KeyPress("Del"));
+        },
+        {},
+        [&] {
+            return user::AllOf(
+                {RecordDiffers(phone.Events(), {}),
+                 user::Differs("the filter", filter->text().toStdString(), std::string("arter"))});
+        }));
+
+    const auto* question =
+        "Delete \"Bob Carter\" (+447700900202) at SIM location 2 from the phone?";
+    user.ClickRow(1);
+    ASSERT_TRUE(List().hasFocus());
+    // Enter answers No: the entry is read for the question, and nothing is deleted.
+    phone.Mark();
+    EXPECT_TRUE(user::Perform(
+        [&] { user.Give(KeyPress("Del")); },
+        {user::MessageBox(question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question,
+                          user::kEnter)},
+        [&] {
+            const std::vector<std::string> events = phone.Events();
+            const bool deleted = std::any_of(events.begin(), events.end(), [](const auto& event) {
+                return event.starts_with("memory-delete");
+            });
+            return user::AllOf(
+                {deleted ? "the phone's record holds a delete: " + ::testing::PrintToString(events)
+                         : std::string(),
+                 user::Differs("the message", user.Message(), std::string("Ready")),
+                 ListDiffers(user.List(), kSimRead)});
+        }));
+
+    phone.Mark();
+    ListLines deleted = kSimRead;
+    deleted.erase(deleted.begin() + 2);
+    EXPECT_TRUE(
+        user::Perform([&] { user.Give(KeyPress("Del")); },
+                      {user::MessageBox(question, QMessageBox::Yes | QMessageBox::No,
+                                        QMessageBox::Question, user::Press(QMessageBox::Yes))},
+                      Shows({"memory-delete SM 2"}, deleted)));
 }
 
 TEST_F(WindowEditsEntries, ANameTooLongIsRefusedInTheDialogAndNothingIsSent) {
