@@ -18,7 +18,7 @@
 #include "views/ListContent.h"
 #include "views/TelvaneViewCore.h"
 
-#include <iostream>
+#include <algorithm>
 #include <iostream>
 #include <iterator>
 #include <optional>
@@ -62,8 +62,7 @@ public:
             return kExitUsage;
         }
         std::string text;
-        // A list is printed when something was read: never the bare headings of a failed connect.
-        if (Dispatch() && !m_status.ConnectionFailed())
+        if (Dispatch() && ListWasRead())
             text = FormatList();
         text += m_pane.Appended() + m_printed;
         if (!text.empty() && text.back() != '\n')
@@ -80,6 +79,20 @@ public:
 
 private:
     bool Failed() const { return m_prompts.ErrorBoxes() > m_boxesBefore; }
+
+    // A list is printed when it was read: whole (an empty list included), or as far as a cancel
+    // or a failure let it come. A read stopped before any row came prints nothing, not the
+    // headings of a list that looks empty.
+    bool ListWasRead() const {
+        if (m_status.ConnectionFailed())
+            return false;
+        if (!m_link.Cancelled() && !Failed())
+            return true;
+        return std::any_of(m_list.rows.begin(), m_list.rows.end(), [](const auto& row) {
+            return std::any_of(row.begin(), row.end(),
+                               [](const std::string& cell) { return !cell.empty(); });
+        });
+    }
 
     std::string FormatList() const {
         switch (m_request.format) {

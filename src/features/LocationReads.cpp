@@ -32,7 +32,8 @@ void EndListAtLateAnswer(FeatureContext& ctx, int location) {
 }
 
 void ReadLocationRun(FeatureContext& ctx, int count, const std::function<GSM_Error(int)>& ask,
-                     const std::function<void(int)>& take) {
+                     const std::function<void(int)>& take,
+                     const std::function<bool()>& beforeReady) {
     if (!BeginLocationRead(ctx))
         return;
     for (int location = 1; location <= count; ++location) {
@@ -51,5 +52,7 @@ void ReadLocationRun(FeatureContext& ctx, int count, const std::function<GSM_Err
             return;
         }
     }
+    if (beforeReady && !beforeReady())
+        return;
     EndPhoneOperation(ctx);
 }

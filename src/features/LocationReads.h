@@ -32,6 +32,8 @@ void EndListAtLateAnswer(FeatureContext& ctx, int location);
 // A fixed run of locations 1 to `count` (bookmarks, SMS centre sets), read from connect to
 // "Ready": `ask` fills the record of a location, `take` keeps what was read there. An empty
 // location is skipped, "invalid location" ends the run quietly, any other error is reported
-// and ends it with "Query failed".
+// and ends it with "Query failed". `beforeReady`, when given, runs after the last location while
+// the phone is still connected; false means it ended the operation itself.
 void ReadLocationRun(FeatureContext& ctx, int count, const std::function<GSM_Error(int)>& ask,
-                     const std::function<void(int)>& take);
+                     const std::function<void(int)>& take,
+                     const std::function<bool()>& beforeReady = {});

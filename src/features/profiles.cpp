@@ -1,13 +1,16 @@
-// Profiles: GetProfile from location 1 until the location is invalid.
+// Profiles: GetProfile from location 1 until the location is invalid, then each profile's own name.
 #include "features/profiles.h"
 
 #include "features/LocationReads.h"
+#include "features/OperationSteps.h"
 #include "features/RawEnum.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 namespace {
 // Ends a run on a phone that never says "invalid location".
@@ -122,6 +125,50 @@ std::string ValueText(const FeatureColumn& column, int value) {
     return std::to_string(value);
 }
 
+// The profile name request of the n6110 phones, asked over the program's own bus link with the
+// profile's number (libgammu 1.42 always asks for profile 1's): 05 00 01 00 1A <profile from 0>,
+// answered by 05 00 01 00 1B 01 01 03 <length + 2> <profile> <length> <name>. Length 0 means the
+// phone's own name for the profile.
+constexpr std::uint8_t kSettingsType = 0x05;
+constexpr std::uint8_t kNameRequest = 0x1A;
+constexpr std::uint8_t kNameReply = 0x1B;
+constexpr std::uint8_t kNameReplyOk = 0x01;
+constexpr int kNameRequestId = 0x051A;
+constexpr int kNameWaitSeconds = 4; // as the library waits for it
+
+struct NameReply {
+    bool ok = false;
+    std::vector<std::uint8_t> name; // empty: the phone's own name
+};
+
+GSM_Error ParseNameReply(const std::uint8_t* body, std::size_t length, std::uint8_t,
+                         void* context) {
+    auto& reply = *static_cast<NameReply*>(context);
+    reply.ok = length > 9 && body[4] == kNameReplyOk;
+    if (reply.ok) {
+        const std::size_t end = std::min<std::size_t>(length, 10 + std::size_t{body[9]});
+        reply.name.assign(body + 10, body + std::max<std::size_t>(end, 10));
+    }
+    return ERR_NONE;
+}
+
+// The name's bytes as the phone sent them: 8-bit text, or UCS-2 (big-endian) where the count is
+// even and a byte is below 0x20, as the high bytes of UCS-2 letters are and 8-bit letters never.
+std::string NameBytesText(PhoneBinding& phone, const std::vector<std::uint8_t>& bytes) {
+    const bool wide = bytes.size() % 2 == 0 && std::any_of(bytes.begin(), bytes.end(),
+                                                           [](std::uint8_t b) { return b < 0x20; });
+    std::vector<unsigned char> text;
+    if (wide) {
+        for (std::size_t i = 0; i + 1 < bytes.size() && (bytes[i] || bytes[i + 1]); i += 2)
+            text.insert(text.end(), {bytes[i], bytes[i + 1]});
+    } else {
+        for (const std::uint8_t b : bytes)
+            text.insert(text.end(), {0, b});
+    }
+    text.insert(text.end(), {0, 0});
+    return phone.DecodeUnicode(text.data());
+}
+
 std::string NameText(PhoneBinding& phone, const GSM_Profile& profile) {
     const std::string model = phone.ModelData().model;
     if (profile.Location > 1 && ReadsOnlyFirstProfileName(model)) {
@@ -149,8 +196,49 @@ void DecodeProfile(PhoneBinding& phone, const GSM_Profile& profile, CProfile& re
                 record.*column.field = ValueText(column, RawEnumValue(profile.FeatureValue[i]));
 }
 
+namespace {
+// Each profile's own name, asked of the phone over the own bus link where the library reads only
+// profile 1's. A profile whose name is not read this way (no bus link for the connection type,
+// no answer) keeps the name it was listed with. False when a cancel ended the operation.
+bool ReadOwnNames(FeatureContext& ctx, RecordArray<CProfile>& records,
+                  const std::vector<bool>& active) {
+    const std::string model = ctx.phone().ModelData().model;
+    if (active.empty() || !ReadsOnlyFirstProfileName(model))
+        return true;
+    const std::size_t first = records.size() - active.size(); // the rows of this read
+    const std::vector<RawReplyRow> handlers = {
+        {ParseNameReply, kSettingsType, 3, kNameReply, kNameRequestId}};
+    for (std::size_t i = 0; i < active.size(); ++i) {
+        CProfile& record = *records[first + i];
+        NameReply reply;
+        const std::vector<std::uint8_t> request = {
+            0x00, 0x01, 0x00, kNameRequest, static_cast<std::uint8_t>(record.m_nLocation - 1)};
+        const GSM_Error result = ctx.phone().SendFrameAndWait(
+            request, kSettingsType, kNameWaitSeconds, kNameRequestId, handlers, &reply);
+        if (ctx.Cancelled()) {
+            CancelPhoneOperation(ctx);
+            return false;
+        }
+        if (i == 0 && (result == ERR_NOTSUPPORTED || result == ERR_UNKNOWNCONNECTIONTYPESTRING ||
+                       result == ERR_NOTCONNECTED))
+            return true; // no bus link of the program's own: the library keeps the device
+        if (result != ERR_NONE || !reply.ok)
+            break;
+        std::string name = reply.name.empty() ? DefaultName(model, record.m_nLocation)
+                                              : NameBytesText(ctx.phone(), reply.name);
+        if (name.empty())
+            continue; // the phone's own name, which the model's table does not give
+        record.m_strName = std::move(name) + (active[i] ? " (active)" : "");
+    }
+    // The device goes back to the library for whatever the connection is held for next.
+    ctx.link.DisconnectPhone();
+    return true;
+}
+} // namespace
+
 void ReadProfiles(FeatureContext& ctx, RecordArray<CProfile>& records) {
     GSM_Profile profile;
+    std::vector<bool> active;
     ReadLocationRun(
         ctx, kProfileLocations,
         [&](int location) {
@@ -163,5 +251,7 @@ void ReadProfiles(FeatureContext& ctx, RecordArray<CProfile>& records) {
             DecodeProfile(ctx.phone(), profile, *record);
             record->m_nLocation = location;
             records.push_back(std::move(record));
-        });
+            active.push_back(profile.Active);
+        },
+        [&] { return ReadOwnNames(ctx, records, active); });
 }

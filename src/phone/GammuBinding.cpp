@@ -11,9 +11,11 @@
 #include <cstring>
 #include <fcntl.h>
 #include <iterator>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -155,6 +157,16 @@ void GammuBinding::AbortOperation() {
         StandInForTheDevice();
 }
 
+namespace {
+// The connection types whose start-up first switches a cable to FBUS with AT commands.
+bool SwitchesACable(const std::string& connection) {
+    for (const char* type : {"dlr3", "dku5", "fbuspl2303", "bluefbus", "fbusblue"})
+        if (connection.starts_with(type))
+            return true;
+    return false;
+}
+} // namespace
+
 void GammuBinding::StandInForTheDevice() {
     if (m_standIn >= 0)
         return;
@@ -176,10 +188,38 @@ void GammuBinding::StandInForTheDevice() {
     }
     ::close(slave);
     m_standIn = master;
+    if (!SwitchesACable(m_config.connection))
+        return;
+    // The switch waits after each of its three commands until an answer has come and ended
+    // (10 s each on a silence), and hears no abort: the command in progress and each one after
+    // it get a line end, and nothing else is answered. Nothing of this reaches the phone: the
+    // device is no longer under the library.
+    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+    [[maybe_unused]] const ssize_t pending = ::write(master, "\r\n", 2);
+    m_standInEnding = false;
+    m_standInAnswers = std::thread([this, master] {
+        char buffer[512];
+        while (!m_standInEnding) {
+            pollfd ready{master, POLLIN, 0};
+            if (::poll(&ready, 1, 50) <= 0)
+                continue;
+            const ssize_t got =
+                (ready.revents & POLLIN) ? ::read(master, buffer, sizeof buffer) : -1;
+            if (got >= 2 && buffer[0] == 'A' && buffer[1] == 'T') {
+                [[maybe_unused]] const ssize_t written = ::write(master, "\r\n", 2);
+            } else if (got <= 0) {
+                // The library has closed its side; nothing is left to answer until the end.
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        }
+    });
 }
 
 void GammuBinding::EndStandIn() {
     const std::lock_guard lock(m_stateMutex);
+    m_standInEnding = true;
+    if (m_standInAnswers.joinable())
+        m_standInAnswers.join();
     if (m_standIn >= 0)
         ::close(m_standIn);
     m_standIn = -1;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 // The configuration written into the phone state before every connect.
@@ -229,6 +230,10 @@ private:
     std::atomic<bool> m_aborted{false};
     bool m_connecting = false; // the worker is inside the library's connect
     int m_standIn = -1;        // the stand-in's master side while it lives
+    // Answers the AT commands of a cable's switch to FBUS (DLR-3) written to the stand-in, so
+    // that the switch's waits for the cable's answer end at once instead of running out.
+    std::thread m_standInAnswers;
+    std::atomic<bool> m_standInEnding{false};
 };
 
 // Connection types that make the library run a program: never handed to it.

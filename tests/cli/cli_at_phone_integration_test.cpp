@@ -88,7 +88,8 @@ const Reading kReadings[] = {
      "Item\tSet Name\tNumber\tDefault Number\tFormat\tValidity\n"
      "1\t1\t+447958879879\t\tText\tMaximum time\n",
      "", 0},
-    {"at", "Bookmarks", "Number\tName\tAddress\n", "Function not supported by phone.\n\n", 1},
+    // A read that failed before any row prints no list.
+    {"at", "Bookmarks", "", "Function not supported by phone.\n\n", 1},
 };
 
 } // namespace

@@ -6,20 +6,26 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sstream>
 
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::IsSupersetOf;
 using ::testing::Not;
 
 namespace {
 constexpr const char* kPython = "/usr/bin/python3"; // Debian's, where python3-vobject installs
 
 struct DemoPhone {
-    explicit DemoPhone(std::string connection)
-        : connection(std::move(connection)), sim{{.phoneFile =
-                                                      phonesim_test::shippedPhone("demo.json"),
-                                                  .protocol = this->connection,
-                                                  .recordFile = dir.path() / "record"}} {}
+    // The demo phone, or with patch merged into its description.
+    explicit DemoPhone(std::string connection, const nlohmann::json& patch = nullptr)
+        : connection(std::move(connection)),
+          sim{{.phoneFile = patch.is_null()
+                                ? phonesim_test::shippedPhone("demo.json")
+                                : phonesim_test::writePhoneVariant(dir.path(), "demo.json", patch),
+               .protocol = this->connection,
+               .recordFile = dir.path() / "record"}} {}
 
     CliResult Cli(std::vector<std::string> args) {
         args.insert(args.begin(), {"--port", sim.slavePath(), "--connection", connection});
@@ -65,20 +71,20 @@ struct NodeList {
 const NodeList kNodeLists[] = {
     {"Alarm", "Location\tTime\tRepeating\tText\n"
               "1\t07:30\tYes\t\n"},
-    // libgammu reads every profile's name from profile 1: profiles 2 to 5 show the phone's own
-    // name for that location with a note, never profile 1's name, and profile 3's "Office" is
-    // not read at all.
+    // libgammu asks every profile's name of profile 1; each profile's own name is asked of the
+    // phone by its number: profile 3 shows its "Office", the others the names the phone gives
+    // profiles never renamed.
     {"Profiles",
      "Item\tName\tIncoming Call Alert\tRingtone ID\tRinging Volume\tVibrating Alert\t"
      "Message Alert Tone\tKeypad Tones\tWarning Tones\tScreen Saver\tScreen Saver Time Out\t"
      "Screen Saver Number\n"
      "1\tGeneral\tRinging\t18\tLevel 3\tOff\tStandard\tLevel 2\tOn\tOn\t1 minute\t1\n"
-     "2\tSilent (default name)\tOff\t18\tLevel 1\tOn\tNo tone\tOff\tOff\tOn\t1 minute\t1\n"
-     "3\tDiscreet (default name) (active)\tBeep once\t23\tLevel 1\tOn\tBeep once\tLevel 1\tOff\t"
+     "2\tSilent\tOff\t18\tLevel 1\tOn\tNo tone\tOff\tOff\tOn\t1 minute\t1\n"
+     "3\tOffice (active)\tBeep once\t23\tLevel 1\tOn\tBeep once\tLevel 1\tOff\t"
      "Off\t20 seconds\t1\n"
-     "4\tLoud (default name)\tAscending\t31\tLevel 5\tOn\tAscending\tLevel 3\tOn\tOn\t"
+     "4\tLoud\tAscending\t31\tLevel 5\tOn\tAscending\tLevel 3\tOn\tOn\t"
      "5 minutes\t2\n"
-     "5\tMy style (default name)\tRing once\t40\tLevel 2\tOff\tSpecial\tLevel 2\tOn\tOn\t"
+     "5\tMy style\tRing once\t40\tLevel 2\tOff\tSpecial\tLevel 2\tOn\tOn\t"
      "10 minutes\t4\n"},
     {"Calendar",
      "Location\tType\tStart\tAlarm\tText\tPhone\tRepeat\n"
@@ -111,14 +117,25 @@ TEST_P(OrganiserOnBus, GetListsEachNodeAsThePhoneHoldsIt) {
     }
 }
 
-TEST_P(OrganiserOnBus, NoProfileShowsAnotherProfilesName) {
-    const CliResult got = phone.Cli({"get", "Profiles"});
+TEST_P(OrganiserOnBus, EachProfileShowsItsOwnNameNeverAnothersName) {
+    // Profile 1 renamed too: libgammu gives its name for every profile.
+    DemoPhone renamed{GetParam(),
+                      {{"profiles", {{{"name", "Work"}}, {{"name", ""}}, {{"name", "Office"}}}},
+                       {"activeProfile", 1}}};
+    const CliResult got = renamed.Cli({"get", "Profiles"});
     ASSERT_EQ(got.code, 0) << got.err;
-    // Profile 1's name as the phone gives it, and profile 3's own: neither on another row.
-    EXPECT_THAT(got.out, Not(HasSubstr("Office")));
-    EXPECT_EQ(std::count(got.out.begin(), got.out.end(), '\n'), 6);
-    for (const char* other : {"\n2\tGeneral", "\n3\tGeneral", "\n4\tGeneral", "\n5\tGeneral"})
-        EXPECT_THAT(got.out, Not(HasSubstr(other)));
+    std::vector<std::string> names;
+    std::istringstream lines(got.out);
+    std::string line;
+    std::getline(lines, line); // the headings
+    while (std::getline(lines, line)) {
+        const std::size_t start = line.find('\t') + 1;
+        names.push_back(line.substr(start, line.find('\t', start) - start));
+    }
+    EXPECT_THAT(names, ElementsAre("Work (active)", "Silent", "Office"));
+    // Each name asked of the phone by the profile's number.
+    EXPECT_THAT(renamed.Requests("05"),
+                IsSupersetOf({"00 01 00 1A 00", "00 01 00 1A 01", "00 01 00 1A 02"}));
 }
 
 TEST_P(OrganiserOnBus, AlarmSetIsWhatThePhoneRecordsAndWhatTheNextGetReads) {

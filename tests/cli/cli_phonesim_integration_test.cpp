@@ -87,7 +87,7 @@ TEST(CliOnASilentPhone, CtrlCEndsTheConnectWithoutItsRetriesAndThePhoneHearsNoth
 
     ASSERT_EQ(heard.size(), 1u) << "the phone never heard the connect";
     EXPECT_EQ(result.code, 130);
-    EXPECT_EQ(result.out, "Number\tLocation\tName\tPhone\n") << "nothing was read";
+    EXPECT_EQ(result.out, "") << "nothing was read: no headings of a list that looks empty";
     EXPECT_EQ(result.err,
               "telvane-cli: stopping (Ctrl+C again quits at once)\ntelvane-cli: cancelled\n");
     EXPECT_EQ(Heard(sim), heard) << "the request is not sent again";

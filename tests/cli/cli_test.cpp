@@ -295,6 +295,54 @@ TEST_F(CliFixture, AnInterruptEndsTheReadAfterTheCallInProgressAndSavesNothing) 
     EXPECT_EQ(ReadFileBytes(file), "earlier backup\r\n");
 }
 
+TEST_F(CliFixture, AReadStoppedBeforeAnyRowCamePrintsNoList) {
+    const auto cancelling = [this](GSM_Error result) {
+        return [this, result](auto*) {
+            interrupt.Cancel();
+            return result;
+        };
+    };
+    const struct {
+        const char* what;
+        std::string node;
+        std::function<void()> script;
+        int code;
+        const char* err;
+    } cases[] = {
+        {"Ctrl+C during the connect", "SIM", [this] { interrupt.Cancel(); }, kExitCancelled,
+         "telvane-cli: cancelled\n"},
+        {"Ctrl+C at the first location", "Bookmarks",
+         [&] { binding.getWAPBookmark = cancelling(ERR_ABORTED); }, kExitCancelled,
+         "telvane-cli: cancelled\n"},
+        {"Ctrl+C at the clock's read", "Date Time",
+         [&] { binding.getDateTime = cancelling(ERR_ABORTED); }, kExitCancelled,
+         "telvane-cli: cancelled\n"},
+        {"Ctrl+C at the model's read", "Information",
+         [&] { binding.getManufacturer = cancelling(ERR_ABORTED); }, kExitCancelled,
+         "telvane-cli: cancelled\n"},
+        {"the first location failed", "Bookmarks",
+         [this] { binding.getWAPBookmark = [](GSM_WAPBookmark*) { return ERR_UNKNOWNRESPONSE; }; },
+         kExitFailed, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        interrupt.Reset();
+        c.script();
+        EXPECT_EQ(Run({"get", c.node}), c.code);
+        EXPECT_EQ(out, "") << "no headings of a list that looks empty";
+        if (c.err)
+            EXPECT_EQ(err, c.err);
+        else
+            EXPECT_EQ(err, binding.ErrorString(ERR_UNKNOWNRESPONSE) + "\n\n");
+    }
+
+    // A list read whole and found empty still shows its headings.
+    interrupt.Reset();
+    binding.getWAPBookmark = [](GSM_WAPBookmark*) { return ERR_INVALIDLOCATION; };
+    EXPECT_EQ(Run({"get", "Bookmarks"}), kExitOk);
+    EXPECT_EQ(out, "Number\tName\tAddress\n");
+}
+
 TEST_F(CliFixture, SaveOfAnEmptyListWritesNothingAndSaysSo) {
     binding.getWAPBookmark = [](GSM_WAPBookmark*) { return ERR_INVALIDLOCATION; };
     const std::string file = dir.File("bookmarks.csv");

@@ -106,7 +106,8 @@ TEST_P(CancelOnASilentPhone, TheConnectEndsWithoutItsRetriesAndThePhoneHearsNoth
 }
 
 // libgammu's DLR-3 start-up (its cable's switch to FBUS, then the sync bursts) takes seconds
-// and does not hear an abort; what it still writes reaches the phone no more.
+// and does not hear an abort; what it still writes reaches the phone no more, and the switch's
+// commands, answered on the stand-in, do not wait out their silence.
 TEST(CancelOnASilentDlr3Phone, TheCableSwitchWritesNothingMoreToThePhone) {
     CancellingCore core{"dlr3", {{"silent", true}}};
     std::thread operation([&core] { core.window.Get("SIM"); });

@@ -4,8 +4,11 @@
 #include "ReaderHarness.h"
 #include "features/RawEnum.h"
 #include "features/profiles.h"
+#include "phone/CancelToken.h"
 
 #include <gmock/gmock.h>
+#include <map>
+#include <optional>
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -192,6 +195,135 @@ TEST(ReadProfiles, AFailureKeepsTheProfilesReadBeforeIt) {
         EXPECT_THAT(h.BoxTexts(), ElementsAre(h.BoxFor(c.result)));
         EXPECT_EQ(h.status.LastMessage(), "Query failed");
     }
+}
+
+// The phone's answers to the name request 05 00 01 00 1A <profile from 0>, by profile: the
+// name's bytes, or no entry for a request the phone does not answer.
+using Bytes = std::vector<std::uint8_t>;
+void AnswerNames(ReaderBinding& phone, const std::map<int, Bytes>& names,
+                 std::vector<Bytes>* asked = nullptr) {
+    phone.sendFrameAndWait = [names, asked](const Bytes& frame, std::uint8_t type, int, int id,
+                                            const std::vector<RawReplyRow>& handlers,
+                                            void* context) {
+        if (asked)
+            asked->push_back(frame);
+        if (type != 0x05 || frame.size() != 5 || !names.contains(frame[4]))
+            return ERR_TIMEOUT;
+        const Bytes& name = names.at(frame[4]);
+        Bytes reply = {0x00,     0x01,
+                       0x00,     0x1B,
+                       0x01,     0x01,
+                       0x03,     static_cast<std::uint8_t>(name.size() + 2),
+                       frame[4], static_cast<std::uint8_t>(name.size())};
+        reply.insert(reply.end(), name.begin(), name.end());
+        for (const RawReplyRow& row : handlers)
+            if (row.msgType == 0x05 && row.requestId == id && reply[3] == row.value &&
+                row.byteIndex == 3)
+                return row.handler(reply.data(), reply.size(), 0x05, context);
+        return ERR_TIMEOUT;
+    };
+}
+
+const Bytes kOwnName = {};
+const Bytes kWork = {'W', 'o', 'r', 'k'};
+const Bytes kOfficeUcs2 = {0x00, 'O', 0x00, 'f', 0x00, 'f', 0x00, 'i', 0x00, 'c', 0x00, 'e'};
+
+TEST(ReadProfiles, EachProfilesOwnNameIsAskedOfThePhoneByItsNumber) {
+    ScriptedHarness h;
+    NamesOfProfileOneOnly(h.phone, 6);
+    std::vector<Bytes> asked;
+    AnswerNames(
+        h.phone,
+        {{0, kOwnName}, {1, kWork}, {2, kOfficeUcs2}, {3, kOwnName}, {4, kOwnName}, {5, kOwnName}},
+        &asked);
+    RecordArray<CProfile> records;
+    ReadProfiles(h.ctx, records);
+    std::vector<std::string> names;
+    for (const auto& r : records)
+        names.push_back(r->m_strName);
+    // A name never changed is the phone's own for that location; the 3310 has none for the sixth.
+    EXPECT_THAT(names, ElementsAre("General", "Work (active)", "Office", "Loud", "My style",
+                                   "(name not read)"));
+    EXPECT_THAT(
+        asked,
+        ElementsAre(Bytes{0x00, 0x01, 0x00, 0x1A, 0x00}, Bytes{0x00, 0x01, 0x00, 0x1A, 0x01},
+                    Bytes{0x00, 0x01, 0x00, 0x1A, 0x02}, Bytes{0x00, 0x01, 0x00, 0x1A, 0x03},
+                    Bytes{0x00, 0x01, 0x00, 0x1A, 0x04}, Bytes{0x00, 0x01, 0x00, 0x1A, 0x05}));
+    EXPECT_EQ(records[1]->m_strIncomingCallAlert, "Off");
+    EXPECT_EQ(h.status.LastMessage(), "Ready");
+    EXPECT_THAT(h.BoxTexts(), IsEmpty());
+    EXPECT_FALSE(h.phone.IsConnected()) << "the device is let go";
+}
+
+TEST(ReadProfiles, ANameThePhoneDoesNotGiveKeepsTheNameTheLibraryRead) {
+    struct Case {
+        const char* what;
+        std::string model;
+        std::optional<std::map<int, Bytes>> answers; // unset: no bus link of the program's own
+        std::vector<std::string> names;
+        int asked;
+    };
+    const Case cases[] = {
+        {"no answer from the third on",
+         "3310",
+         std::map<int, Bytes>{{0, kOwnName}, {1, kWork}},
+         {"General", "Work (active)", "Discreet (default name)"},
+         3},
+        {"no bus link of the program's own",
+         "3330",
+         std::nullopt,
+         {"Work", "Silent (default name) (active)", "Discreet (default name)"},
+         1},
+        // Another driver reads each profile's own name itself.
+        {"another driver",
+         "6310i",
+         std::map<int, Bytes>{{0, kOwnName}},
+         {"Work", "Work (active)", "Work"},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedHarness h;
+        h.phone.modelData = {c.model, ""};
+        NamesOfProfileOneOnly(h.phone, 3);
+        if (c.answers)
+            AnswerNames(h.phone, *c.answers);
+        RecordArray<CProfile> records;
+        ReadProfiles(h.ctx, records);
+        std::vector<std::string> names;
+        for (const auto& r : records)
+            names.push_back(r->m_strName);
+        EXPECT_EQ(names, c.names);
+        EXPECT_EQ(h.phone.CountCalls("SendFrameAndWait"), c.asked);
+        EXPECT_EQ(h.status.LastMessage(), "Ready");
+        EXPECT_THAT(h.BoxTexts(), IsEmpty());
+    }
+}
+
+TEST(ReadProfiles, ACancelWhileTheNamesAreAskedKeepsTheRowsAndEndsAsCancelled) {
+    ScriptedHarness h;
+    CancelToken token;
+    h.link.SetCancelToken(&token);
+    NamesOfProfileOneOnly(h.phone, 3);
+    AnswerNames(h.phone, {{0, kWork}, {1, kWork}, {2, kWork}});
+    const auto answer = h.phone.sendFrameAndWait;
+    h.phone.sendFrameAndWait = [&](const Bytes& frame, std::uint8_t type, int timeout, int id,
+                                   const std::vector<RawReplyRow>& handlers, void* context) {
+        if (frame[4] == 1) {
+            token.Cancel();
+            return ERR_ABORTED;
+        }
+        return answer(frame, type, timeout, id, handlers, context);
+    };
+    RecordArray<CProfile> records;
+    ReadProfiles(h.ctx, records);
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0]->m_strName, "Work");
+    EXPECT_EQ(records[1]->m_strName, "Silent (default name) (active)");
+    EXPECT_EQ(h.status.LastMessage(), "Cancelled");
+    EXPECT_THAT(h.BoxTexts(), IsEmpty());
+    EXPECT_EQ(h.phone.CountCalls("SendFrameAndWait"), 2);
+    EXPECT_FALSE(h.phone.IsConnected());
 }
 
 } // namespace

@@ -52,21 +52,20 @@ const std::vector<std::string> kSimRequests = {"03: 00 01 00 07 03", "03: 00 01 
                                                "03: 00 01 00 01 03 18 00"};
 
 // The demo phone's organiser: the menu's names of the profile values, the active profile marked,
-// and the default names where libgammu reads only profile 1's own.
+// and each profile's own name, asked of the phone by its number (libgammu reads only profile 1's).
 const ListLines kProfilesList = {
     {"Item", "Name", "Incoming Call Alert", "Ringtone ID", "Ringing Volume", "Vibrating Alert",
      "Message Alert Tone", "Keypad Tones", "Warning Tones", "Screen Saver", "Screen Saver Time Out",
      "Screen Saver Number"},
     {"1", "General", "Ringing", "18", "Level 3", "Off", "Standard", "Level 2", "On", "On",
      "1 minute", "1"},
-    {"2", "Silent (default name)", "Off", "18", "Level 1", "On", "No tone", "Off", "Off", "On",
-     "1 minute", "1"},
-    {"3", "Discreet (default name) (active)", "Beep once", "23", "Level 1", "On", "Beep once",
-     "Level 1", "Off", "Off", "20 seconds", "1"},
-    {"4", "Loud (default name)", "Ascending", "31", "Level 5", "On", "Ascending", "Level 3", "On",
-     "On", "5 minutes", "2"},
-    {"5", "My style (default name)", "Ring once", "40", "Level 2", "Off", "Special", "Level 2",
-     "On", "On", "10 minutes", "4"}};
+    {"2", "Silent", "Off", "18", "Level 1", "On", "No tone", "Off", "Off", "On", "1 minute", "1"},
+    {"3", "Office (active)", "Beep once", "23", "Level 1", "On", "Beep once", "Level 1", "Off",
+     "Off", "20 seconds", "1"},
+    {"4", "Loud", "Ascending", "31", "Level 5", "On", "Ascending", "Level 3", "On", "On",
+     "5 minutes", "2"},
+    {"5", "My style", "Ring once", "40", "Level 2", "Off", "Special", "Level 2", "On", "On",
+     "10 minutes", "4"}};
 const ListLines kCalendarList = {
     {"Location", "Type", "Start", "Alarm", "Text", "Phone", "Repeat"},
     {"1", "Meeting", "Tue May  7 09:30:00 2024", "Tue May  7 09:15:00 2024", "Team meeting", "",
@@ -204,9 +203,9 @@ std::vector<Gesture> ReadingGestures() {
          .node = "Profiles",
          .trigger = kGetByButton,
          // Every name asked of profile 1 (the library's request), each profile's features,
-         // then past the last profile.
+         // past the last profile, then each profile's own name by its number.
          .requests = {"05: 00 01 00 1A 00", "05: 00 01 00 13 01 00 00", "05: 00 01 00 13 01 04 09",
-                      "05: 00 01 00 13 01 05 00"},
+                      "05: 00 01 00 13 01 05 00", "05: 00 01 00 1A 02", "05: 00 01 00 1A 04"},
          .list = kProfilesList},
         {.name = "GetCalendar",
          .node = "Calendar",
@@ -335,12 +334,12 @@ std::vector<Gesture> ReadingGestures() {
          .trigger = kSaveByTreeMenu,
          .savedAs = "profiles.csv",
          .bytes = Join({"1,General,Ringing,18,Level 3,Off,Standard,Level 2,On,On,1 minute,1",
-                        "2,Silent (default name),Off,18,Level 1,On,No tone,Off,Off,On,1 minute,1",
-                        "3,Discreet (default name) (active),Beep once,23,Level 1,On,Beep once,"
+                        "2,Silent,Off,18,Level 1,On,No tone,Off,Off,On,1 minute,1",
+                        "3,Office (active),Beep once,23,Level 1,On,Beep once,"
                         "Level 1,Off,Off,20 seconds,1",
-                        "4,Loud (default name),Ascending,31,Level 5,On,Ascending,Level 3,On,On,"
+                        "4,Loud,Ascending,31,Level 5,On,Ascending,Level 3,On,On,"
                         "5 minutes,2",
-                        "5,My style (default name),Ring once,40,Level 2,Off,Special,Level 2,On,On,"
+                        "5,My style,Ring once,40,Level 2,Off,Special,Level 2,On,On,"
                         "10 minutes,4"})},
     };
 }
