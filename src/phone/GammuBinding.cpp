@@ -5,13 +5,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <iterator>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -196,20 +199,29 @@ void GammuBinding::StandInForTheDevice() {
     // device is no longer under the library.
     ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
     [[maybe_unused]] const ssize_t pending = ::write(master, "\r\n", 2);
-    m_standInEnding = false;
-    m_standInAnswers = std::thread([this, master] {
+    const int ending = ::eventfd(0, EFD_CLOEXEC);
+    if (ending < 0)
+        return; // the switch's waits run out as without the answers
+    m_standInEnding = ending;
+    m_standInAnswers = std::thread([master, ending] {
         char buffer[512];
-        while (!m_standInEnding) {
-            pollfd ready{master, POLLIN, 0};
-            if (::poll(&ready, 1, 50) <= 0)
-                continue;
-            const ssize_t got =
-                (ready.revents & POLLIN) ? ::read(master, buffer, sizeof buffer) : -1;
-            if (got >= 2 && buffer[0] == 'A' && buffer[1] == 'T') {
-                [[maybe_unused]] const ssize_t written = ::write(master, "\r\n", 2);
-            } else if (got <= 0) {
-                // The library has closed its side; nothing is left to answer until the end.
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        bool libraryGone = false;
+        for (;;) {
+            // Once the library has closed its side the master only hangs up: wait for the end.
+            pollfd ready[2] = {{ending, POLLIN, 0}, {libraryGone ? -1 : master, POLLIN, 0}};
+            if (::poll(ready, 2, -1) < 0 && errno != EINTR)
+                return;
+            if (ready[0].revents)
+                return;
+            if (ready[1].revents & POLLIN) {
+                const ssize_t got = ::read(master, buffer, sizeof buffer);
+                if (got >= 2 && buffer[0] == 'A' && buffer[1] == 'T') {
+                    [[maybe_unused]] const ssize_t written = ::write(master, "\r\n", 2);
+                } else if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR)) {
+                    libraryGone = true;
+                }
+            } else if (ready[1].revents & (POLLHUP | POLLERR)) {
+                libraryGone = true;
             }
         }
     });
@@ -217,9 +229,15 @@ void GammuBinding::StandInForTheDevice() {
 
 void GammuBinding::EndStandIn() {
     const std::lock_guard lock(m_stateMutex);
-    m_standInEnding = true;
+    if (m_standInEnding >= 0) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t woken = ::write(m_standInEnding, &one, sizeof one);
+    }
     if (m_standInAnswers.joinable())
         m_standInAnswers.join();
+    if (m_standInEnding >= 0)
+        ::close(m_standInEnding);
+    m_standInEnding = -1;
     if (m_standIn >= 0)
         ::close(m_standIn);
     m_standIn = -1;

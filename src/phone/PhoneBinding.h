@@ -233,7 +233,7 @@ private:
     // Answers the AT commands of a cable's switch to FBUS (DLR-3) written to the stand-in, so
     // that the switch's waits for the cable's answer end at once instead of running out.
     std::thread m_standInAnswers;
-    std::atomic<bool> m_standInEnding{false};
+    int m_standInEnding = -1; // an eventfd that ends m_standInAnswers
 };
 
 // Connection types that make the library run a program: never handed to it.
