@@ -853,11 +853,8 @@ private:
                     std::to_string(i + 1) + " of " + std::to_string(total) + ")...",
                 0);
             g_lastPhoneResult = ERR_NONE;
-            if (!m_link.ConnectPhone(true, 1)) {
-                m_result.connectFailed = true;
-                m_result.stopReason = m_prompts.Take();
+            if (!Connected())
                 return;
-            }
             const CancelToken::Deferral step(m_ctx.link.Token());
             if (StopsAtCancel())
                 return;
@@ -901,14 +898,38 @@ private:
         return true;
     }
 
+    // The phone at hand for the next write; false (the restore stops) when it cannot be reached.
+    bool Connected() {
+        if (m_link.ConnectPhone(true, 1))
+            return true;
+        m_result.connectFailed = true;
+        m_result.stopReason = m_prompts.Take();
+        return false;
+    }
+
+    // A write the phone did not take, with the library's text; false when the restore is to stop
+    // (a cancel during the write, a lost link).
+    bool FailedWrite(RestoreItem& item, GSM_Error error) {
+        item.outcome = RestoreOutcome::Failed;
+        if (m_ctx.Cancelled()) {
+            item.reason = "cancelled during the write: whether the phone took it is not known";
+            m_result.cancelled = true;
+            m_result.stopReason = kCancelled;
+            return false;
+        }
+        item.reason = m_ctx.phone().ErrorString(error);
+        if (IsLinkLost(error)) {
+            m_result.stopReason = item.reason;
+            return false;
+        }
+        return true;
+    }
+
     // One message saved and read back; false when the restore is to stop.
     bool WriteMessage(RestoreItem& item, std::size_t index) {
         PhoneBinding& phone = m_ctx.phone();
-        if (!m_link.ConnectPhone(true, 1)) {
-            m_result.connectFailed = true;
-            m_result.stopReason = m_prompts.Take();
+        if (!Connected())
             return false;
-        }
         const CancelToken::Deferral step(m_ctx.link.Token());
         if (StopsAtCancel())
             return false;
@@ -916,21 +937,8 @@ private:
         sms->Folder = m_messageFolders[index];
         sms->Location = 0;
         const GSM_Error saved = phone.AddSMS(sms.get());
-        if (saved != ERR_NONE) {
-            item.outcome = RestoreOutcome::Failed;
-            if (m_ctx.Cancelled()) {
-                item.reason = "cancelled during the write: whether the phone took it is not known";
-                m_result.cancelled = true;
-                m_result.stopReason = kCancelled;
-                return false;
-            }
-            item.reason = phone.ErrorString(saved);
-            if (IsLinkLost(saved)) {
-                m_result.stopReason = item.reason;
-                return false;
-            }
-            return true;
-        }
+        if (saved != ERR_NONE)
+            return FailedWrite(item, saved);
         item.location = sms->Location;
         auto read = std::make_unique<GSM_MultiSMSMessage>();
         std::memset(read.get(), 0, sizeof *read);
@@ -977,11 +985,8 @@ private:
     // One note added and found again on the phone; false when the restore is to stop.
     bool WriteNote(RestoreItem& item, std::size_t index) {
         PhoneBinding& phone = m_ctx.phone();
-        if (!m_link.ConnectPhone(true, 1)) {
-            m_result.connectFailed = true;
-            m_result.stopReason = m_prompts.Take();
+        if (!Connected())
             return false;
-        }
         const CancelToken::Deferral step(m_ctx.link.Token());
         if (StopsAtCancel())
             return false;
@@ -999,21 +1004,8 @@ private:
             item.reason = m_noCalendar;
             return true;
         }
-        if (added != ERR_NONE) {
-            item.outcome = RestoreOutcome::Failed;
-            if (m_ctx.Cancelled()) {
-                item.reason = "cancelled during the write: whether the phone took it is not known";
-                m_result.cancelled = true;
-                m_result.stopReason = kCancelled;
-                return false;
-            }
-            item.reason = phone.ErrorString(added);
-            if (IsLinkLost(added)) {
-                m_result.stopReason = item.reason;
-                return false;
-            }
-            return true;
-        }
+        if (added != ERR_NONE)
+            return FailedWrite(item, added);
         // The phone says nowhere where the note went: it is the one the list did not hold.
         RecordArray<CCalendarNote> after;
         m_prompts.Take();
