@@ -1,9 +1,11 @@
 // Every refusal of telvane-cli's writes (entry add, set and delete, send-sms, restore), run against
-// telvane-phonesim over FBUS: the message, the exit status, and a phone's record without a write.
-// What the program refuses by itself it refuses before it connects.
+// telvane-phonesim over FBUS (the phone's own refusals over AT too): the message, the exit status,
+// and a phone's record without a write. What the program refuses by itself it refuses before it
+// connects.
 #include "phonesim_process.h"
 #include "support/run_binary.h"
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <gmock/gmock.h>
@@ -29,6 +31,8 @@ struct Row {
 
 struct Group {
     const char* name;
+    const char* protocol; // the simulator's, and the connection type
+    const char* phone;
     json faults; // the simulator's fault switches for the group's phone
     std::vector<Row> rows;
 };
@@ -50,17 +54,19 @@ std::string Repeated(const std::string& piece, int times) {
 
 const char* const kUsageHint = "Try 'telvane-cli --help' for more information.\n";
 
-// The restore of {FOLDER}/one (one SIM card) onto the demo phone, whose SIM holds 1 and 2.
-std::string RestoreFailed(const std::string& reason) {
+// The restore of {FOLDER}/one (one SIM card) onto a phone whose SIM's first gap is gap.
+std::string RestoreFailed(const std::string& gap, const std::string& reason) {
     return "Restore from {FOLDER}/one\n\nSIM: 1 entries in sim.vcf: 1 into empty locations\n\n"
-           "Written: 0, skipped: 0, failed: 1\n\nSIM 3 \"Lee, Zoe\" (+447700900777): failed: " +
-           reason + "\n";
+           "Written: 0, skipped: 0, failed: 1\n\nSIM " +
+           gap + " \"Lee, Zoe\" (+447700900777): failed: " + reason + "\n";
 }
 
 std::vector<Group> Groups() {
     const std::string sms = "+447700900123";
     return {
         {"refused by the program",
+         "fbus",
+         "demo.json",
          json::object(),
          {
              {"a name too long for the SIM",
@@ -248,6 +254,8 @@ std::vector<Group> Groups() {
               Reach::Never},
          }},
         {"refused on what the phone holds",
+         "fbus",
+         "demo.json",
          json::object(),
          {
              {"a location past the SIM",
@@ -284,6 +292,8 @@ std::vector<Group> Groups() {
               Reach::Connected},
          }},
         {"a full memory",
+         "fbus",
+         "demo.json",
          {{"refuseWrites", "memory-full"}},
          {
              {"an add",
@@ -298,14 +308,22 @@ std::vector<Group> Groups() {
               "",
               1,
               Reach::Connected},
+             {"a delete",
+              {"entry", "delete", "SIM", "1", "--yes"},
+              "Function not supported by phone.\n\n",
+              "",
+              1,
+              Reach::Connected},
              {"a restore",
               {"restore", "{FOLDER}/one"},
               "",
-              RestoreFailed("Function not supported by phone."),
+              RestoreFailed("3", "Function not supported by phone."),
               1,
               Reach::Connected},
          }},
         {"a locked SIM",
+         "fbus",
+         "demo.json",
          {{"refuseWrites", "sim-locked"}},
          {
              {"an add",
@@ -315,15 +333,86 @@ std::vector<Group> Groups() {
               "",
               1,
               Reach::Connected},
+             {"a delete",
+              {"entry", "delete", "SIM", "1", "--yes"},
+              "Unknown response from phone. See <https://wammu.eu/support/bugs/> for information "
+              "on how to report it.\n\n",
+              "",
+              1,
+              Reach::Connected},
              {"a restore",
               {"restore", "{FOLDER}/one"},
               "",
-              RestoreFailed("Unknown response from phone. See <https://wammu.eu/support/bugs/> "
+              RestoreFailed("3",
+                            "Unknown response from phone. See <https://wammu.eu/support/bugs/> "
                             "for information on how to report it."),
               1,
               Reach::Connected},
          }},
         {"a phone that refuses to send",
+         "fbus",
+         "demo.json",
+         {{"refuseSend", true}},
+         {
+             {"one part",
+              {"send-sms", sms, "Hello"},
+              "Part 1 of 1 was not sent: the phone refused it (error 38).\nNo part of the message "
+              "was sent.\n\n",
+              "",
+              1,
+              Reach::Connected},
+         }},
+        {"a full memory over AT",
+         "at",
+         "modem.json",
+         {{"refuseWrites", "memory-full"}},
+         {
+             {"an add",
+              {"entry", "add", "SIM", "Zoe", "+447700900777"},
+              "Memory full.\n\n",
+              "",
+              1,
+              Reach::Connected},
+             {"a delete",
+              {"entry", "delete", "SIM", "1", "--yes"},
+              "Memory full.\n\n",
+              "",
+              1,
+              Reach::Connected},
+             {"a restore",
+              {"restore", "{FOLDER}/one"},
+              "",
+              RestoreFailed("4", "Memory full."),
+              1,
+              Reach::Connected},
+             {"a delete past the SIM",
+              {"entry", "delete", "SIM", "251", "--yes"},
+              "Location 251 is outside the SIM memory (1-250).\n\n",
+              "",
+              1,
+              Reach::Connected},
+         }},
+        {"a locked SIM over AT",
+         "at",
+         "modem.json",
+         {{"refuseWrites", "sim-locked"}},
+         {
+             {"an edit",
+              {"entry", "set", "SIM", "1", "Zoe", "+447700900777"},
+              "Security error. Maybe no PIN?\n\n",
+              "",
+              1,
+              Reach::Connected},
+             {"a restore",
+              {"restore", "{FOLDER}/one"},
+              "",
+              RestoreFailed("4", "Security error. Maybe no PIN?"),
+              1,
+              Reach::Connected},
+         }},
+        {"a modem that refuses to send",
+         "at",
+         "modem.json",
          {{"refuseSend", true}},
          {
              {"one part",
@@ -364,21 +453,28 @@ bool IsWrite(const json& record) {
 }
 } // namespace
 
-TEST(CliWriteRefusals, EveryRefusalIsReportedAndThePhoneHoldsNoWrite) {
-    for (const Group& group : Groups()) {
+// One test per row group, each with its own simulator.
+struct CliWriteRefusals : ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(CliWriteRefusals, EveryRefusalIsReportedAndThePhoneHoldsNoWrite) {
+    const std::vector<Group> groups = Groups();
+    ASSERT_LT(GetParam(), groups.size());
+    {
+        const Group& group = groups[GetParam()];
         phonesim_test::TempDir dir;
         TempDir config, work;
         WriteFixtures(dir.path());
         const auto phone = group.faults.empty()
-                               ? phonesim_test::shippedPhone("demo.json")
-                               : phonesim_test::writePhoneVariant(dir.path(), "demo.json",
+                               ? phonesim_test::shippedPhone(group.phone)
+                               : phonesim_test::writePhoneVariant(dir.path(), group.phone,
                                                                   {{"faults", group.faults}});
         phonesim_test::PhonesimProcess sim(phonesim_test::PhonesimOptions{
-            .phoneFile = phone, .protocol = "fbus", .recordFile = dir.path() / "record"});
+            .phoneFile = phone, .protocol = group.protocol, .recordFile = dir.path() / "record"});
         const std::string folder = dir.path().string();
         for (const Row& row : group.rows) {
             SCOPED_TRACE(std::string(group.name) + ": " + row.name);
-            std::vector<std::string> args = {"--port", sim.slavePath(), "--connection", "fbus"};
+            std::vector<std::string> args = {"--port", sim.slavePath(), "--connection",
+                                             group.protocol};
             for (const std::string& arg : row.args)
                 args.push_back(WithFolder(arg, folder));
             const std::size_t before = sim.records().size();
@@ -402,3 +498,21 @@ TEST(CliWriteRefusals, EveryRefusalIsReportedAndThePhoneHoldsNoWrite) {
         }
     }
 }
+
+// The group's name as a test name: "a full memory over AT" is AFullMemoryOverAT.
+std::string GroupName(const ::testing::TestParamInfo<std::size_t>& info) {
+    std::string out;
+    bool start = true;
+    for (const char c : std::string(Groups()[info.param].name)) {
+        if (std::isalnum(static_cast<unsigned char>(c)) == 0) {
+            start = true;
+            continue;
+        }
+        out += start ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+        start = false;
+    }
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Groups, CliWriteRefusals,
+                         ::testing::Range<std::size_t>(0, Groups().size()), GroupName);
