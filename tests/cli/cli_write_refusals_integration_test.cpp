@@ -5,11 +5,14 @@
 #include "phonesim_process.h"
 #include "support/run_binary.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using nlohmann::json;
 
@@ -459,43 +462,39 @@ struct CliWriteRefusals : ::testing::TestWithParam<std::size_t> {};
 TEST_P(CliWriteRefusals, EveryRefusalIsReportedAndThePhoneHoldsNoWrite) {
     const std::vector<Group> groups = Groups();
     ASSERT_LT(GetParam(), groups.size());
-    {
-        const Group& group = groups[GetParam()];
-        phonesim_test::TempDir dir;
-        TempDir config, work;
-        WriteFixtures(dir.path());
-        const auto phone = group.faults.empty()
-                               ? phonesim_test::shippedPhone(group.phone)
-                               : phonesim_test::writePhoneVariant(dir.path(), group.phone,
-                                                                  {{"faults", group.faults}});
-        phonesim_test::PhonesimProcess sim(phonesim_test::PhonesimOptions{
-            .phoneFile = phone, .protocol = group.protocol, .recordFile = dir.path() / "record"});
-        const std::string folder = dir.path().string();
-        for (const Row& row : group.rows) {
-            SCOPED_TRACE(std::string(group.name) + ": " + row.name);
-            std::vector<std::string> args = {"--port", sim.slavePath(), "--connection",
-                                             group.protocol};
-            for (const std::string& arg : row.args)
-                args.push_back(WithFolder(arg, folder));
-            const std::size_t before = sim.records().size();
-            const CliResult result = RunBinary(args, config, work);
-            EXPECT_EQ(result.err, WithFolder(row.err, folder));
-            EXPECT_EQ(result.out, WithFolder(row.out, folder));
-            EXPECT_EQ(result.code, row.code);
+    const Group& group = groups[GetParam()];
+    phonesim_test::TempDir dir;
+    TempDir config, work;
+    WriteFixtures(dir.path());
+    const auto phone =
+        group.faults.empty()
+            ? phonesim_test::shippedPhone(group.phone)
+            : phonesim_test::writePhoneVariant(dir.path(), group.phone, {{"faults", group.faults}});
+    phonesim_test::PhonesimProcess sim(phonesim_test::PhonesimOptions{
+        .phoneFile = phone, .protocol = group.protocol, .recordFile = dir.path() / "record"});
+    const std::string folder = dir.path().string();
+    for (const Row& row : group.rows) {
+        SCOPED_TRACE(std::string(group.name) + ": " + row.name);
+        std::vector<std::string> args = {"--port", sim.slavePath(), "--connection", group.protocol};
+        for (const std::string& arg : row.args)
+            args.push_back(WithFolder(arg, folder));
+        const std::size_t before = sim.records().size();
+        const CliResult result = RunBinary(args, config, work);
+        EXPECT_EQ(result.err, WithFolder(row.err, folder));
+        EXPECT_EQ(result.out, WithFolder(row.out, folder));
+        EXPECT_EQ(result.code, row.code);
 
-            const std::vector<json> records = sim.records();
-            const std::vector<json> fresh(records.begin() + static_cast<std::ptrdiff_t>(before),
-                                          records.end());
-            if (row.reach == Reach::Never) {
-                EXPECT_THAT(fresh, ::testing::IsEmpty());
-                continue;
-            }
-            EXPECT_TRUE(std::any_of(fresh.begin(), fresh.end(), [](const json& r) {
-                return r.value("event", "") == "connect";
-            }));
-            for (const json& r : fresh)
-                EXPECT_FALSE(IsWrite(r)) << r.dump();
+        const std::vector<json> records = sim.records();
+        const std::vector<json> fresh(records.begin() + static_cast<std::ptrdiff_t>(before),
+                                      records.end());
+        if (row.reach == Reach::Never) {
+            EXPECT_THAT(fresh, ::testing::IsEmpty());
+            continue;
         }
+        EXPECT_TRUE(std::any_of(fresh.begin(), fresh.end(),
+                                [](const json& r) { return r.value("event", "") == "connect"; }));
+        for (const json& r : fresh)
+            EXPECT_FALSE(IsWrite(r)) << r.dump();
     }
 }
 
