@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -622,6 +623,16 @@ private:
         std::ifstream in(path, std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
+        // The library reads a file that is no vCard as one without cards: a restore from it
+        // would write nothing and call that done.
+        std::string upper = text.str();
+        std::transform(upper.begin(), upper.end(), upper.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        if (plan.entries.empty() && upper.find("BEGIN:VCARD") == std::string::npos &&
+            upper.find_first_not_of(" \t\r\n") != std::string::npos) {
+            m_result.refusal = "Cannot read " + path + ": it holds no vCard.";
+            return false;
+        }
         std::size_t named = 0;
         for (std::size_t at = 0;
              (at = text.str().find("X-GAMMU-LOCATION:", at)) != std::string::npos; ++at)

@@ -317,6 +317,17 @@ bool DeleteContact(FeatureContext& ctx, const std::string& node, int location, b
     auto entry = std::make_unique<GSM_MemoryEntry>();
     std::memset(entry.get(), 0, sizeof *entry);
     const GSM_Error read = ReadLocation(ctx, memory->memory, location, *entry);
+    if (read == ERR_EMPTY || read == ERR_INVALIDLOCATION) {
+        // A phone may answer "empty" past the memory's end: that is no location at all.
+        const auto size = AskSize(ctx, *memory);
+        if (!size)
+            return false;
+        if (size->free && location > size->size) {
+            Fail(ctx, "Location " + std::to_string(location) + " is outside the " + node +
+                          " memory (1-" + std::to_string(size->size) + ").");
+            return false;
+        }
+    }
     if (read == ERR_EMPTY) {
         if (foundEmpty)
             *foundEmpty = true;

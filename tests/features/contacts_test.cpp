@@ -172,6 +172,11 @@ TEST_F(ContactsTest, DeleteOfAnEmptyLocationOrOneThatStaysIsReported) {
     EXPECT_THAT(h.prompts.Texts(), ElementsAre("SIM location 4 is empty: nothing was deleted."));
     EXPECT_EQ(h.phone.CountCalls("DeleteMemory"), 0);
 
+    h.prompts.boxes.clear();
+    EXPECT_FALSE(DeleteContact(h.ctx, "SIM", 11));
+    EXPECT_THAT(h.prompts.Texts(), ElementsAre("Location 11 is outside the SIM memory (1-10)."));
+    EXPECT_EQ(h.phone.CountCalls("DeleteMemory"), 0);
+
     held = {{4, {"Dan", "4"}}};
     h.prompts.boxes.clear();
     h.phone.deleteMemory = [](GSM_MemoryEntry*) { return ERR_NONE; }; // the phone keeps it
