@@ -162,6 +162,16 @@ bool SameHeldMessage(PhoneBinding& phone, const GSM_SMSMessage& backup,
            a.Minute == b.Minute && a.Second == b.Second;
 }
 
+// Whether text holds more than blanks but not marker (in any case): the library reads such a
+// file as one without entries, and a restore from it would write nothing and call that done.
+bool HoldsTextWithout(const std::string& text, std::string_view marker) {
+    std::string upper = text;
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return upper.find(marker) == std::string::npos &&
+           upper.find_first_not_of(" \t\r\n") != std::string::npos;
+}
+
 bool IsDateEntry(int type) {
     switch (type) {
     case CAL_START_DATETIME:
@@ -427,6 +437,15 @@ private:
             m_result.refusal = "Cannot read " + path + ": " + m_ctx.phone().ErrorString(error);
             return false;
         }
+        if (m_notes.empty()) {
+            std::ifstream in(path, std::ios::binary);
+            std::ostringstream text;
+            text << in.rdbuf();
+            if (HoldsTextWithout(text.str(), "BEGIN:VCALENDAR")) {
+                m_result.refusal = "Cannot read " + path + ": it holds no iCalendar.";
+                return false;
+            }
+        }
         m_hasCalendar = true;
         return true;
     }
@@ -623,13 +642,7 @@ private:
         std::ifstream in(path, std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
-        // The library reads a file that is no vCard as one without cards: a restore from it
-        // would write nothing and call that done.
-        std::string upper = text.str();
-        std::transform(upper.begin(), upper.end(), upper.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-        if (plan.entries.empty() && upper.find("BEGIN:VCARD") == std::string::npos &&
-            upper.find_first_not_of(" \t\r\n") != std::string::npos) {
+        if (plan.entries.empty() && HoldsTextWithout(text.str(), "BEGIN:VCARD")) {
             m_result.refusal = "Cannot read " + path + ": it holds no vCard.";
             return false;
         }

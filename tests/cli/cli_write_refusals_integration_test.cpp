@@ -248,6 +248,12 @@ std::vector<Group> Groups() {
               "",
               2,
               Reach::Never},
+             {"an iCalendar file that is none",
+              {"restore", "{FOLDER}/no-icalendar"},
+              "Cannot read {FOLDER}/no-icalendar/calendar.ics: it holds no iCalendar.\n\n",
+              "",
+              2,
+              Reach::Never},
              {"an SMS backup that is none",
               {"restore", "{FOLDER}/no-smsbackup"},
               "Cannot read {FOLDER}/no-smsbackup/messages.smsbackup: File format not supported "
@@ -439,11 +445,12 @@ std::string WithFolder(std::string text, const std::string& folder) {
 // The folders the restore rows name.
 void WriteFixtures(const std::filesystem::path& folder) {
     namespace fs = std::filesystem;
-    for (const char* name : {"empty", "summary", "no-vcard", "no-smsbackup", "one"})
+    for (const char* name : {"empty", "summary", "no-vcard", "no-icalendar", "no-smsbackup", "one"})
         fs::create_directory(folder / name);
     std::ofstream(folder / "file") << "not a folder\n";
     std::ofstream(folder / "summary" / "summary.txt") << "Backup of a phone\n";
     std::ofstream(folder / "no-vcard" / "sim.vcf") << "Alice Brown;+447700900101\n";
+    std::ofstream(folder / "no-icalendar" / "calendar.ics") << "Dentist 2027-01-04 09:30\n";
     std::ofstream(folder / "no-smsbackup" / "messages.smsbackup") << "garbage\n";
     std::ofstream(folder / "one" / "sim.vcf")
         << "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lee;Zoe\r\nTEL:+447700900777\r\nEND:VCARD\r\n";
