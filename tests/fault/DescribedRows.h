@@ -95,4 +95,15 @@ inline bool DeviceIsFree(WindowCore& window, const std::string& device) {
     return opened && !window.binding.IsConnected();
 }
 
+// After a fault the same window reads node whole: "Ready", no box, the described rows, and the
+// device let go again.
+inline void ExpectNextReadWhole(WindowCore& window, const std::string& device,
+                                const std::string& phoneFile, const std::string& node) {
+    window.Get(node);
+    EXPECT_EQ(window.status.LastMessage(), "Ready") << "the next read succeeds";
+    EXPECT_TRUE(window.prompts.boxes.empty()) << window.prompts.boxes.front().text;
+    ExpectRowsShown(window, DescribedRows(phoneFile, node), -1);
+    EXPECT_TRUE(DeviceIsFree(window, device));
+}
+
 } // namespace fault_test

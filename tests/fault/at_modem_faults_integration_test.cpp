@@ -108,13 +108,8 @@ TEST_P(ModemFaults, ShowsWhatWasReadSaysWhatHappenedAndTheNextReadWorks) {
     }
     EXPECT_TRUE(DeviceIsFree());
 
-    if (fault.nextNode) {
-        window.Get(fault.nextNode);
-        EXPECT_EQ(window.status.LastMessage(), "Ready") << "the next read succeeds";
-        EXPECT_TRUE(window.prompts.boxes.empty()) << window.prompts.boxes.front().text;
-        ExpectDescribedRows(fault.nextNode, -1);
-        EXPECT_TRUE(DeviceIsFree());
-    }
+    if (fault.nextNode)
+        ExpectNextReadWhole(window, sim.slavePath(), "modem.json", fault.nextNode);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modem, ModemFaults, ::testing::ValuesIn(kModemFaults),

@@ -131,13 +131,8 @@ TEST_P(PhoneFaults, ShowsWhatWasReadSaysWhatHappenedAndFreesTheDevice) {
     }
     EXPECT_TRUE(DeviceIsFree());
 
-    if (fault.nextNode) {
-        window.Get(fault.nextNode);
-        EXPECT_EQ(window.status.LastMessage(), "Ready") << "the next read succeeds";
-        EXPECT_TRUE(window.prompts.boxes.empty()) << window.prompts.boxes.front().text;
-        ExpectDescribedRows(fault.nextNode, -1);
-        EXPECT_TRUE(DeviceIsFree());
-    }
+    if (fault.nextNode)
+        ExpectNextReadWhole(window, device, "demo.json", fault.nextNode);
 }
 
 INSTANTIATE_TEST_SUITE_P(Demo3330, PhoneFaults, ::testing::ValuesIn(kPhoneFaults),
