@@ -200,10 +200,11 @@ std::string UnsafeLogoFileReason(std::string_view bytes) {
     if (StartsWith(bytes, "GIF"))
         return "A GIF picture is no mono logo.";
     if (StartsWith(bytes, "BM")) {
-        // The reader takes the low byte of the data offset and reads the rest of the header and
-        // the palette into a 34-byte buffer, looking 8 bytes back for the first colour.
+        // The reader takes the low byte of the data offset and reads the palette, offset - 54
+        // bytes, into a 60-byte buffer: an offset inside the 54-byte header makes that count
+        // negative, which overruns the buffer.
         const unsigned offset = At(bytes, 10);
-        if (At(bytes, 11) != 0 || At(bytes, 12) != 0 || At(bytes, 13) != 0 || offset < 42 ||
+        if (At(bytes, 11) != 0 || At(bytes, 12) != 0 || At(bytes, 13) != 0 || offset < 54 ||
             offset > 68)
             return "The BMP file's header is not one of a mono picture.";
         return SizeReason(At(bytes, 18) + 256u * At(bytes, 19),

@@ -268,6 +268,8 @@ TEST_F(LogoFiles, NokiaFilesAreReadByTheLibraryWithTheirPixelsAndNetwork) {
 TEST_F(LogoFiles, AFileOfTheWrongSizeOrKindIsRefusedWithItsReason) {
     std::string bmpFarOffset = std::string("BM", 2) + std::string(60, '\0');
     bmpFarOffset[10] = '\x82'; // a 130-byte header: past the library's buffer
+    std::string bmpInsideHeader = bmpFarOffset;
+    bmpInsideHeader[10] = '\x34'; // the pixels inside the header: a palette of -2 bytes
     const struct {
         const char* name;
         std::string bytes;
@@ -285,6 +287,8 @@ TEST_F(LogoFiles, AFileOfTheWrongSizeOrKindIsRefusedWithItsReason) {
         {"huge.nlm", std::string("NLM \x01\x02\0\xFF\xFF\x01", 10) + std::string(9000, '\xFF'),
          kStartupLogoNode, "The picture is 255 x 255 pixels; no logo is larger than 101 x 65."},
         {"far.bmp", bmpFarOffset, kStartupLogoNode,
+         "The BMP file's header is not one of a mono picture."},
+        {"inside.bmp", bmpInsideHeader, kStartupLogoNode,
          "The BMP file's header is not one of a mono picture."},
         {"x.gif", std::string("GIF89a\x10\0\x10\0", 10), kStartupLogoNode,
          "A GIF picture is no mono logo."},
