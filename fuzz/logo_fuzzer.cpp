@@ -1,35 +1,19 @@
 // libFuzzer target: the logo files the program opens, through its checks and the library's reader.
+#include "FuzzSupport.h"
 #include "features/logos.h"
 #include "phone/LogoFiles.h"
 #include "phone/PhoneBinding.h"
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
-// One scratch file for the whole run, removed at exit. Its name is kept in static storage, which
-// outlives the exit handlers.
-char g_scratch[] = "/tmp/telvane-logo-fuzz-XXXXXX";
+using fuzz_support::Check;
 
 const std::string& ScratchPath() {
-    static const std::string path = [] {
-        const int fd = mkstemp(g_scratch);
-        if (fd < 0)
-            std::abort();
-        close(fd);
-        std::atexit([] { unlink(g_scratch); });
-        return std::string(g_scratch);
-    }();
-    return path;
-}
-
-void Check(bool condition) {
-    if (!condition)
-        std::abort();
+    return fuzz_support::ScratchPath("logo");
 }
 
 } // namespace

@@ -1,33 +1,17 @@
 // libFuzzer target: the RTTTL parser and the ringtone file loader on arbitrary bytes.
+#include "FuzzSupport.h"
 #include "features/ringtones.h"
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
-// One scratch file for the whole run, removed at exit. Its name is kept in static storage, which
-// outlives the exit handlers (a string registered after the handler is gone before it runs).
-char g_scratch[] = "/tmp/telvane-ringtone-fuzz-XXXXXX";
+using fuzz_support::Check;
 
 const std::string& ScratchPath() {
-    static const std::string path = [] {
-        const int fd = mkstemp(g_scratch);
-        if (fd < 0)
-            std::abort();
-        close(fd);
-        std::atexit([] { unlink(g_scratch); });
-        return std::string(g_scratch);
-    }();
-    return path;
-}
-
-void Check(bool condition) {
-    if (!condition)
-        std::abort();
+    return fuzz_support::ScratchPath("ringtone");
 }
 
 void Parse(const std::string& text, GSM_Ringtone& ringtone) {
